@@ -1,0 +1,7 @@
+// Jadeloom's entry point.
+#include "engine/Log.h"
+
+int main() {
+    engine::Log("jadeloom: starting");
+    return 0;
+}
