@@ -1,0 +1,200 @@
+// Platform calls for the desktop build (Linux): folders from the environment, xdg-open via fork.
+#include "engine/Platform.h"
+
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+struct PlatformState {
+    std::mutex mutex;
+    std::string dataDir;
+    std::string streamingAssets;
+    std::function<bool(const std::string&)> urlOpener;
+    std::function<void()> sendToBack;
+    int screenWidth = 720;
+    int screenHeight = 1280;
+    bool safeAreaSet = false;
+    Rect safeArea;
+};
+
+PlatformState& State() {
+    static PlatformState state;
+    return state;
+}
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string HomeDir() {
+    std::string home = Env("HOME");
+    if (!home.empty()) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return ".";
+}
+
+// The scheme, lower-cased, when url starts with one (RFC 3986: ALPHA *( ALPHA / DIGIT / + - . )
+// ":").
+std::string SchemeOf(const std::string& url) {
+    const auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return {};
+    if (!std::isalpha(static_cast<unsigned char>(url[0]))) return {};
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        const auto c = static_cast<unsigned char>(url[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return {};
+        scheme += static_cast<char>(std::tolower(c));
+    }
+    return scheme;
+}
+
+bool HasControlCharacters(const std::string& url) {
+    return std::any_of(url.begin(), url.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+}
+
+// Starts xdg-open detached: the intermediate child exits at once, so no zombie is left behind
+// and the caller never waits for the browser.
+bool LaunchXdgOpen(const std::string& url) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            ::setsid();
+            char program[] = "xdg-open";
+            std::string arg = url;
+            char* argv[] = {program, arg.data(), nullptr};
+            ::execvp(program, argv);
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+std::string Platform::DataDir() {
+    {
+        std::lock_guard lock(State().mutex);
+        if (!State().dataDir.empty()) return State().dataDir;
+    }
+    if (std::string dir = Env("JADELOOM_DATA_DIR"); !dir.empty()) return dir;
+    // XDG: a relative value is invalid and ignored.
+    if (std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/') {
+        return xdg + "/jadeloom";
+    }
+    return HomeDir() + "/.local/share/jadeloom";
+}
+
+void Platform::SetDataDir(std::string path) {
+    std::lock_guard lock(State().mutex);
+    State().dataDir = std::move(path);
+}
+
+std::string Platform::StreamingAssetsPath() {
+    std::lock_guard lock(State().mutex);
+    if (!State().streamingAssets.empty()) return State().streamingAssets;
+    return JL_GENERATED_DIR "/StreamingAssets";
+}
+
+void Platform::SetStreamingAssetsPath(std::string path) {
+    std::lock_guard lock(State().mutex);
+    State().streamingAssets = std::move(path);
+}
+
+bool Platform::OpenUrl(const std::string& url) {
+    const std::string scheme = SchemeOf(url);
+    const bool allowed =
+        scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "market";
+    if (!allowed || HasControlCharacters(url)) {
+        LogWarning("Platform: refused to open URL \"" + url + "\" (scheme not allowed)");
+        return false;
+    }
+    std::function<bool(const std::string&)> opener;
+    {
+        std::lock_guard lock(State().mutex);
+        opener = State().urlOpener;
+    }
+    const bool started = opener ? opener(url) : LaunchXdgOpen(url);
+    if (!started) LogWarning("Platform: could not start a handler for \"" + url + "\"");
+    return started;
+}
+
+void Platform::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    std::lock_guard lock(State().mutex);
+    State().urlOpener = std::move(opener);
+}
+
+bool Platform::IsPackageInstalled(const std::string& /*packageName*/) {
+    return false;
+}
+
+void Platform::SendToBack() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(State().mutex);
+        hook = State().sendToBack;
+    }
+    if (hook) hook();
+}
+
+void Platform::SetSendToBackHook(std::function<void()> hook) {
+    std::lock_guard lock(State().mutex);
+    State().sendToBack = std::move(hook);
+}
+
+int Platform::ScreenWidth() {
+    std::lock_guard lock(State().mutex);
+    return State().screenWidth;
+}
+
+int Platform::ScreenHeight() {
+    std::lock_guard lock(State().mutex);
+    return State().screenHeight;
+}
+
+void Platform::SetScreenSize(int width, int height) {
+    std::lock_guard lock(State().mutex);
+    State().screenWidth = std::max(width, 1);
+    State().screenHeight = std::max(height, 1);
+}
+
+Rect Platform::SafeArea() {
+    std::lock_guard lock(State().mutex);
+    if (State().safeAreaSet) return State().safeArea;
+    return Rect{0, 0, static_cast<float>(State().screenWidth),
+                static_cast<float>(State().screenHeight)};
+}
+
+void Platform::SetSafeArea(Rect area) {
+    std::lock_guard lock(State().mutex);
+    State().safeArea = area;
+    State().safeAreaSet = true;
+}
+
+ScreenOrientation Platform::Orientation() {
+    std::lock_guard lock(State().mutex);
+    return State().screenWidth > State().screenHeight ? ScreenOrientation::Landscape
+                                                      : ScreenOrientation::Portrait;
+}
+
+}  // namespace engine
