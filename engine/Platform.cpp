@@ -188,7 +188,7 @@ Rect Platform::SafeArea() {
 void Platform::SetSafeArea(Rect area) {
     std::lock_guard lock(State().mutex);
     State().safeArea = area;
-    State().safeAreaSet = true;
+    State().safeAreaSet = area.width > 0 && area.height > 0;
 }
 
 ScreenOrientation Platform::Orientation() {

@@ -38,7 +38,8 @@ public:
     static void SetSendToBackHook(std::function<void()> hook);
 
     // Screen size in pixels and the safe area (y grows upwards, like Rect), set by the back end.
-    // Until it does, the screen is the 720 x 1280 reference portrait and the safe area all of it.
+    // Until it does, the screen is the 720 x 1280 reference portrait and the safe area all of it;
+    // an empty safe area returns to following the whole screen.
     static int ScreenWidth();
     static int ScreenHeight();
     static void SetScreenSize(int width, int height);

@@ -178,7 +178,7 @@ bool WriteAtomically(Store& s, const std::string& path, const Entries& entries) 
         return false;
     }
     const bool written = WriteAll(fd, Serialize(entries)) && ::fsync(fd) == 0;
-    const std::string writeError = ErrnoText();
+    const std::string writeError = written ? "injected fault" : ErrnoText();
     ::close(fd);
     if (!written || !CallHook(s, PlayerPrefs::FlushStage::TempWritten)) {
         LogError("PlayerPrefs: cannot write " + temp + ": " + writeError);
