@@ -1,0 +1,102 @@
+// The figure families the packs are made of, and the helpers their builders share.
+#include "tools/levels/Themes.h"
+
+#include <algorithm>
+
+#include "tools/levels/ThemeBuilders.h"
+
+namespace levels {
+
+const std::vector<Theme>& Themes() {
+    using namespace themes;
+    static const std::vector<Theme> all{
+        {"simple", 16, BuildSimple},   {"classic", 8, BuildClassic},
+        {"rainbow", 8, BuildRainbow},  {"pyramid", 8, BuildPyramid},
+        {"tower", 6, BuildTower},      {"bridge", 5, BuildBridge},
+        {"frame", 7, BuildFrame},      {"letter", LetterTextCount(), BuildLetter},
+        {"animal", 14, BuildAnimal},   {"flower", 8, BuildFlower},
+        {"star", 6, BuildStar},        {"castle", 5, BuildCastle},
+        {"gem", 7, BuildGem},          {"mosaic", 6, BuildMosaic},
+        {"grand", 6, BuildGrand},
+    };
+    return all;
+}
+
+const Theme* FindTheme(std::string_view name) {
+    for (const Theme& t : Themes()) {
+        if (t.name == name) return &t;
+    }
+    return nullptr;
+}
+
+namespace kit {
+
+Mask Full() {
+    Mask m;
+    for (int r = 0; r < Mask::kH; ++r) {
+        for (int c = 0; c < Mask::kW; ++c) m.Set(r, c, true);
+    }
+    return m;
+}
+
+std::pair<int, int> DominantParity(const Figure& f, int layer) {
+    std::array<int, 4> counts{0, 0, 0, 0};
+    for (const Tile& t : f.Tiles()) {
+        if (t.layer == layer) ++counts[(t.row & 1) * 2 + (t.column & 1)];
+    }
+    const int best = static_cast<int>(std::max_element(counts.begin(), counts.end()) -
+                                      counts.begin());
+    return {best / 2, best % 2};
+}
+
+int AddBest(Figure& f, int layer, const Mask& mask, bool allowGreedy) {
+    Figure best = f;
+    int bestCount = 0;
+    auto consider = [&](Tiling tiling, int rp, int cp) {
+        Figure trial = f;
+        const int placed = trial.Add(layer, mask, tiling, rp, cp);
+        if (placed > bestCount) {
+            bestCount = placed;
+            best = std::move(trial);
+        }
+    };
+    for (int rp = 0; rp < 2; ++rp) {
+        for (int cp = 0; cp < 2; ++cp) consider(Tiling::Grid, rp, cp);
+    }
+    if (allowGreedy) {
+        consider(Tiling::Greedy, 0, 0);
+        consider(Tiling::GreedyOut, 0, 0);
+    }
+    f = std::move(best);
+    return bestCount;
+}
+
+int AddLay(Figure& f, int layer, const Mask& mask, Lay lay) {
+    if (layer == 0) return AddBest(f, 0, mask, false);
+    auto [rp, cp] = DominantParity(f, layer - 1);
+    if (lay == Lay::OffsetColumns || lay == Lay::OffsetBoth) cp ^= 1;
+    if (lay == Lay::OffsetRows || lay == Lay::OffsetBoth) rp ^= 1;
+    return f.Add(layer, mask, Tiling::Grid, rp, cp);
+}
+
+int Stack(Figure& f, int fromLayer, int toLayer, int dx, int dy, const Mask& limit,
+          const Style& style, Rng& rng) {
+    int made = 0;
+    for (int layer = std::max(fromLayer, 1); layer < toLayer && layer < kLayers; ++layer) {
+        const bool offset = rng.Chance(style.offsetShare);
+        const Lay lay = !offset ? Lay::Straight : (rng.Chance(0.5) ? Lay::OffsetBoth
+                                                                  : Lay::OffsetColumns);
+        const Mask mask = f.Cover(layer - 1).Eroded(dx, dy) & limit;
+        if (AddLay(f, layer, mask, lay) == 0) break;
+        ++made;
+    }
+    return made;
+}
+
+int PickLayers(const Style& style, Rng& rng) {
+    return rng.Range(style.minLayers, std::max(style.minLayers, style.maxLayers));
+}
+
+}  // namespace kit
+
+}  // namespace levels
