@@ -1,0 +1,68 @@
+// Sprite sets as the resource loader reads them: an atlas <root>/A/B.png and its frame list
+// <root>/A/B.json; the frame order is the sprite index.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/sdl/art/Image.h"
+
+namespace engine::art {
+
+struct SpriteFrame {
+    std::string name;
+    PixelRect rect;
+    // Nine-slice insets in pixels: left, bottom, right, top. All zero means none (not written).
+    std::array<int, 4> border{};
+    friend bool operator==(const SpriteFrame&, const SpriteFrame&) = default;
+};
+
+struct SpriteSetIndex {
+    std::string image;  // the atlas file name, relative to the JSON file's folder
+    std::vector<SpriteFrame> frames;
+    friend bool operator==(const SpriteSetIndex&, const SpriteSetIndex&) = default;
+};
+
+std::string SpriteSetToJson(const SpriteSetIndex& index);
+// Nullopt, with the reason in *error when given, for text that is not a valid frame list.
+std::optional<SpriteSetIndex> SpriteSetFromJson(std::string_view text,
+                                                std::string* error = nullptr);
+
+// Writes <root>/<name>.png and <root>/<name>.json (name like "Mahjongs/Mahjong_Fruit"), making
+// the folders; index.image is set from the name. Logs and returns false on failure.
+bool WriteSpriteSet(const std::string& root, const std::string& name, const Image& atlas,
+                    SpriteSetIndex index);
+
+// Collects named pictures and packs them into one atlas with transparent gutters between them.
+class SpriteSetBuilder {
+public:
+    struct Entry {
+        std::string name;
+        Image image;
+        std::array<int, 4> border{};
+    };
+    struct Packed {
+        Image atlas;
+        SpriteSetIndex index;
+        bool fits = true;  // false when the pictures did not fit maxSize x maxSize
+    };
+
+    explicit SpriteSetBuilder(int gutter = 2) : gutter_(gutter) {}
+    void Add(std::string name, Image image, std::array<int, 4> border = {});
+    const std::vector<Entry>& Entries() const { return entries_; }
+    const Image* Find(std::string_view name) const;
+
+    // Shelf packing (tallest first) at the narrowest power-of-two width that keeps the atlas
+    // within maxSize on both sides; frames stay in the order added.
+    Packed Pack(int maxSize = 4096) const;
+    bool Write(const std::string& root, const std::string& name, int maxSize = 4096) const;
+
+private:
+    int gutter_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace engine::art

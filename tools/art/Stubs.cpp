@@ -1,0 +1,16 @@
+// temporary
+#include "tools/art/Art.h"
+namespace art {
+bool MakeUi(const Options&, Fonts&, Built&) {
+    return true;
+}
+bool MakePictures(const Options&, Built&) {
+    return true;
+}
+bool MakeMaps(const Options&, Built&) {
+    return true;
+}
+bool MakeSounds(const Options&) {
+    return true;
+}
+}  // namespace art
