@@ -1,2 +1,0 @@
-// Keeps the SDK library non-empty until its parts land.
-namespace jl_sdk_anchor { int anchor = 0; }
