@@ -1,0 +1,90 @@
+// Normal-mode progress: the state, stars and best time of each of the 1,200 levels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/board/Define.h"
+#include "game/shell/GameSaveData.h"
+
+struct DataGameLevelSave {
+    int32_t id = 0;  // global level id, equal to the entry's position in the level list
+    Define::LevelState levelState = Define::LevelState::isLock;
+    int32_t rank = 0;        // stars of the latest win, 1 to 3; 0 before the first win
+    int32_t timeRecord = 0;  // best winning time in whole seconds; 0 = none
+
+    DataGameLevelSave() = default;
+    explicit DataGameLevelSave(int32_t levelId) : id(levelId) {}
+    bool operator==(const DataGameLevelSave&) const = default;
+};
+
+struct DataGameModeSave {
+    int32_t id = 0;  // pack number 1 to 20
+    std::string gameModeName;
+    int32_t gameToUnLock = 0;
+    bool isLock = false;
+    std::vector<DataGameLevelSave> levels;
+    int32_t levelNum = 0;
+
+    DataGameModeSave() = default;
+    // Fills levels with levelnum locked levels whose ids are (id - 1) * 60 + i.
+    DataGameModeSave(int32_t packId, std::string modename, int32_t tounlock, bool islock,
+                     int32_t levelnum);
+    bool operator==(const DataGameModeSave&) const = default;
+};
+
+void to_json(RecordJson& j, const DataGameLevelSave& s);
+void from_json(const RecordJson& j, DataGameLevelSave& s);
+void to_json(RecordJson& j, const DataGameModeSave& s);
+void from_json(const RecordJson& j, DataGameModeSave& s);
+
+class DataGameProgress {
+public:
+    static constexpr const char* NormalDataGameModeSaveName = "NormalDataGameModeSaveName";
+    static constexpr const char* NormalDataGameLevelSaveName = "NormalDataGameLevelSaveName";
+    static constexpr const char* FixIdName = "FixId";
+    static constexpr int kPackCount = 20;
+    static constexpr int kLevelsPerPack = 60;
+
+    static DataGameProgress* Instance();
+
+    // Loads both lists: builds them on a first start, carries the progress of a pack-only save
+    // over into a level list, and makes ids equal to positions once ("FixId").
+    void InitData();
+
+    // --- The level list (what the game uses) ---
+    std::vector<DataGameLevelSave>& GetAllLevels() { return normalDataGameLevelSave; }
+    // Null when id is outside the list.
+    DataGameLevelSave* GetLevel(int id);
+    int GetLevelTimeRecord(int id) const;
+    // Records a win: finished, the latest stars, the smallest non-zero time; opens the next
+    // level when it is locked; saves the level list (also for an id outside the list).
+    void FinishLevel(int id, int rank, int secondTime);
+    void SaveLevels();
+
+    // --- The pack list (kept with the progress; no screen uses it) ---
+    void Save();
+    std::vector<DataGameModeSave*> GetAllDataGameModeList();
+    DataGameModeSave* GetGameModeData(const std::string& modename);
+    // levelid is 1-based.
+    DataGameLevelSave* GetGameLevelData(const std::string& modename, int levelid);
+    void OpenGameMode(const std::string& modename);
+    void SetGameModeLevelState(const std::string& modename, int levelid, Define::LevelState state);
+    void OpenNextLevel(const std::string& modename, int levelid);
+
+    // --- Plain rules behind InitData ---
+    // The twenty packs of a first start, each with its sixty locked levels.
+    static std::vector<DataGameModeSave> NewPacks();
+    // The packs' levels in pack order.
+    static std::vector<DataGameLevelSave> LevelsOfPacks(const std::vector<DataGameModeSave>& packs);
+    // Up to the highest finished level everything counts as finished with three stars, the next
+    // level is open, the rest locked; ids become positions and best times are cleared.
+    static void CarryOverProgress(std::vector<DataGameLevelSave>& levels);
+
+private:
+    void StoreFixId();
+
+    std::vector<DataGameModeSave> normalDataGameModeSave;
+    std::vector<DataGameLevelSave> normalDataGameLevelSave;
+};

@@ -1,0 +1,31 @@
+// The sound-effects and music switches.
+#pragma once
+
+#include "game/shell/GameSaveData.h"
+
+class DataSetting {
+public:
+    static constexpr const char* SaveName = "DataSettingSave";
+
+    struct DataSettingSave {
+        bool sound = true;   // also what a stored record without the key reads as
+        bool music = false;  // off for a new player
+
+        bool operator==(const DataSettingSave&) const = default;
+    };
+
+    static DataSetting* Instance();
+
+    void InitData();
+    void Save();
+    bool GetGameSound() const { return mSave.sound; }
+    bool GetGameMusic() const { return mSave.music; }
+    void SetGameSound(bool soun);
+    void SetGameMusic(bool mus);
+
+private:
+    DataSettingSave mSave;
+};
+
+void to_json(RecordJson& j, const DataSetting::DataSettingSave& s);
+void from_json(const RecordJson& j, DataSetting::DataSettingSave& s);

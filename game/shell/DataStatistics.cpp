@@ -1,0 +1,58 @@
+// The statistics record holder.
+#include "game/shell/DataStatistics.h"
+
+void to_json(RecordJson& j, const DataStatistics::DataStatisticsSave& s) {
+    j = RecordJson::object();
+    j["isRated"] = s.isRated;
+    j["playtimes"] = s.playtimes;
+    j["wintimes"] = s.wintimes;
+    j["apptimes"] = s.apptimes;
+}
+
+void from_json(const RecordJson& j, DataStatistics::DataStatisticsSave& s) {
+    using record_json::ReadField;
+    s = DataStatistics::DataStatisticsSave{};
+    ReadField(j, "isRated", s.isRated);
+    ReadField(j, "playtimes", s.playtimes);
+    ReadField(j, "wintimes", s.wintimes);
+    ReadField(j, "apptimes", s.apptimes);
+}
+
+void DataStatistics::InitData() {
+    auto loaded = GameSaveData::Instance()->LoadOrSetAside<DataStatisticsSave>(keyData);
+    if (loaded) {
+        mSave = *loaded;
+        return;
+    }
+    mSave = DataStatisticsSave{};
+    Save();
+}
+
+void DataStatistics::Save() {
+    GameSaveData::Instance()->Save(keyData, mSave);
+}
+
+void DataStatistics::SetRated() {
+    mSave.isRated = true;
+    Save();
+}
+
+void DataStatistics::StartBattle() {
+    mSave.playtimes += 1;
+    Save();
+}
+
+void DataStatistics::WinBattle() {
+    mSave.wintimes += 1;
+    Save();
+}
+
+void DataStatistics::OpenApp() {
+    mSave.apptimes += 1;
+    Save();
+}
+
+DataStatistics* DataStatistics::Instance() {
+    static DataStatistics instance;
+    return &instance;
+}

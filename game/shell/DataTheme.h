@@ -1,0 +1,30 @@
+// Which tile skins the player owns and which one is in use: 0 not owned, 1 owned, 2 in use.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/shell/GameSaveData.h"
+
+class DataTheme {
+public:
+    static constexpr const char* DataThemeName = "DataThemeName";
+
+    static DataTheme* Instance();
+
+    // Loads the list; when none is stored, creates [2,0,0,0,0] and saves it.
+    void InitData();
+    void Save();
+    // 0 for an index outside the list.
+    int GetDataThemeState(int index) const;
+    std::vector<int32_t>& GetDataThemes() { return mThemes; }
+    // A state of 2 first demotes every other entry that is 2 to 1, so one skin stays in use.
+    void SetDataTheme(int index, int state);
+    // The lowest index in use; 0 when none is.
+    int GetCurrentThemeId() const;
+
+    static std::vector<int32_t> NewThemes() { return {2, 0, 0, 0, 0}; }
+
+private:
+    std::vector<int32_t> mThemes = NewThemes();
+};
