@@ -1,0 +1,131 @@
+// Command-line parsing: each option validates its value and names the argument when it is wrong.
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseInteger(std::string_view text, T& out) {
+    if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
+}
+
+bool ParseNumber(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+// "WxH" with both sides in 64..8192 pixels.
+bool ParseSize(std::string_view text, int& w, int& h) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    int pw = 0, ph = 0;
+    if (!ParseInteger(text.substr(0, x), pw) || !ParseInteger(text.substr(x + 1), ph)) return false;
+    if (pw < 64 || ph < 64 || pw > 8192 || ph > 8192) return false;
+    w = pw;
+    h = ph;
+    return true;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions result;
+    Options& o = result.options;
+    auto fail = [&](std::string message) {
+        result.options = Options{};
+        result.error = std::move(message);
+        return result;
+    };
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        // Options with a value take it from the next argument or after "=".
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        auto flag = [&] { return !inlineValue; };
+
+        std::string v;
+        if (name == "--help" || name == "-h") {
+            if (!flag()) return fail("option " + name + " takes no value");
+            o.help = true;
+        } else if (name == "--headless") {
+            if (!flag()) return fail("option --headless takes no value");
+            o.headless = true;
+        } else if (name == "--size") {
+            if (!value(v)) return fail("option --size needs a value WxH");
+            if (!ParseSize(v, o.width, o.height))
+                return fail("invalid --size '" + v + "' (expected WxH, 64 to 8192 pixels a side)");
+        } else if (name == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("option --screenshot needs a file name");
+            o.screenshotPath = v;
+        } else if (name == "--after") {
+            if (!value(v)) return fail("option --after needs a number of seconds");
+            if (!ParseNumber(v, o.screenshotAfter) || o.screenshotAfter < 0)
+                return fail("invalid --after '" + v + "' (expected seconds >= 0)");
+        } else if (name == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("option --data-dir needs a folder");
+            o.dataDir = v;
+        } else if (name == "--seed") {
+            if (!value(v)) return fail("option --seed needs a number");
+            std::uint64_t seed = 0;
+            if (!ParseInteger(v, seed))
+                return fail("invalid --seed '" + v + "' (expected 0 or more)");
+            o.seed = seed;
+        } else if (name == "--autoplay") {
+            if (!value(v)) return fail("option --autoplay needs a number of levels");
+            if (!ParseInteger(v, o.autoplay) || o.autoplay < 1)
+                return fail("invalid --autoplay '" + v + "' (expected 1 or more levels)");
+        } else if (name == "--time-scale") {
+            if (!value(v)) return fail("option --time-scale needs a factor");
+            if (!ParseNumber(v, o.timeScale) || o.timeScale < 0)
+                return fail("invalid --time-scale '" + v + "' (expected a factor >= 0)");
+        } else {
+            return fail("unknown option '" + arg + "'");
+        }
+    }
+    if (o.timeScale != 1.0 && !o.headless) return fail("option --time-scale needs --headless");
+    return result;
+}
+
+std::string Usage() {
+    return "usage: jadeloom [options]\n"
+           "  --size WxH                      window size in pixels (default 540x960)\n"
+           "  --headless                      no window and no audio\n"
+           "  --screenshot FILE [--after S]   run S seconds (default 1), write the frame as PNG, "
+           "exit\n"
+           "  --data-dir DIR                  where saved records live\n"
+           "  --seed N                        seed the game's random generator\n"
+           "  --autoplay N                    play N normal levels, then exit\n"
+           "  --time-scale X                  headless: game time runs X times faster (0: as fast "
+           "as possible)\n"
+           "  --help                          this text\n";
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+// Command-line options of the game program, parsed into plain values.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    int width = 540;  // window size in pixels, portrait by default
+    int height = 960;
+    bool headless = false;
+    std::string screenshotPath;    // empty: no screenshot
+    double screenshotAfter = 1.0;  // seconds of game time before the screenshot is taken
+    std::string dataDir;           // empty: the platform's default
+    std::optional<std::uint64_t> seed;
+    int autoplay = 0;        // levels to play automatically; 0: a normal run
+    double timeScale = 1.0;  // headless runs: game seconds per real second; 0: as fast as possible
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the arguments were valid
+    bool ok() const { return error.empty(); }
+};
+
+// Parses the arguments after the program name. Unknown options, missing or malformed values give
+// an error naming the offending argument; the options are then left at their defaults.
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+// The usage text printed for --help and after an error.
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,93 @@
+// Command-line options: accepted forms, defaults, and the error for each malformed argument.
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+using app::ParseOptions;
+
+TEST(OptionsTest, DefaultsWithNoArguments) {
+    auto r = ParseOptions({});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.options.width, 540);
+    EXPECT_EQ(r.options.height, 960);
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_TRUE(r.options.screenshotPath.empty());
+    EXPECT_FALSE(r.options.seed.has_value());
+    EXPECT_EQ(r.options.autoplay, 0);
+    EXPECT_DOUBLE_EQ(r.options.timeScale, 1.0);
+}
+
+TEST(OptionsTest, EveryOptionTogether) {
+    auto r = ParseOptions({"--size", "720x1280", "--headless", "--screenshot", "out.png", "--after",
+                           "2.5", "--data-dir", "/tmp/d", "--seed", "18446744073709551615",
+                           "--autoplay", "3", "--time-scale", "20"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const auto& o = r.options;
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.screenshotPath, "out.png");
+    EXPECT_DOUBLE_EQ(o.screenshotAfter, 2.5);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    ASSERT_TRUE(o.seed.has_value());
+    EXPECT_EQ(*o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.autoplay, 3);
+    EXPECT_DOUBLE_EQ(o.timeScale, 20.0);
+}
+
+TEST(OptionsTest, ValueAfterEqualsSign) {
+    auto r = ParseOptions({"--size=600X800", "--seed=0", "--headless", "--time-scale=0"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.width, 600);
+    EXPECT_EQ(r.options.height, 800);
+    EXPECT_EQ(r.options.seed, 0u);
+    EXPECT_DOUBLE_EQ(r.options.timeScale, 0.0);
+}
+
+TEST(OptionsTest, MalformedArgumentsAreRejectedWithTheirName) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--size"}, "option --size needs a value WxH"},
+        {{"--size", "540"}, "invalid --size '540' (expected WxH, 64 to 8192 pixels a side)"},
+        {{"--size", "540x"}, "invalid --size '540x' (expected WxH, 64 to 8192 pixels a side)"},
+        {{"--size", "-5x960"}, "invalid --size '-5x960' (expected WxH, 64 to 8192 pixels a side)"},
+        {{"--size", "10x10"}, "invalid --size '10x10' (expected WxH, 64 to 8192 pixels a side)"},
+        {{"--size", "540x960junk"},
+         "invalid --size '540x960junk' (expected WxH, 64 to 8192 pixels a side)"},
+        {{"--screenshot"}, "option --screenshot needs a file name"},
+        {{"--after", "soon"}, "invalid --after 'soon' (expected seconds >= 0)"},
+        {{"--after", "-1"}, "invalid --after '-1' (expected seconds >= 0)"},
+        {{"--after", "nan"}, "invalid --after 'nan' (expected seconds >= 0)"},
+        {{"--seed", "-3"}, "invalid --seed '-3' (expected 0 or more)"},
+        {{"--seed", "99999999999999999999"},
+         "invalid --seed '99999999999999999999' (expected 0 or more)"},
+        {{"--autoplay", "0"}, "invalid --autoplay '0' (expected 1 or more levels)"},
+        {{"--autoplay", "x"}, "invalid --autoplay 'x' (expected 1 or more levels)"},
+        {{"--headless", "--time-scale", "-2"},
+         "invalid --time-scale '-2' (expected a factor >= 0)"},
+        {{"--time-scale", "4"}, "option --time-scale needs --headless"},
+        {{"--headless=yes"}, "option --headless takes no value"},
+        {{"--data-dir", ""}, "option --data-dir needs a folder"},
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"level3"}, "unknown option 'level3'"},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseOptions(c.args);
+        EXPECT_EQ(r.error, c.error) << c.args.front();
+        // A failed parse never hands back half-applied values.
+        EXPECT_EQ(r.options.width, 540);
+        EXPECT_FALSE(r.options.headless);
+    }
+}
+
+TEST(OptionsTest, HelpAndUsage) {
+    auto r = ParseOptions({"--help"});
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.options.help);
+    for (const char* opt : {"--size", "--headless", "--screenshot", "--after", "--data-dir",
+                            "--seed", "--autoplay", "--time-scale"})
+        EXPECT_NE(app::Usage().find(opt), std::string::npos) << opt;
+}
