@@ -424,6 +424,25 @@ std::vector<std::array<int, 2>> FreePairs(std::span<const int> faces,
     return pairs;
 }
 
+std::optional<BoardFit> ComputeFit(std::span<const TilePos> tiles) {
+    if (tiles.empty()) return std::nullopt;
+    int minRow = 1000, maxRow = -1, minColumn = 1000, maxColumn = -1, maxLayer = 0;
+    for (const TilePos& t : tiles) {
+        minRow = std::min(minRow, t.row);
+        maxRow = std::max(maxRow, t.row);
+        minColumn = std::min(minColumn, t.column);
+        maxColumn = std::max(maxColumn, t.column);
+        maxLayer = std::max(maxLayer, t.layer);
+    }
+    BoardFit fit;
+    fit.width = 9.0f * maxLayer + 40.0f * (maxColumn - minColumn) + 93.0f;
+    fit.height = 9.0f * maxLayer + 57.0f * (maxRow - minRow) + 125.0f;
+    fit.scale = std::min({720.0f / fit.width, 1000.0f / fit.height, 1.15f});
+    fit.x = ((720.0f - fit.width) / 2.0f - 40.0f * minColumn) * fit.scale;
+    fit.y = -(((1100.0f - fit.height) / 2.0f - 57.0f * minRow) * fit.scale);
+    return fit;
+}
+
 void RemovePair(std::vector<TilePos>& tiles, std::vector<int>& faces, int a, int b) {
     const int hi = std::max(a, b);
     const int lo = std::min(a, b);

@@ -155,6 +155,19 @@ std::optional<std::array<int, 2>> FindFreePair(std::span<const int> faces,
 std::vector<std::array<int, 2>> FreePairs(std::span<const int> faces,
                                           std::span<const TileMask> masks);
 
+// The board fit: scale and place the tiles' bounding box in the reference area (720 wide,
+// 1000 high for the scale, 1100 high for placement), at most 1.15 times. A tile is drawn
+// 93 x 125 units, and every layer above the bottom adds 9 units to both sides.
+struct BoardFit {
+    float width = 0;
+    float height = 0;
+    float scale = 1;
+    float x = 0;
+    float y = 0;
+};
+// None for an empty board (there is no box to fit).
+std::optional<BoardFit> ComputeFit(std::span<const TilePos> tiles);
+
 // Takes tiles a and b (indices, a != b) out of a board held as parallel lists, keeping order.
 void RemovePair(std::vector<TilePos>& tiles, std::vector<int>& faces, int a, int b);
 

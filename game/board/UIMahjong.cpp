@@ -1,0 +1,195 @@
+// One tile on the board: grid place, face, free/blocked marks, click routing and removal flight.
+#include "game/board/UIMahjong.h"
+
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+#include "game/board/BoardHooks.h"
+
+namespace {
+
+constexpr const char* kPrefab = "Prefabs/UIMahjong";
+constexpr int kDefaultFaceCount = 42;
+
+engine::GameObject* Part(engine::GameObject* root, const char* name, bool active) {
+    engine::GameObject* part = engine::GameObject::Create(name, root);
+    part->StretchToParent();
+    part->SetActive(active);
+    return part;
+}
+
+engine::Routine WaitThen(float time, std::function<void()> cb) {
+    co_await engine::Seconds{time};
+    if (cb) cb();
+}
+
+}  // namespace
+
+UIMahjong* UIMahjong::Create(engine::GameObject* parent) {
+    auto& hooks = GetBoardHooks();
+    engine::GameObject* root = hooks.instantiate ? hooks.instantiate(kPrefab, parent) : nullptr;
+    UIMahjong* tile = root != nullptr ? root->GetComponent<UIMahjong>() : nullptr;
+    if (tile != nullptr) return tile;
+    if (root == nullptr) root = engine::GameObject::Create("UIMahjong", parent);
+    // Top-left pivot: the anchored position is the tile's top-left cell. The picture is the
+    // 80 x 114 footprint plus its edge.
+    auto& rect = root->rect();
+    rect.anchorMin = rect.anchorMax = {0, 1};
+    rect.pivot = {0, 1};
+    rect.sizeDelta = {93, 125};
+    tile = root->AddComponent<UIMahjong>();
+    tile->mImage = Part(root, "Image", true);
+    tile->mSelectMask = Part(root, "SelectMask", false);
+    tile->mHintMask = Part(root, "HintMask", false);
+    tile->mParticalFollow = Part(root, "ParticalFollow", false);
+    tile->mParticalSpark = Part(root, "ParticalSpark", false);
+    tile->mMahjongAnimation = root;
+    if (hooks.bindClick) {
+        engine::Handle<UIMahjong> self(tile);
+        hooks.bindClick(tile->mImage, [self] {
+            if (UIMahjong* t = self.Get()) t->Onclick();
+        });
+    }
+    return tile;
+}
+
+void UIMahjong::SetData(engine::GameObject* parent, int layer, int row, int column,
+                        ClickCallback cb) {
+    mParent = parent;
+    mLayer = layer;
+    mRowindex = row;
+    mColumnindex = column;
+    mCoordinate = board::Coordinate(row, column);
+    uiMjPartner.clear();
+    mClickCallback = std::move(cb);
+    mSuit = 1;
+    mCanMatch = true;
+    isHinting = false;
+    isMoving = false;
+}
+
+void UIMahjong::ShowPosition() {
+    engine::GameObject* go = gameObject();
+    if (go == nullptr) return;
+    go->SetParent(mParent);
+    go->rect().localScale = {1, 1};
+    go->rect().z = 0;
+    go->SetLocalPosition({0, 0});
+    go->rect().anchoredPosition = {mColumnindex * kColumnWidth, mRowindex * -kRowHeight};
+    go->SetAsLastSibling();
+}
+
+void UIMahjong::SetMjSuit(int suitid) {
+    auto& hooks = GetBoardHooks();
+    const int count = hooks.faceCount ? hooks.faceCount() : kDefaultFaceCount;
+    mSuit = board::WrapFace(suitid, count);
+    if (hooks.showFace) hooks.showFace(mImage, mSuit);
+    SetReceivesClicks(true);
+}
+
+void UIMahjong::SetMjPartner(const std::vector<UIMahjong*>& list) {
+    uiMjPartner = list;
+    uiMjPartner.push_back(this);
+}
+
+void UIMahjong::OpenSelectMask() {
+    if (mSelectMask != nullptr) mSelectMask->SetActive(true);
+}
+
+void UIMahjong::CloseSelectMask() {
+    if (mSelectMask != nullptr) mSelectMask->SetActive(false);
+}
+
+void UIMahjong::OpenBlackMask() {
+    mCanMatch = false;
+    SetTint(kBlockedTint);
+}
+
+void UIMahjong::CloseColorMask() {
+    mCanMatch = true;
+    SetTint(engine::Color::White());
+    uiMjPartner.clear();
+}
+
+void UIMahjong::ApplyMask(bool free, std::span<UIMahjong* const> blockers) {
+    mCanMatch = free;
+    SetTint(free ? engine::Color::White() : kBlockedTint);
+    // Reuses the list's storage: the test runs after every match over every tile.
+    uiMjPartner.assign(blockers.begin(), blockers.end());
+    uiMjPartner.push_back(this);
+}
+
+void UIMahjong::OpenHintMask() {
+    isHinting = true;
+    if (mHintMask != nullptr) mHintMask->SetActive(true);
+}
+
+void UIMahjong::CloseHintMask() {
+    isHinting = false;
+    if (mHintMask != nullptr) mHintMask->SetActive(false);
+}
+
+void UIMahjong::MoveToTop(bool isLeft, engine::Vec3 aroundPos, engine::Vec3 companyPos,
+                          std::function<void()> particalCallback,
+                          std::function<void()> moveToDrawerCallback) {
+    (void)isLeft;
+    engine::GameObject* go = gameObject();
+    SetReceivesClicks(false);
+    uiMjPartner.clear();
+    CloseSelectMask();
+    CloseHintMask();
+    isMoving = true;
+    if (go == nullptr) return;
+
+    engine::Handle<UIMahjong> self(this);
+    engine::Tween::MoveLocalX(go, aroundPos.x, 0.3f, engine::Ease::InSine)
+        .OnComplete([self, go, companyPos, particalCallback = std::move(particalCallback),
+                     moveToDrawerCallback = std::move(moveToDrawerCallback)]() mutable {
+            engine::Tween::MoveLocalX(go, companyPos.x, 0.1f, engine::Ease::InCirc)
+                .OnComplete([self, particalCallback = std::move(particalCallback),
+                             moveToDrawerCallback = std::move(moveToDrawerCallback)] {
+                    if (particalCallback) particalCallback();
+                    UIMahjong* tile = self.Get();
+                    if (tile != nullptr && moveToDrawerCallback) {
+                        tile->DoWaitFor(0.3f, moveToDrawerCallback);
+                    }
+                });
+        });
+    engine::Tween::MoveLocalY(go, companyPos.y, 0.35f, engine::Ease::InCirc);
+    engine::Tween::Scale(go, {1, 1}, 0.35f, engine::Ease::InCirc);
+}
+
+void UIMahjong::DoWaitFor(float time, std::function<void()> cb) {
+    StartRoutine(WaitThen(time, std::move(cb)));
+}
+
+void UIMahjong::Onclick() {
+    auto& hooks = GetBoardHooks();
+    if (hooks.playSound) hooks.playSound("pickup.mp3");
+    if (!mCanMatch && !isMoving) {
+        for (UIMahjong* tile : uiMjPartner) {
+            if (tile != nullptr && hooks.playClip) {
+                hooks.playClip(tile->mMahjongAnimation, tile->mMahjongShake);
+            }
+        }
+        return;
+    }
+    if (mClickCallback && mCanMatch && !isMoving) mClickCallback(this);
+}
+
+int UIMahjong::CompareTo(const UIMahjong& other) const {
+    const int a = GetValue();
+    const int b = other.GetValue();
+    return a > b ? -1 : a == b ? 0 : 1;
+}
+
+void UIMahjong::SetTint(engine::Color color) {
+    mTint = color;
+    auto& hooks = GetBoardHooks();
+    if (hooks.setColor) hooks.setColor(mImage, color);
+}
+
+void UIMahjong::SetReceivesClicks(bool on) {
+    mReceivesClicks = on;
+    auto& hooks = GetBoardHooks();
+    if (hooks.setRaycastTarget) hooks.setRaycastTarget(mImage, on);
+}

@@ -1,0 +1,84 @@
+// One tile on the board: grid place, face, free/blocked marks, click routing and removal flight.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "game/board/BoardRules.h"
+
+class UIMahjong : public engine::Behaviour {
+public:
+    using ClickCallback = std::function<void(UIMahjong*)>;
+
+    static constexpr float kColumnWidth = 40.0f;  // units per half-tile column
+    static constexpr float kRowHeight = 57.0f;    // units per half-tile row
+    static constexpr engine::Color kBlockedTint{135 / 255.0f, 135 / 255.0f, 135 / 255.0f, 1.0f};
+
+    // Parts of the tile object (bound by Create).
+    engine::GameObject* mImage = nullptr;  // the picture: face sprite, tint, click target
+    engine::GameObject* mMahjongAnimation = nullptr;
+    std::string mMahjongShake = "MahjongShake";
+    engine::GameObject* mParticalFollow = nullptr;
+    engine::GameObject* mParticalSpark = nullptr;
+    engine::GameObject* mSelectMask = nullptr;
+    engine::GameObject* mHintMask = nullptr;
+
+    int mLayer = 0;
+    int mSuit = 0;
+    int mRowindex = 0;
+    int mColumnindex = 0;
+    int mCoordinate = 0;
+    // Blockers found by the last free-tile test, then the tile itself. Refers to tiles of the
+    // board, which re-runs the test whenever it takes a tile away.
+    std::vector<UIMahjong*> uiMjPartner;
+    engine::GameObject* mParent = nullptr;
+    ClickCallback mClickCallback;
+    bool mCanMatch = true;
+    bool isHinting = false;
+    bool isMoving = false;
+
+    // A new tile object from "Prefabs/UIMahjong" (or built in code when no prefab is made).
+    static UIMahjong* Create(engine::GameObject* parent = nullptr);
+
+    void SetData(engine::GameObject* parent, int layer, int row, int column, ClickCallback cb);
+    void ShowPosition();
+    void SetMjSuit(int suitid);
+    void SetMjPartner(const std::vector<UIMahjong*>& list);
+    void ReSetMjPartner() { uiMjPartner.clear(); }
+    void OpenSelectMask();
+    void CloseSelectMask();
+    void OpenBlackMask();
+    void CloseColorMask();
+    void OpenHintMask();
+    void CloseHintMask();
+    // The removal flight; isLeft is not used. Positions are local to the tile's container.
+    void MoveToTop(bool isLeft, engine::Vec3 aroundPos, engine::Vec3 companyPos,
+                   std::function<void()> particalCallback,
+                   std::function<void()> moveToDrawerCallback);
+    void DoWaitFor(float time, std::function<void()> cb);
+    void Onclick();
+    int GetValue() const { return mRowindex - mColumnindex + 35; }
+    // -1 when this value is greater, so an ascending sort puts the largest values first.
+    int CompareTo(const UIMahjong& other) const;
+
+    board::TilePos Position() const { return {mLayer, mRowindex, mColumnindex, mCoordinate}; }
+    // The free-tile test's verdict in one step: CloseColorMask, then OpenBlackMask when
+    // blocked, then the partner list. The tint is set once.
+    void ApplyMask(bool free, std::span<UIMahjong* const> blockers);
+    // The tint the picture has now (kept here so that it can be read without widgets).
+    engine::Color tint() const { return mTint; }
+    bool receivesClicks() const { return mReceivesClicks; }
+
+    const char* TypeName() const override { return "UIMahjong"; }
+
+private:
+    void SetTint(engine::Color color);
+    void SetReceivesClicks(bool on);
+    engine::Color mTint = engine::Color::White();
+    bool mReceivesClicks = true;
+};
