@@ -1,9 +1,6 @@
 // temporary
 #include "tools/art/Art.h"
 namespace art {
-bool MakeUi(const Options&, Fonts&, Built&) {
-    return true;
-}
 bool MakePictures(const Options&, Built&) {
     return true;
 }
