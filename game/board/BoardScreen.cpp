@@ -30,7 +30,8 @@ T* SlideTween(engine::GameObject* go, engine::Vec2 hidden, engine::Vec2 shown, f
 
 }  // namespace
 
-UIGame* UIGame::CreateScreen(engine::GameObject* parent) {
+UIGame* UIGame::CreateScreen(engine::GameObject* parent,
+                             const std::function<UIGame*(engine::GameObject*)>& make) {
     // Built inactive so that every field is bound before the screen's Awake runs.
     engine::GameObject* root = engine::GameObject::Create("UIGame", parent);
     root->SetActive(false);
@@ -43,7 +44,7 @@ UIGame* UIGame::CreateScreen(engine::GameObject* parent) {
     area->rect().sizeDelta = {720, 1100};
     area->rect().anchoredPosition = {-360, 550};
 
-    auto* game = root->AddComponent<UIGame>();
+    UIGame* game = make ? make(root) : root->AddComponent<UIGame>();
     game->mBoard = TopLeftContainer("Board", area, {0, 0});
     for (int layer = 0; layer < board::kLayerCount; ++layer) {
         // Each layer sits 9 units right of and above the one below it, and enters from above.

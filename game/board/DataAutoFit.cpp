@@ -1,32 +1,23 @@
-// The saved state of the board's auto-fit switch, as JSON in the preference store.
+// The saved state of the board's auto-fit switch, through the game's save store.
 #include "game/board/DataAutoFit.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
-
-std::string DataAutoFit::ToJson() const {
-    return nlohmann::json{{"autoFit", autoFit}}.dump();
+void to_json(RecordJson& j, const DataAutoFit& record) {
+    j = RecordJson::object();
+    j["autoFit"] = record.autoFit;
 }
 
-DataAutoFit DataAutoFit::FromJson(const std::string& text) {
-    DataAutoFit record;
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_object() && json.contains("autoFit") && json["autoFit"].is_boolean()) {
-        record.autoFit = json["autoFit"].get<bool>();
-    } else {
-        engine::LogWarning(std::string(kKey) + " record cannot be read; auto-fit is off");
-    }
-    return record;
+void from_json(const RecordJson& j, DataAutoFit& record) {
+    record = DataAutoFit{};
+    record_json::ReadField(j, "autoFit", record.autoFit);
 }
 
 DataAutoFit DataAutoFit::Load() {
-    if (!engine::PlayerPrefs::HasKey(kKey)) return DataAutoFit{};
-    return FromJson(engine::PlayerPrefs::GetString(kKey));
+    if (auto loaded = GameSaveData::Instance()->LoadOrSetAside<DataAutoFit>(kKey)) return *loaded;
+    DataAutoFit record;
+    record.Save();
+    return record;
 }
 
 void DataAutoFit::Save() const {
-    engine::PlayerPrefs::SetString(kKey, ToJson());
-    engine::PlayerPrefs::Save();
+    GameSaveData::Instance()->Save(kKey, *this);
 }

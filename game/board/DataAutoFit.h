@@ -1,20 +1,22 @@
 // The saved state of the board's auto-fit switch.
 #pragma once
 
-#include <string>
+#include "game/shell/GameSaveData.h"
 
 struct DataAutoFit {
     bool autoFit = false;
 
     static constexpr const char* kKey = "DataAutoFit";
 
-    // {"autoFit": true|false}
-    std::string ToJson() const;
-    // Reads a stored record; a record that cannot be read is logged and gives the default.
-    static DataAutoFit FromJson(const std::string& text);
-
-    // Loads the record from the preference store, or a default one when none is stored.
+    // The stored record, or a new default one (stored at once) when there is none or the
+    // stored text cannot be read; such a text is set aside by the save store, never lost.
     static DataAutoFit Load();
     // Writes the record whole under "DataAutoFit" and flushes the store.
     void Save() const;
+
+    bool operator==(const DataAutoFit&) const = default;
 };
+
+// {"autoFit": true|false}
+void to_json(RecordJson& j, const DataAutoFit& record);
+void from_json(const RecordJson& j, DataAutoFit& record);

@@ -5,9 +5,9 @@
 #include "engine/Resources.h"
 #include "game/board/Define.h"
 
-DataLevelCsv& DataLevelCsv::Instance() {
+DataLevelCsv* DataLevelCsv::Instance() {
     static DataLevelCsv instance;
-    return instance;
+    return &instance;
 }
 
 engine::Routine DataLevelCsv::InitLevelData() {

@@ -12,7 +12,7 @@
 class DataLevelCsv {
 public:
     // The one instance for the whole run.
-    static DataLevelCsv& Instance();
+    static DataLevelCsv* Instance();
 
     std::array<std::string, 20> nConfigs{
         "1.Novice",      "2.Intermediate", "3.Regular",   "4.Rainbow",   "5.Advanced",

@@ -470,8 +470,8 @@ void UIGame::StartNewGame() {
     } else {
         level = hooks.dailyChallengeId ? hooks.dailyChallengeId() : 1;
     }
-    mjList = DataLevelCsv::Instance().GetLevelData(Define::GameModeName(CurrentGameMode()), chapter,
-                                                   level);
+    mjList = DataLevelCsv::Instance()->GetLevelData(Define::GameModeName(CurrentGameMode()),
+                                                    chapter, level);
     CreatBoard(mjList);
 }
 

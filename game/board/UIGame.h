@@ -70,7 +70,9 @@ public:
 
     // Builds the screen's object tree under parent with the board's default layout and returns
     // its UIGame (the layout a prefab would give: containers, layer and display tweens).
-    static UIGame* CreateScreen(engine::GameObject* parent);
+    // make adds the screen's behaviour to the root (a UIGame unless given).
+    static UIGame* CreateScreen(engine::GameObject* parent,
+                                const std::function<UIGame*(engine::GameObject*)>& make = {});
 
     void Awake() override;
     void OnDestroy() override;
