@@ -26,6 +26,8 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
+    // Fields a prefab may set, bound by name (engine/Prefab.h); called before Awake.
+    virtual void BindFields(class FieldBinder&) {}
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
