@@ -1,0 +1,50 @@
+// Plain rules of the game flow and the controller.
+#include "game/shell/GameFlowRules.h"
+
+namespace shell {
+
+namespace {
+
+std::string TwoDigits(int value) {
+    return (value <= 9 ? "0" : "") + std::to_string(value);
+}
+
+}  // namespace
+
+std::string GetTimeFormat(int secondTime) {
+    const int minutes = secondTime >= 3600 ? 59 : secondTime / 60;
+    const int seconds = secondTime % 60;
+    return TwoDigits(minutes) + " : " + TwoDigits(seconds);
+}
+
+int RankAfterSecond(int rank, int currentTime, int shuffleTimes, int threeStarsTime,
+                    int twoStarsTime) {
+    if (shuffleTimes >= 1 || currentTime > twoStarsTime) return 1;
+    if (currentTime > threeStarsTime) return 2;
+    return rank;
+}
+
+std::string StarTitle(int rank, int threeStarsTime, int twoStarsTime) {
+    if (rank >= 3) return "No Shuffle\n& In " + GetTimeFormat(threeStarsTime);
+    if (rank == 2) return "No Shuffle\n& In " + GetTimeFormat(twoStarsTime);
+    return "Complete";
+}
+
+float CanvasMatchFor(int width, int height) {
+    if (height <= 0) return 0;
+    // Compared in integers so that exactly 9:16 (0.5625) stays on the width side.
+    return static_cast<long long>(width) * 16 <= static_cast<long long>(height) * 9 ? 0.0f : 1.0f;
+}
+
+std::array<int, 7> DailyLoginStates(int n) {
+    std::array<int, 7> states{};
+    for (int day = 1; day <= 7; ++day) states[day - 1] = day < n ? 2 : (day == n ? 1 : 0);
+    return states;
+}
+
+std::string LevelEventValue(Define::GameMode mode, int presentLevelId, int dailyChallengeId) {
+    if (mode == Define::GameMode::daily) return "Daily_" + std::to_string(dailyChallengeId);
+    return "Normal_" + std::to_string(presentLevelId);
+}
+
+}  // namespace shell

@@ -1,0 +1,34 @@
+// Plain rules of the game flow and the controller: time text, stars, canvas match, login days.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "game/board/Define.h"
+
+namespace shell {
+
+// "mm : ss"; minutes stop at 59 from 3600 seconds on (3725 reads "59 : 05").
+std::string GetTimeFormat(int secondTime);
+
+// The stars a normal game can still earn after another second has passed: 1 once a shuffle was
+// made or the two-star limit is exceeded, 2 once the three-star limit is exceeded, otherwise
+// unchanged. A limit is exceeded only by a time above it.
+int RankAfterSecond(int rank, int currentTime, int shuffleTimes, int threeStarsTime,
+                    int twoStarsTime);
+
+// The condition for the next star: "No Shuffle\n& In " + the limit still reachable, or
+// "Complete" at one star.
+std::string StarTitle(int rank, int threeStarsTime, int twoStarsTime);
+
+// The canvas scaler's match value: 0 (width) up to a 9:16 ratio, 1 (height) for wider screens.
+float CanvasMatchFor(int width, int height);
+
+// The seven day states of the login reward for login-day counter n (1 to 7): days before n are
+// collected (2), day n is today's (1), the rest are to come (0).
+std::array<int, 7> DailyLoginStates(int n);
+
+// "Normal_" + level id or "Daily_" + daily challenge id: the value of the board's events.
+std::string LevelEventValue(Define::GameMode mode, int presentLevelId, int dailyChallengeId);
+
+}  // namespace shell

@@ -1,0 +1,32 @@
+// The SDK's front door: started once by the game with the canvas that ads and SDK dialogs use.
+#pragma once
+
+#include "engine/GameObject.h"
+#include "sdk/core/Singleton.h"
+
+namespace Lumo {
+
+class AdLogicManager : public Singleton<AdLogicManager> {
+public:
+    // Brings up settings, analytics, remote configuration, notifications and the ad
+    // orchestration, in that order. Only the first call has an effect.
+    void Init(engine::GameObject* canvas) { Init(canvas, 0.0f, false, true); }
+    void Init(engine::GameObject* canvas, bool autoShowBanner) {
+        Init(canvas, 0.0f, false, autoShowBanner);
+    }
+    virtual void Init(engine::GameObject* canvas, float delayInitAds, bool skipNtf,
+                      bool autoShowBanner);
+
+    bool inited() const { return mInited; }
+    engine::GameObject* canvasGo() const { return mCanvasGo; }
+    bool initSkipNtf() const { return mInitSkipNtf; }
+
+    const char* TypeName() const override { return "AdLogicManager"; }
+
+private:
+    engine::GameObject* mCanvasGo = nullptr;
+    bool mInited = false;
+    bool mInitSkipNtf = false;
+};
+
+}  // namespace Lumo
