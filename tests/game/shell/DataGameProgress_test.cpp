@@ -1,0 +1,240 @@
+// Level progress: the first start, the carry-over of a pack-only save, FixId and recording wins.
+#include "game/shell/DataGameProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/game/shell/RecordFixture.h"
+
+namespace {
+
+using Define::LevelState;
+
+class DataGameProgressTest : public RecordTest {
+protected:
+    // A fresh holder over whatever the store holds, as at an application start.
+    DataGameProgress& Start() {
+        progress_ = std::make_unique<DataGameProgress>();
+        progress_->InitData();
+        return *progress_;
+    }
+    static std::vector<DataGameLevelSave> StoredLevels() {
+        return *GameSaveData::Instance()->Load<std::vector<DataGameLevelSave>>(
+            DataGameProgress::NormalDataGameLevelSaveName);
+    }
+    // States written as one letter per level (L locked, U open, F finished) for the first n.
+    static std::string States(const std::vector<DataGameLevelSave>& levels, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n && i < levels.size(); ++i)
+            out += "LUF"[static_cast<int>(levels[i].levelState)];
+        return out;
+    }
+    // An old save: the twenty packs with the given states in their levels, and no level list.
+    static void StoreOldPacks(const std::string& states) {
+        auto packs = DataGameProgress::NewPacks();
+        for (size_t i = 0; i < states.size(); ++i) {
+            auto& level = packs[i / 60].levels[i % 60];
+            level.levelState = states[i] == 'F'   ? LevelState::isFinish
+                               : states[i] == 'U' ? LevelState::unLock
+                                                  : LevelState::isLock;
+            level.rank = states[i] == 'F' ? 1 : 0;
+            level.timeRecord = states[i] == 'F' ? 77 : 0;
+        }
+        GameSaveData::Instance()->Save(DataGameProgress::NormalDataGameModeSaveName, packs);
+    }
+
+    std::unique_ptr<DataGameProgress> progress_;
+};
+
+TEST_F(DataGameProgressTest, FirstStartBuildsBothListsAndMarksFixId) {
+    auto& progress = Start();
+    const auto& levels = progress.GetAllLevels();
+    ASSERT_EQ(levels.size(), 1200u);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        ASSERT_EQ(levels[i].id, static_cast<int>(i));
+        ASSERT_EQ(levels[i].levelState, i == 0 ? LevelState::unLock : LevelState::isLock) << i;
+    }
+    EXPECT_EQ(Stored("FixId"), "true");
+    EXPECT_EQ(StoredLevels(), levels);
+    EXPECT_TRUE(Stored("NormalDataGameLevelSaveName")
+                    .starts_with(R"([{"id":0,"levelState":1,"rank":0,"timeRecord":0},)"
+                                 R"({"id":1,"levelState":0,"rank":0,"timeRecord":0},)"));
+
+    auto packs = progress.GetAllDataGameModeList();
+    ASSERT_EQ(packs.size(), 20u);
+    EXPECT_EQ(packs[0]->levels[0].levelState, LevelState::unLock);
+    const std::vector<std::pair<int, const char*>> spots{
+        {0, "Adorable"}, {2, "Cute"}, {3, "Delightful"}, {12, "Mysterious"}, {19, "Titanic"}};
+    for (auto [index, name] : spots) {
+        EXPECT_EQ(packs[index]->id, index + 1);
+        EXPECT_EQ(packs[index]->gameModeName, name);
+        EXPECT_EQ(packs[index]->gameToUnLock, index < 3 ? 0 : (index - 2) * 50);
+        EXPECT_EQ(packs[index]->isLock, index >= 3);
+        EXPECT_EQ(packs[index]->levelNum, 60);
+        EXPECT_EQ(packs[index]->levels.back().id, index * 60 + 59);
+    }
+    EXPECT_TRUE(Stored("NormalDataGameModeSaveName")
+                    .starts_with(R"([{"id":1,"gameModeName":"Adorable","gameToUnLock":0,)"
+                                 R"("isLock":false,"levels":[{"id":0,"levelState":1,)"));
+}
+
+TEST_F(DataGameProgressTest, ProgressSurvivesARestart) {
+    Start().FinishLevel(0, 3, 40);
+    auto& again = Start();
+    EXPECT_EQ(again.GetLevel(0)->levelState, LevelState::isFinish);
+    EXPECT_EQ(again.GetLevelTimeRecord(0), 40);
+    EXPECT_EQ(again.GetLevel(1)->levelState, LevelState::unLock);
+}
+
+TEST_F(DataGameProgressTest, FinishLevelRecordsStarsBestTimeAndOpensTheNext) {
+    auto& progress = Start();
+    progress.FinishLevel(59, 2, 130);
+    EXPECT_EQ(progress.GetLevel(59)->levelState, LevelState::isFinish);
+    EXPECT_EQ(progress.GetLevel(59)->rank, 2);
+    EXPECT_EQ(progress.GetLevelTimeRecord(59), 130);
+    EXPECT_EQ(progress.GetLevel(60)->levelState, LevelState::unLock);
+
+    // A slower replay with fewer stars keeps the time and takes the stars.
+    progress.FinishLevel(59, 1, 200);
+    EXPECT_EQ(progress.GetLevel(59)->rank, 1);
+    EXPECT_EQ(progress.GetLevelTimeRecord(59), 130);
+    progress.FinishLevel(59, 3, 90);
+    EXPECT_EQ(progress.GetLevelTimeRecord(59), 90);
+
+    // An open or finished next level keeps its state.
+    progress.FinishLevel(58, 3, 10);
+    EXPECT_EQ(progress.GetLevel(59)->levelState, LevelState::isFinish);
+    EXPECT_EQ(StoredLevels(), progress.GetAllLevels());
+}
+
+TEST_F(DataGameProgressTest, ZeroTimeStillReadsAsNoTime) {
+    auto& progress = Start();
+    progress.FinishLevel(5, 3, 0);
+    EXPECT_EQ(progress.GetLevelTimeRecord(5), 0);
+    progress.FinishLevel(5, 3, 70);
+    EXPECT_EQ(progress.GetLevelTimeRecord(5), 70);
+}
+
+TEST_F(DataGameProgressTest, LastLevelAndIdsOutsideTheList) {
+    auto& progress = Start();
+    progress.FinishLevel(1199, 3, 50);
+    EXPECT_EQ(progress.GetLevel(1199)->levelState, LevelState::isFinish);
+    EXPECT_EQ(progress.GetLevel(1200), nullptr);
+    EXPECT_EQ(progress.GetLevel(-1), nullptr);
+    EXPECT_EQ(progress.GetLevelTimeRecord(1200), 0);
+    const auto before = progress.GetAllLevels();
+    progress.FinishLevel(1200, 3, 50);
+    progress.FinishLevel(-1, 3, 50);
+    EXPECT_EQ(progress.GetAllLevels(), before);
+}
+
+TEST_F(DataGameProgressTest, CarryOverOfAPackOnlySave) {
+    struct Case {
+        std::string oldStates;
+        std::string expected;  // the first levels after the carry-over; the rest locked
+    };
+    const std::vector<Case> cases{
+        {"FFFFU", "FFFFUL"},
+        {"FFUL"
+         "LF",
+         "FFFFFFUL"},
+        {"", "UL"},
+        {"ULLF", "FFFFUL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.oldStates);
+        engine::PlayerPrefs::OpenInMemory();
+        StoreOldPacks(c.oldStates);
+        auto& progress = Start();
+        const auto& levels = progress.GetAllLevels();
+        ASSERT_EQ(levels.size(), 1200u);
+        EXPECT_EQ(States(levels, c.expected.size()), c.expected);
+        for (size_t i = 0; i < levels.size(); ++i) {
+            ASSERT_EQ(levels[i].id, static_cast<int>(i));
+            ASSERT_EQ(levels[i].timeRecord, 0);
+            ASSERT_EQ(levels[i].rank, levels[i].levelState == LevelState::isFinish ? 3 : 0);
+            if (i >= c.expected.size()) {
+                ASSERT_EQ(levels[i].levelState, LevelState::isLock) << i;
+            }
+        }
+        EXPECT_EQ(StoredLevels(), levels);
+        EXPECT_EQ(Stored("FixId"), "true");
+    }
+}
+
+TEST_F(DataGameProgressTest, CarryOverWithTheLastLevelFinished) {
+    std::vector<DataGameLevelSave> levels(3);
+    levels[2].levelState = LevelState::isFinish;
+    DataGameProgress::CarryOverProgress(levels);
+    EXPECT_EQ(States(levels, 3), "FFF");
+}
+
+TEST_F(DataGameProgressTest, IdsAreMadePositionsWhenFixIdIsMissing) {
+    Start();
+    auto levels = StoredLevels();
+    levels[3].id = 77;
+    levels[4].levelState = LevelState::isFinish;
+    GameSaveData::Instance()->Save(DataGameProgress::NormalDataGameLevelSaveName, levels);
+    engine::PlayerPrefs::DeleteKey("FixId");
+
+    auto& progress = Start();
+    EXPECT_EQ(progress.GetLevel(3)->id, 3);
+    EXPECT_EQ(progress.GetLevel(4)->levelState, LevelState::isFinish);  // progress untouched
+    EXPECT_EQ(StoredLevels()[3].id, 3);
+    EXPECT_EQ(Stored("FixId"), "true");
+
+    // With the marker stored, ids are left as they are.
+    levels[3].id = 77;
+    GameSaveData::Instance()->Save(DataGameProgress::NormalDataGameLevelSaveName, levels);
+    EXPECT_EQ(Start().GetLevel(3)->id, 77);
+}
+
+TEST_F(DataGameProgressTest, LevelListWithoutPackListKeepsItsProgress) {
+    Start().FinishLevel(0, 2, 33);
+    engine::PlayerPrefs::DeleteKey(DataGameProgress::NormalDataGameModeSaveName);
+    auto& progress = Start();
+    EXPECT_EQ(progress.GetLevel(0)->rank, 2);
+    EXPECT_EQ(progress.GetLevel(1)->levelState, LevelState::unLock);
+    EXPECT_EQ(progress.GetAllDataGameModeList().size(), 20u);
+}
+
+TEST_F(DataGameProgressTest, DamagedLevelListIsKeptAsideAndRebuiltFromThePacks) {
+    StoreOldPacks("FFU");
+    for (const std::string bad : {"[{\"id\":0,\"levelState\":7}]", "[]", "[{"}) {
+        SCOPED_TRACE(bad);
+        Store(DataGameProgress::NormalDataGameLevelSaveName, bad);
+        auto& progress = Start();
+        EXPECT_EQ(Stored("NormalDataGameLevelSaveName.bad"), bad);
+        EXPECT_EQ(States(progress.GetAllLevels(), 4), "FFUL");
+        EXPECT_TRUE(Logged("InitData exception = "));
+    }
+}
+
+TEST_F(DataGameProgressTest, PackOperationsStayInsideTheirPacks) {
+    auto& progress = Start();
+    EXPECT_EQ(progress.GetGameModeData("Nowhere"), nullptr);
+    EXPECT_EQ(progress.GetGameLevelData("Cute", 0), nullptr);
+    EXPECT_EQ(progress.GetGameLevelData("Cute", 61), nullptr);
+    ASSERT_NE(progress.GetGameLevelData("Cute", 60), nullptr);
+    EXPECT_EQ(progress.GetGameLevelData("Cute", 60)->id, 179);
+
+    progress.OpenGameMode("Titanic");
+    EXPECT_FALSE(progress.GetGameModeData("Titanic")->isLock);
+    progress.SetGameModeLevelState("Cute", 2, LevelState::isFinish);
+    EXPECT_EQ(progress.GetGameLevelData("Cute", 2)->levelState, LevelState::isFinish);
+    progress.OpenNextLevel("Cute", 2);  // opens the third level (index 2)
+    EXPECT_EQ(progress.GetGameLevelData("Cute", 3)->levelState, LevelState::unLock);
+    progress.OpenNextLevel("Cute", 60);  // no level after the last: nothing, no crash
+
+    auto stored = GameSaveData::Instance()->Load<std::vector<DataGameModeSave>>(
+        DataGameProgress::NormalDataGameModeSaveName);
+    EXPECT_FALSE((*stored)[19].isLock);
+    EXPECT_EQ((*stored)[2].levels[2].levelState, LevelState::unLock);
+    // The live level list is a separate record and does not follow the packs.
+    EXPECT_EQ(progress.GetLevel(122)->levelState, LevelState::isLock);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// Test fixture for the game's records: an in-memory preference store, a pinned date, log capture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "game/shell/GameSaveData.h"
+
+class RecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PlayerPrefs::OpenInMemory();
+        PinDate({2024, 5, 15});
+        engine::SetLogToStderr(false);
+        sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
+            logs_.emplace_back(level, line);
+        });
+    }
+    void TearDown() override {
+        engine::RemoveLogSink(sink_);
+        engine::SetLogToStderr(true);
+        SetDateSource(nullptr);
+        engine::PlayerPrefs::OpenInMemory();
+    }
+
+    void PinDate(LocalDate date) {
+        date_ = date;
+        SetDateSource([this] { return date_; });
+    }
+    static std::string Stored(const std::string& key) {
+        return engine::PlayerPrefs::GetString(key, "");
+    }
+    static void Store(const std::string& key, const std::string& text) {
+        engine::PlayerPrefs::SetString(key, text);
+    }
+    bool Logged(const std::string& part) const {
+        for (const auto& [level, line] : logs_)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    LocalDate date_;
+    std::vector<std::pair<engine::LogLevel, std::string>> logs_;
+
+private:
+    int sink_ = 0;
+};
