@@ -225,6 +225,21 @@ private:
     int fd_ = -1;
 };
 
+// Temporary files exist only while their writer holds the lock, so under the lock every one
+// left is from a process that died mid-flush.
+void RemoveStaleTemps(const std::string& path) {
+    const fs::path target(path);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().starts_with(prefix)) {
+            std::error_code removeError;
+            fs::remove(it->path(), removeError);
+        }
+    }
+}
+
 bool FlushLocked(Store& s) {
     if (s.path.empty()) {
         s.changes.clear();
@@ -290,6 +305,7 @@ bool PlayerPrefs::Open(const std::string& path) {
         return false;
     }
     FileLock lock(path);
+    RemoveStaleTemps(path);
     Loaded loaded = ReadFile(path);
     s.entries = std::move(loaded.entries);
     return loaded.result == ReadResult::Ok || loaded.result == ReadResult::Missing;

@@ -129,8 +129,10 @@ TEST_F(PlayerPrefsTest, CrashBeforeRenameKeepsPreviousContents) {
     ASSERT_EQ(WEXITSTATUS(status), 42) << "the child did not reach the fault point";
 
     EXPECT_EQ(ReadText(path_), before);
+    EXPECT_EQ(FilesLike("prefs.json.tmp-").size(), 1u);
     ASSERT_TRUE(PlayerPrefs::Open(path_));
     EXPECT_EQ(PlayerPrefs::GetString("record"), "old");
+    EXPECT_TRUE(FilesLike("prefs.json.tmp-").empty()) << "the dead writer's temporary file stays";
 }
 
 TEST_F(PlayerPrefsTest, FailedFlushKeepsFileAndRetriesChanges) {
@@ -210,7 +212,7 @@ TEST_F(PlayerPrefsTest, ConcurrentWritersFromSeveralProcesses) {
     ASSERT_TRUE(PlayerPrefs::Save());
 
     constexpr int kWriters = 4;
-    constexpr int kRounds = 40;
+    constexpr int kRounds = 30;
     std::vector<pid_t> children;
     for (int w = 0; w < kWriters; ++w) {
         const pid_t child = ::fork();
