@@ -1,9 +1,6 @@
 // temporary
 #include "tools/art/Art.h"
 namespace art {
-bool MakePictures(const Options&, Built&) {
-    return true;
-}
 bool MakeMaps(const Options&, Built&) {
     return true;
 }
