@@ -146,8 +146,3 @@ bool DataCalendarChallenge::GetTodayChallenge() const {
     if (today.day > static_cast<int>(dates.size())) return true;
     return dates[today.day - 1] == 0;
 }
-
-DataCalendarChallenge* DataCalendarChallenge::Instance() {
-    static DataCalendarChallenge instance;
-    return &instance;
-}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/shell/GameSaveData.h"
+#include "sdk/core/Singleton.h"
 
 // The saved record. Invariants (checked on load): the three lists have 12 entries, every month
 // 1 to 12 occurs once, and page i has one entry per day of (years[i], months[i]).
@@ -51,11 +52,12 @@ void to_json(RecordJson& j, const DataCalendar& c);
 void from_json(const RecordJson& j, DataCalendar& c);
 
 // The calendar store: loads (or builds), rolls and saves the record once per run.
-class DataCalendarChallenge {
+class DataCalendarChallenge : public Lumo::Singleton<DataCalendarChallenge> {
 public:
     static constexpr const char* DataCalendarName = "DataCalendar";
 
-    static DataCalendarChallenge* Instance();
+    // Loads (or creates) the record when the holder is created.
+    void Awake() override { Init(); }
 
     // A record that is missing, empty or unreadable gives the default calendar.
     void Init();

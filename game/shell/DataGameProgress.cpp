@@ -234,8 +234,3 @@ void DataGameProgress::OpenNextLevel(const std::string& modename, int levelid) {
         pack->levels[levelid].levelState = LevelState::unLock;
     Save();
 }
-
-DataGameProgress* DataGameProgress::Instance() {
-    static DataGameProgress instance;
-    return &instance;
-}

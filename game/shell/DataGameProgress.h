@@ -7,6 +7,7 @@
 
 #include "game/board/Define.h"
 #include "game/shell/GameSaveData.h"
+#include "sdk/core/Singleton.h"
 
 struct DataGameLevelSave {
     int32_t id = 0;  // global level id, equal to the entry's position in the level list
@@ -39,7 +40,7 @@ void from_json(const RecordJson& j, DataGameLevelSave& s);
 void to_json(RecordJson& j, const DataGameModeSave& s);
 void from_json(const RecordJson& j, DataGameModeSave& s);
 
-class DataGameProgress {
+class DataGameProgress : public Lumo::Singleton<DataGameProgress> {
 public:
     static constexpr const char* NormalDataGameModeSaveName = "NormalDataGameModeSaveName";
     static constexpr const char* NormalDataGameLevelSaveName = "NormalDataGameLevelSaveName";
@@ -47,7 +48,8 @@ public:
     static constexpr int kPackCount = 20;
     static constexpr int kLevelsPerPack = 60;
 
-    static DataGameProgress* Instance();
+    // Loads (or creates) the record when the holder is created.
+    void Awake() override { InitData(); }
 
     // Loads both lists: builds them on a first start, carries the progress of a pack-only save
     // over into a level list, and makes ids equal to positions once ("FixId").

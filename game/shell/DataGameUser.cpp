@@ -80,8 +80,3 @@ void DataGameUser::ReduceUserHints(int num) {
     mSave.Hints -= num;
     Save();
 }
-
-DataGameUser* DataGameUser::Instance() {
-    static DataGameUser instance;
-    return &instance;
-}

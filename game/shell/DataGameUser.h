@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/shell/GameSaveData.h"
+#include "sdk/core/Singleton.h"
 
 struct DataGameUserSave {
     int32_t loginTime = 0;  // day of the month (1 to 31) of the last counted login day
@@ -20,11 +21,12 @@ struct DataGameUserSave {
 void to_json(RecordJson& j, const DataGameUserSave& s);
 void from_json(const RecordJson& j, DataGameUserSave& s);
 
-class DataGameUser {
+class DataGameUser : public Lumo::Singleton<DataGameUser> {
 public:
     static constexpr const char* DataGameUserSaveName = "DataGameUserSave";
 
-    static DataGameUser* Instance();
+    // Loads (or creates) the record when the holder is created.
+    void Awake() override { InitData(); }
 
     // Loads the record (or creates the new-user one for today) and saves it, in both cases.
     void InitData();

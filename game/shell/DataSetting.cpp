@@ -36,8 +36,3 @@ void DataSetting::SetGameMusic(bool mus) {
     mSave.music = mus;
     Save();
 }
-
-DataSetting* DataSetting::Instance() {
-    static DataSetting instance;
-    return &instance;
-}

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "game/shell/GameSaveData.h"
+#include "sdk/core/Singleton.h"
 
-class DataSetting {
+class DataSetting : public Lumo::Singleton<DataSetting> {
 public:
     static constexpr const char* SaveName = "DataSettingSave";
 
@@ -14,7 +15,8 @@ public:
         bool operator==(const DataSettingSave&) const = default;
     };
 
-    static DataSetting* Instance();
+    // Loads (or creates) the record when the holder is created.
+    void Awake() override { InitData(); }
 
     void InitData();
     void Save();

@@ -51,8 +51,3 @@ void DataStatistics::OpenApp() {
     mSave.apptimes += 1;
     Save();
 }
-
-DataStatistics* DataStatistics::Instance() {
-    static DataStatistics instance;
-    return &instance;
-}

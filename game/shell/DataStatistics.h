@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "game/shell/GameSaveData.h"
+#include "sdk/core/Singleton.h"
 
-class DataStatistics {
+class DataStatistics : public Lumo::Singleton<DataStatistics> {
 public:
     static constexpr const char* keyData = "DataStatistics";
 
@@ -18,7 +19,8 @@ public:
         bool operator==(const DataStatisticsSave&) const = default;
     };
 
-    static DataStatistics* Instance();
+    // Loads (or creates) the record when the holder is created.
+    void Awake() override { InitData(); }
 
     int playTimes() const { return mSave.playtimes; }
     int winTimes() const { return mSave.wintimes; }

@@ -41,8 +41,3 @@ int DataTheme::GetCurrentThemeId() const {
         if (mThemes[i] == 2) return static_cast<int>(i);
     return 0;
 }
-
-DataTheme* DataTheme::Instance() {
-    static DataTheme instance;
-    return &instance;
-}

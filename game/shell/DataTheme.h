@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "game/shell/GameSaveData.h"
+#include "sdk/core/Singleton.h"
 
-class DataTheme {
+class DataTheme : public Lumo::Singleton<DataTheme> {
 public:
     static constexpr const char* DataThemeName = "DataThemeName";
 
-    static DataTheme* Instance();
+    // Loads (or creates) the record when the holder is created.
+    void Awake() override { InitData(); }
 
     // Loads the list; when none is stored, creates [2,0,0,0,0] and saves it.
     void InitData();

@@ -106,6 +106,8 @@ T ReadRoot(const RecordJson& j) {
 // LoadOrSetAside is what the record holders use (see below).
 class GameSaveData {
 public:
+    // Stateless, so one static object rather than a scene singleton: it answers during start-up,
+    // at shutdown and without a scene alike, and is never none.
     static GameSaveData* Instance();
 
     // Serialises data, replaces the text under name and flushes the preference store.

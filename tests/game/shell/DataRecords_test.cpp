@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TestHost.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataSetting.h"
 #include "game/shell/DataStatistics.h"
@@ -34,6 +35,19 @@ TEST_F(DataRecordsTest, NewRecordsHaveTheirExactStoredForms) {
     EXPECT_EQ(Stored("DataSettingSave"), R"({"sound":true,"music":false})");
     EXPECT_EQ(Stored("DataThemeName"), "[2,0,0,0,0]");
     EXPECT_TRUE(Logged("dataGameUserSave == null ? True"));
+}
+
+TEST_F(DataRecordsTest, HoldersLoadOnFirstAccessAndLiveForTheRun) {
+    Store("DataSettingSave", R"({"sound":false})");
+    engine::TestHost host;
+    DataSetting* setting = DataSetting::Instance();
+    ASSERT_NE(setting, nullptr);
+    EXPECT_FALSE(setting->GetGameSound());
+    EXPECT_EQ(Stored("DataSettingSave"), R"({"sound":false})");  // loaded, not rewritten
+    host.Step(2);
+    EXPECT_EQ(DataSetting::Instance(), setting);
+    ASSERT_NE(DataGameUser::Instance(), nullptr);
+    EXPECT_EQ(DataGameUser::Instance()->GetUserHints(), 5);
 }
 
 TEST_F(DataRecordsTest, MissingKeysReadAsZeroFalseOrSoundOn) {

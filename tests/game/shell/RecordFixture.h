@@ -10,10 +10,12 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "game/shell/GameSaveData.h"
+#include "sdk/core/Singleton.h"
 
 class RecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Lumo::ResetSingletonsForTest();
         engine::PlayerPrefs::OpenInMemory();
         PinDate({2024, 5, 15});
         engine::SetLogToStderr(false);
@@ -26,6 +28,8 @@ protected:
         engine::SetLogToStderr(true);
         SetDateSource(nullptr);
         engine::PlayerPrefs::OpenInMemory();
+        // Holders made directly by a case mark their type as quitting when they go.
+        Lumo::ResetSingletonsForTest();
     }
 
     void PinDate(LocalDate date) {
