@@ -25,7 +25,7 @@ const std::vector<PackPlan>& NormalPlans() {
         {kPackNames[5], {"tower"}, 68, 100, {3, 5, 0.2}},
         {kPackNames[6], {"bridge"}, 72, 108, {3, 5, 0.3}},
         {kPackNames[7], {"frame"}, 80, 112, {3, 6, 0.4}},
-        {kPackNames[8], {"letter"}, 0, 0, {2, 4, 0.3}},
+        {kPackNames[8], {"letter"}, 0, 0, {2, 5, 0.3}},
         {kPackNames[9], {"animal"}, 88, 120, {3, 6, 0.4}},
         {kPackNames[10], {"flower"}, 92, 124, {3, 6, 0.4}},
         {kPackNames[11], {"classic"}, 96, 128, {3, 6, 0.5}},
@@ -130,7 +130,10 @@ Layout MakeLevel(const LevelRequest& request, const GenerateOptions& options,
         Layout layout = letters ? BuildAt(*theme, variant, seed, 1.0, plan.style)
                                 : FitToTarget(*theme, variant, seed, target, plan.style);
         if (layout.size() < 2) continue;
-        if (!letters && std::abs(static_cast<int>(layout.size()) - target) > tolerance) continue;
+        if (!letters && (std::abs(static_cast<int>(layout.size()) - target) > tolerance ||
+                         static_cast<int>(layout.size()) < plan.minTiles)) {
+            continue;
+        }
         if (LayerCount(layout) < plan.style.minLayers) continue;
         if (!CheckLayoutRules(layout).empty()) continue;
         const std::string key = ShapeKey(layout);
@@ -201,6 +204,27 @@ GeneratedLevels Generate(const GenerateOptions& options) {
         }
         for (auto& t : workers) t.join();
         if (options.progress) options.progress("time table done");
+    }
+    return out;
+}
+
+std::vector<Layout> PreviewTheme(const std::string& theme, int tiles, int count,
+                                 std::uint64_t seed) {
+    std::vector<Layout> out;
+    const Theme* t = FindTheme(theme);
+    if (t == nullptr) return out;
+    Style style = DailyPlan().style;
+    for (const PackPlan& plan : NormalPlans()) {
+        if (plan.themes.front() == theme) {
+            style = plan.style;
+            break;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t figureSeed = Mix(seed, static_cast<std::uint64_t>(i));
+        Layout layout = theme == "letter" ? BuildAt(*t, i % t->variants, figureSeed, 1.0, style)
+                                          : FitToTarget(*t, i % t->variants, figureSeed, tiles, style);
+        if (layout.size() >= 2) out.push_back(std::move(layout));
     }
     return out;
 }

@@ -49,6 +49,12 @@ struct GeneratedLevels {
 
 GeneratedLevels Generate(const GenerateOptions& options);
 
+// Figures of one theme for a designer to look at: `count` figures cycling through its variants,
+// each fitted to `tiles` tiles, with the style of the first pack made of the theme. Figures
+// that cannot be fitted are left out.
+std::vector<Layout> PreviewTheme(const std::string& theme, int tiles, int count,
+                                 std::uint64_t seed);
+
 // File texts: one line per level, "\n" line ends, a final line end.
 std::string LayoutFileText(const std::vector<Layout>& levels);
 std::string TimeFileText(const std::vector<TimeLimits>& times);

@@ -21,6 +21,17 @@ Shape Ellipse(double cx, double cy, double rx, double ry) {
 
 Shape Circle(double cx, double cy, double r) { return Ellipse(cx, cy, r, r); }
 
+Shape TurnedEllipse(double cx, double cy, double rx, double ry, double degrees) {
+    // Direction gives the turned y axis (up); the turned x axis is perpendicular to it.
+    const auto [ux, uy] = Direction(degrees);
+    return [=](double x, double y) {
+        const double dx = x - cx, dy = y - cy;
+        const double along = (dx * -uy + dy * ux) / rx;
+        const double across = (dx * ux + dy * uy) / ry;
+        return along * along + across * across <= 1.0;
+    };
+}
+
 Shape Box(double x0, double y0, double x1, double y1) {
     const double left = std::min(x0, x1), right = std::max(x0, x1);
     const double top = std::min(y0, y1), bottom = std::max(y0, y1);

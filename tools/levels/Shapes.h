@@ -25,6 +25,8 @@ Shape Nothing();
 Shape Ellipse(double cx, double cy, double rx, double ry);
 Shape Circle(double cx, double cy, double r);  // round on screen
 Shape Box(double x0, double y0, double x1, double y1);
+// An ellipse turned clockwise by degrees; rx lies along the turned x axis.
+Shape TurnedEllipse(double cx, double cy, double rx, double ry, double degrees);
 Shape Polygon(std::vector<Point> points);  // even-odd rule
 Shape Capsule(double x0, double y0, double x1, double y1, double radius);
 Shape Union(std::vector<Shape> parts);

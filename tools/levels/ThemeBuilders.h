@@ -1,4 +1,4 @@
-// The builders of the figure families (one file each); Themes.cpp lists them.
+// The builders of the figure families, grouped in ThemeX.cpp files; Themes.cpp lists them.
 #pragma once
 
 #include "tools/levels/Themes.h"

@@ -73,10 +73,32 @@ int AddBest(Figure& f, int layer, const Mask& mask, bool allowGreedy) {
 
 int AddLay(Figure& f, int layer, const Mask& mask, Lay lay) {
     if (layer == 0) return AddBest(f, 0, mask, false);
-    auto [rp, cp] = DominantParity(f, layer - 1);
-    if (lay == Lay::OffsetColumns || lay == Lay::OffsetBoth) cp ^= 1;
-    if (lay == Lay::OffsetRows || lay == Lay::OffsetBoth) rp ^= 1;
-    return f.Add(layer, mask, Tiling::Grid, rp, cp);
+    // Each tile of the layer below proposes the place straight above it (or half a tile off),
+    // so towers of any parity stack straight.
+    const int dr = lay == Lay::OffsetRows || lay == Lay::OffsetBoth ? 1 : 0;
+    const int dc = lay == Lay::OffsetColumns || lay == Lay::OffsetBoth ? 1 : 0;
+    std::vector<Tile> below;
+    for (const Tile& t : f.Tiles()) {
+        if (t.layer == layer - 1) below.push_back(t);
+    }
+    std::sort(below.begin(), below.end());
+    const int before = f.Count();
+    for (const Tile& t : below) {
+        const Tile up{layer, t.row + dr, t.column + dc};
+        if (!mask.Get(up.row, up.column) || !mask.Get(up.row, up.column + 1) ||
+            !mask.Get(up.row + 1, up.column) || !mask.Get(up.row + 1, up.column + 1)) {
+            continue;
+        }
+        if (f.Symmetric() && up.column != kAxisColumn) {
+            const int mc = MirrorColumn(up.column);
+            if (!mask.Get(up.row, mc) || !mask.Get(up.row, mc + 1) || !mask.Get(up.row + 1, mc) ||
+                !mask.Get(up.row + 1, mc + 1)) {
+                continue;
+            }
+        }
+        f.Place(up);
+    }
+    return f.Count() - before;
 }
 
 int Stack(Figure& f, int fromLayer, int toLayer, int dx, int dy, const Mask& limit,
@@ -87,10 +109,31 @@ int Stack(Figure& f, int fromLayer, int toLayer, int dx, int dy, const Mask& lim
         const Lay lay = !offset ? Lay::Straight : (rng.Chance(0.5) ? Lay::OffsetBoth
                                                                   : Lay::OffsetColumns);
         const Mask mask = f.Cover(layer - 1).Eroded(dx, dy) & limit;
-        if (AddLay(f, layer, mask, lay) == 0) break;
+        if (AddLay(f, layer, mask, lay) == 0 && AddLay(f, layer, mask, Lay::Straight) == 0) break;
         ++made;
     }
     return made;
+}
+
+void BuildParts(Figure& f, const std::vector<Part>& parts, const Style& style, Rng& rng,
+                bool greedyBase) {
+    int top = 0;
+    for (const Part& p : parts) top = std::max(top, p.height);
+    top = std::min(top, style.maxLayers);
+    for (int layer = 0; layer < top && layer < kLayers; ++layer) {
+        Mask mask;
+        for (const Part& p : parts) {
+            if (layer < p.height) mask = mask | p.mask.Eroded(p.dx * layer, p.dy * layer);
+        }
+        if (layer == 0) {
+            AddBest(f, 0, mask, greedyBase);
+            continue;
+        }
+        const bool offset = rng.Chance(style.offsetShare);
+        const Lay lay = !offset ? Lay::Straight : (rng.Chance(0.5) ? Lay::OffsetBoth
+                                                                  : Lay::OffsetColumns);
+        if (AddLay(f, layer, mask, lay) == 0 && AddLay(f, layer, mask, Lay::Straight) == 0) break;
+    }
 }
 
 int PickLayers(const Style& style, Rng& rng) {

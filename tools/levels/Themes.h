@@ -50,6 +50,19 @@ int AddLay(Figure& f, int layer, const Mask& mask, Lay lay);
 int Stack(Figure& f, int fromLayer, int toLayer, int dx, int dy, const Mask& limit,
           const Style& style, Rng& rng);
 
+// A part of a figure that rises to height layers, each layer eroded by (dx, dy) more cells.
+struct Part {
+    Mask mask;
+    int height = 1;
+    int dx = 0;
+    int dy = 0;
+};
+// Builds the layers of all parts together: layer L covers the parts taller than L. Layer 0 takes
+// the best tiling; every upper layer lies straight or (by the style's offset share) half a tile
+// off the one below.
+void BuildParts(Figure& f, const std::vector<Part>& parts, const Style& style, Rng& rng,
+                bool greedyBase = true);
+
 // A random layer count for the style.
 int PickLayers(const Style& style, Rng& rng);
 

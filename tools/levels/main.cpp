@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "         LEVEL: a normal level id 0-1199, P/L (pack P, line L, from 1), dN (daily id N),\n"
     "         pP (every level of pack P on one sheet) or daily (the daily file on sheets of 60)\n"
     "       jadeloom-levels generate [--root DIR] [--seed N] [--packs N] [--daily N] [--no-times]\n"
+    "       jadeloom-levels preview THEME FILE.png [--tiles N] [--count N] [--seed N]\n"
     "DIR is the resources folder (default: the shipped one).\n";
 
 struct Args {
@@ -35,6 +36,8 @@ struct Args {
     long long seed = -1;
     long long packs = kPackCount;
     long long daily = kDailyLevels;
+    long long tiles = 100;
+    long long count = 24;
     bool json = false;
     bool times = true;
 };
@@ -64,6 +67,10 @@ bool ParseArgs(int argc, char** argv, Args& args) {
             if (!number(args.packs) || args.packs > kPackCount) return false;
         } else if (a == "--daily") {
             if (!number(args.daily) || args.daily > kDailyLevels) return false;
+        } else if (a == "--tiles") {
+            if (!number(args.tiles) || args.tiles < 2) return false;
+        } else if (a == "--count") {
+            if (!number(args.count) || args.count < 1) return false;
         } else if (a == "--json") {
             args.json = true;
         } else if (a == "--no-times") {
@@ -149,6 +156,13 @@ bool SelectLevels(const Args& args, const std::string& level, std::vector<Layout
     return false;
 }
 
+bool SavePicture(const Image& image, const std::string& path) {
+    std::string error;
+    if (engine::WritePng(path, image.width, image.height, image.rgba.data(), error)) return true;
+    std::fprintf(stderr, "jadeloom-levels: cannot write %s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
 int Render(const Args& args) {
     if (args.positional.size() != 2) {
         std::fputs(kUsage, stderr);
@@ -162,13 +176,25 @@ int Render(const Args& args) {
     }
     const Image image = layouts.size() == 1 ? RenderLayout(layouts.front())
                                             : RenderSheet(layouts, 6);
-    if (!engine::WritePng(args.positional[1], image.width, image.height, image.rgba.data(),
-                          error)) {
-        std::fprintf(stderr, "jadeloom-levels: cannot write %s: %s\n",
-                     args.positional[1].c_str(), error.c_str());
+    return SavePicture(image, args.positional[1]) ? 0 : 1;
+}
+
+int Preview(const Args& args) {
+    if (args.positional.size() != 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::vector<Layout> layouts =
+        PreviewTheme(args.positional[0], static_cast<int>(args.tiles),
+                     static_cast<int>(args.count), args.seed >= 0 ? args.seed : kDefaultSeed);
+    if (layouts.empty()) {
+        std::fprintf(stderr, "jadeloom-levels: no figures for \"%s\"\n", args.positional[0].c_str());
         return 1;
     }
-    return 0;
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        std::printf("%zu: %zu tiles, %d layers\n", i, layouts[i].size(), LayerCount(layouts[i]));
+    }
+    return SavePicture(RenderSheet(layouts, 6), args.positional[1]) ? 0 : 1;
 }
 
 int Generate(const Args& args) {
@@ -202,6 +228,7 @@ int main(int argc, char** argv) {
     if (args.command == "stats") return Stats(args);
     if (args.command == "render") return Render(args);
     if (args.command == "generate") return Generate(args);
+    if (args.command == "preview") return Preview(args);
     std::fputs(kUsage, stderr);
     return 2;
 }
