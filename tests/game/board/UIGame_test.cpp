@@ -1,0 +1,385 @@
+// Tests of the board screen: building, dealing, selection, pair flights, hints, shuffle, fitting.
+#include "game/board/UIGame.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "BoardTestUtil.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/TestHost.h"
+
+namespace {
+
+using boardtest::LogCapture;
+using boardtest::RecordedHooks;
+using boardtest::Rows;
+using P = board::TilePos;
+
+// Counts the game-flow calls the board makes instead of running them.
+class CountingGame : public UIGame {
+public:
+    int wins = 0;
+    int restarts = 0;
+    double winTime = -1;
+    void GameWin() override {
+        ++wins;
+        winTime = engine::Time::time();
+        UIGame::GameWin();
+    }
+    void ReStartGame() override { ++restarts; }
+};
+
+class UIGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PlayerPrefs::OpenInMemory();
+        hooks.Install();
+        game = static_cast<CountingGame*>(UIGame::CreateScreen(
+            nullptr, [](engine::GameObject* root) { return root->AddComponent<CountingGame>(); }));
+        game->SetRandomSource(&random);
+    }
+    void TearDown() override { engine::PlayerPrefs::OpenInMemory(); }
+
+    UIMahjong* At(int layer, int row, int column) const {
+        for (UIMahjong* t : game->uiMjList) {
+            if (t->mLayer == layer && t->mRowindex == row && t->mColumnindex == column) return t;
+        }
+        return nullptr;
+    }
+    // Gives the tiles of the board the faces listed, in uiMjList order, and marks them.
+    void SetFaces(const std::vector<int>& faces) {
+        ASSERT_EQ(faces.size(), game->uiMjList.size());
+        for (size_t i = 0; i < faces.size(); ++i) game->uiMjList[i]->SetMjSuit(faces[i]);
+        game->CheckMask(game->uiMjList);
+    }
+    std::map<int, int> FaceCounts() const {
+        std::map<int, int> counts;
+        for (UIMahjong* t : game->uiMjList) ++counts[t->mSuit];
+        return counts;
+    }
+
+    LogCapture log;
+    engine::TestHost host;
+    RecordedHooks hooks;
+    board::SeededRandom random{12345};
+    CountingGame* game = nullptr;
+};
+
+TEST_F(UIGameTest, CreatBoardOrderDrawOrderAndMarks) {
+    // Layer 0: a row of three at row 2 (columns 0, 2, 4) and one at row 6 column 2; layer 1: a
+    // tile over the right half of the row and one on its own.
+    game->CreatBoard(Rows({P::At(0, 2, 0), P::At(0, 2, 2), P::At(0, 2, 4), P::At(0, 6, 2),
+                           P::At(1, 2, 3), P::At(1, 12, 30)}));
+    std::vector<P> order;
+    for (UIMahjong* t : game->uiMjList) order.push_back(t->Position());
+    EXPECT_EQ(order, (std::vector<P>{P::At(0, 2, 4), P::At(0, 2, 2), P::At(0, 2, 0), P::At(0, 6, 2),
+                                     P::At(1, 2, 3), P::At(1, 12, 30)}));
+    EXPECT_EQ(game->mTotalLayers, 2);
+    // Children of layer 0 in ascending row - column: (2,4) -2, (2,2) 0, (2,0) 2, (6,2) 4.
+    engine::GameObject* layer0 = game->mLayer[0];
+    ASSERT_EQ(layer0->ChildCount(), 4u);
+    EXPECT_EQ(layer0->Child(0), At(0, 2, 4)->gameObject());
+    EXPECT_EQ(layer0->Child(1), At(0, 2, 2)->gameObject());
+    EXPECT_EQ(layer0->Child(3), At(0, 6, 2)->gameObject());
+    // Marks: the middle of the row and the two tiles under the top one are blocked.
+    EXPECT_TRUE(At(0, 2, 0)->mCanMatch);
+    EXPECT_FALSE(At(0, 2, 2)->mCanMatch);
+    EXPECT_FALSE(At(0, 2, 4)->mCanMatch);  // covered at -1 by the layer 1 tile
+    EXPECT_EQ(At(0, 2, 4)->uiMjPartner,
+              (std::vector<UIMahjong*>{At(0, 2, 2), At(1, 2, 3), At(0, 2, 4)}));
+    EXPECT_EQ(At(0, 2, 2)->tint(), UIMahjong::kBlockedTint);
+    EXPECT_TRUE(At(1, 2, 3)->mCanMatch);
+}
+
+TEST_F(UIGameTest, FreshDealGivesOnePairPerNumberAndShowsTheBoard) {
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 2)}));
+    EXPECT_EQ(FaceCounts(), (std::map<int, int>{{0, 2}}));
+    EXPECT_EQ(log.Count("mjlist.Count == 0 ---> mjlist.Count = 0"), 1);
+    EXPECT_FALSE(game->bottomToggleOn());
+    // The show sequence plays layer 0, then switches the bottom bar on.
+    EXPECT_TRUE(host.StepUntil([&] { return game->bottomToggleOn(); }, 2));
+    EXPECT_NEAR(game->mLayer[0]->LocalPosition().y, 0, 1e-3);
+}
+
+TEST_F(UIGameTest, OddTileIsTakenOffTheBoard) {
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 6, 10), P::At(0, 12, 20)}));
+    ASSERT_EQ(game->uiMjList.size(), 2u);
+    EXPECT_EQ(game->uiMjList[0]->mSuit, game->uiMjList[1]->mSuit);
+    host.Step();
+    size_t tiles = 0;
+    for (int l = 0; l < board::kLayerCount; ++l) tiles += game->mLayer[l]->ChildCount();
+    EXPECT_EQ(tiles, 2u);
+}
+
+TEST_F(UIGameTest, DeadEndsAreRetriedAndTheTenthRestartsTheGame) {
+    game->CreatBoard(Rows({P::At(0, 3, 3), P::At(1, 3, 3)}));
+    EXPECT_EQ(log.Count("Dead Way!!!"), 10);
+    EXPECT_EQ(log.Count("ReDealMahjong!"), 9);
+    EXPECT_EQ(log.Count("ReStartGame!"), 1);
+    EXPECT_EQ(game->restarts, 1);
+    EXPECT_EQ(game->redealTimes, 0);
+    // A restarting deal starts no show sequence of its own.
+    host.StepSeconds(1);
+    EXPECT_FALSE(game->bottomToggleOn());
+}
+
+TEST_F(UIGameTest, RetriesAreSharedWithinOneGame) {
+    game->redealTimes = 3;
+    game->CreatBoard(Rows({P::At(0, 3, 3), P::At(1, 3, 3)}));
+    EXPECT_EQ(log.Count("Dead Way!!!"), 3);
+    EXPECT_EQ(game->restarts, 1);
+}
+
+TEST_F(UIGameTest, ShuffleKeepsPlacesAndFaceCountsAndCostsStarsInNormalMode) {
+    std::vector<P> layout;
+    for (int c = 0; c < 12; ++c) layout.push_back(P::At(0, (c % 3) * 4, (c / 3) * 6));
+    layout.push_back(P::At(1, 0, 0));
+    layout.push_back(P::At(1, 4, 6));
+    game->CreatBoard(Rows(layout));
+    host.StepSeconds(1);
+    SetFaces({3, 3, 7, 7, 7, 7, 1, 1, 9, 9, 3, 3, 5, 5});
+    const auto before = FaceCounts();
+    std::vector<P> places;
+    for (UIMahjong* t : game->uiMjList) places.push_back(t->Position());
+
+    game->Shuffle();
+    EXPECT_EQ(game->mShuffleTimes, 1);
+    EXPECT_EQ(game->mLevelRank, 1);
+    EXPECT_FALSE(game->bottomToggleOn());
+    EXPECT_EQ(hooks.events.back(), (std::pair<std::string, std::string>{"DoShuffle", "Normal_0"}));
+    EXPECT_EQ(log.Count("restmjlist.Count = 14suitlist.Count = 7"), 1);
+    EXPECT_TRUE(host.StepUntil([&] { return game->bottomToggleOn(); }, 3));
+    EXPECT_EQ(FaceCounts(), before);
+    std::vector<P> after;
+    for (UIMahjong* t : game->uiMjList) after.push_back(t->Position());
+    EXPECT_EQ(after, places);
+    EXPECT_EQ(game->redealTimes, 10);
+
+    hooks.mode = Define::GameMode::daily;
+    hooks.dailyId = 17;
+    game->mLevelRank = 3;
+    game->Shuffle();
+    EXPECT_EQ(game->mShuffleTimes, 1);
+    EXPECT_EQ(game->mLevelRank, 3);
+    EXPECT_EQ(hooks.events.back().second, "Daily_17");
+}
+
+TEST_F(UIGameTest, SelectionSequence) {
+    // Four free tiles far apart: faces 4, 4, 6, 8.
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 10), P::At(0, 0, 20), P::At(0, 8, 0)}));
+    SetFaces({4, 4, 6, 8});
+    UIMahjong* a = game->uiMjList[0];
+    UIMahjong* b = game->uiMjList[1];
+    UIMahjong* c = game->uiMjList[2];
+
+    a->Onclick();
+    EXPECT_TRUE(a->mSelectMask->activeSelf());
+    ASSERT_EQ(game->mjPairList.size(), 1u);
+    a->Onclick();  // the selected tile again: nothing selected
+    EXPECT_FALSE(a->mSelectMask->activeSelf());
+    EXPECT_TRUE(game->mjPairList.empty());
+
+    c->Onclick();
+    a->Onclick();  // another face: the selection moves
+    EXPECT_FALSE(c->mSelectMask->activeSelf());
+    EXPECT_TRUE(a->mSelectMask->activeSelf());
+    EXPECT_EQ(game->mjPairList, (std::vector<std::vector<UIMahjong*>>{{a}}));
+
+    b->Onclick();  // same face: a pair, off the board at once
+    EXPECT_EQ(game->mjPairList, (std::vector<std::vector<UIMahjong*>>{{a, b}}));
+    EXPECT_EQ(game->uiMjList.size(), 2u);
+    EXPECT_TRUE(a->isMoving && b->isMoving);
+    EXPECT_EQ(a->gameObject()->parent(), game->mMahjongBox);
+    // The next click starts a new selection while the pair flies.
+    c->Onclick();
+    EXPECT_EQ(game->mjPairList.size(), 2u);
+    EXPECT_EQ(game->mjPairList.back(), (std::vector<UIMahjong*>{c}));
+}
+
+TEST_F(UIGameTest, MatchFreesBlockedTilesAtOnce) {
+    // A row of three on layer 0 (faces 2, 5, 2): the middle one is blocked until the pair of
+    // ends goes. With faces 2 and 2 on the ends, removing them frees the middle tile.
+    game->CreatBoard(Rows({P::At(0, 4, 4), P::At(0, 4, 6), P::At(0, 4, 8), P::At(0, 10, 20)}));
+    SetFaces({2, 5, 2, 5});
+    UIMahjong* middle = At(0, 4, 6);
+    EXPECT_FALSE(middle->mCanMatch);
+    At(0, 4, 4)->Onclick();
+    At(0, 4, 8)->Onclick();
+    EXPECT_TRUE(middle->mCanMatch);
+    EXPECT_EQ(middle->tint(), engine::Color::White());
+    EXPECT_EQ(hooks.noMatch, 0);
+}
+
+TEST_F(UIGameTest, WinComesOnlyAfterTheLastPairReachesTheDisplay) {
+    game->CreatBoard(Rows({P::At(0, 5, 4), P::At(0, 5, 14)}));
+    host.StepSeconds(1);
+    const double clickTime = host.scene().time();
+    game->uiMjList[0]->Onclick();
+    game->uiMjList[1]->Onclick();
+    EXPECT_TRUE(game->uiMjList.empty());
+    EXPECT_FALSE(game->bottomToggleOn());
+    EXPECT_EQ(hooks.noMatch, 0);  // an empty board is not a dead one
+    host.StepSeconds(1.0);
+    EXPECT_EQ(game->wins, 0);
+    EXPECT_EQ(hooks.sounds.back(), "match.mp3");
+    EXPECT_EQ(game->mParticalList.size(), 1u);
+    host.StepSeconds(0.5);
+    EXPECT_EQ(game->wins, 1);
+    EXPECT_NEAR(game->winTime - clickTime, 1.2, 0.1);
+    EXPECT_TRUE(game->mWin);
+    // Both tiles rest side by side in the display, 80 units apart.
+    const auto& pair = game->mjPairList.back();
+    EXPECT_EQ(pair[0]->gameObject()->parent(), game->mMahjongDrawerMove);
+    const float gap = std::abs(pair[1]->gameObject()->WorldPosition().x -
+                               pair[0]->gameObject()->WorldPosition().x);
+    EXPECT_NEAR(gap, 80 * game->mScale, 0.5);
+}
+
+TEST_F(UIGameTest, TwoPairsInQuickSuccessionSlideTheDisplayOutOnce) {
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 10), P::At(0, 8, 0), P::At(0, 8, 10)}));
+    SetFaces({1, 1, 2, 2});
+    host.StepSeconds(1);
+    auto* display = game->mMahjongDrawerMoveAnimation;
+    UIMahjong* first = game->uiMjList[0];
+    UIMahjong* second = game->uiMjList[1];
+    UIMahjong* third = game->uiMjList[2];
+    UIMahjong* fourth = game->uiMjList[3];
+    first->Onclick();
+    second->Onclick();
+    host.StepSeconds(0.3);
+    third->Onclick();
+    fourth->Onclick();
+    EXPECT_TRUE(display->forward());
+    // The first pair's right tile arrives at about 1.2 s: the display must stay in.
+    host.StepSeconds(1.0);
+    EXPECT_TRUE(display->forward());
+    EXPECT_EQ(game->wins, 0);
+    host.StepSeconds(0.5);
+    EXPECT_FALSE(display->forward());
+    EXPECT_EQ(game->wins, 1);
+}
+
+TEST_F(UIGameTest, MatchLeavingNoFreePairOpensTheNoMatchOffer) {
+    // Row of three (faces 1, 2, 1) plus a lone tile with face 2: after the ends go, the middle
+    // 2 and the lone 2 are free: a pair. With the lone tile 3 instead there is none.
+    game->CreatBoard(Rows({P::At(0, 4, 4), P::At(0, 4, 6), P::At(0, 4, 8), P::At(0, 10, 20)}));
+    SetFaces({1, 2, 1, 3});
+    At(0, 4, 4)->Onclick();
+    At(0, 4, 8)->Onclick();
+    EXPECT_EQ(hooks.noMatch, 1);
+    EXPECT_TRUE(game->CheckDead());
+    EXPECT_GE(log.Count("No Pair Exist!"), 1);
+}
+
+TEST_F(UIGameTest, HintsMarkDifferentPairsUntilNoneIsLeft) {
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 10), P::At(0, 8, 0), P::At(0, 8, 10),
+                           P::At(0, 14, 30), P::At(0, 14, 20)}));
+    SetFaces({6, 6, 8, 8, 6, 9});
+    const auto& l = game->uiMjList;
+    int paid = 0;
+    game->ShowPairTip([&] { ++paid; });
+    EXPECT_TRUE(l[0]->isHinting && l[1]->isHinting);
+    EXPECT_TRUE(l[0]->mHintMask->activeSelf());
+    game->ShowPairTip([&] { ++paid; });
+    EXPECT_TRUE(l[2]->isHinting && l[3]->isHinting);
+    // The third 6 has no unmarked partner: nothing is marked and nothing is paid.
+    game->ShowPairTip([&] { ++paid; });
+    EXPECT_EQ(paid, 2);
+    EXPECT_FALSE(l[4]->isHinting || l[5]->isHinting);
+    EXPECT_EQ(log.Count("No Pair Exist!"), 1);
+}
+
+TEST_F(UIGameTest, GetPairAndFindOnePairOrder) {
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 10), P::At(0, 8, 0), P::At(0, 8, 10)}));
+    SetFaces({5, 7, 7, 5});
+    const auto& l = game->uiMjList;
+    EXPECT_EQ(game->GetPair(l), (std::vector<UIMahjong*>{l[0], l[3]}));
+    EXPECT_EQ(game->FindOnePair(l), (std::vector<UIMahjong*>{l[0], l[3]}));
+    EXPECT_EQ(game->FindOnePair({l[1], l[0]}), (std::vector<UIMahjong*>{l[1]}));
+    EXPECT_TRUE(game->GetPair({l[0], l[1]}).empty());
+}
+
+TEST_F(UIGameTest, FitWithoutAnimationScalesBoardBoxAndDisplay) {
+    // Rows 0 to 14, columns 0 to 30, top layer 2: s = 720 / 1311.
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 14, 30), P::At(2, 6, 14), P::At(1, 6, 16)}));
+    EXPECT_NEAR(game->mScale, 0.5492, 1e-4);
+    for (engine::GameObject* go : {game->mBoard, game->mBox, game->mDrawer}) {
+        EXPECT_NEAR(go->rect().localScale.x, 0.5492, 1e-4);
+    }
+    EXPECT_NEAR(game->mBoard->LocalPosition().x, -162.29, 0.01);
+    EXPECT_NEAR(game->mBoard->LocalPosition().y, -43.66, 0.01);
+}
+
+TEST_F(UIGameTest, AnimatedFitOnlyWithAutoFitOn) {
+    game->CreatBoard(Rows({P::At(0, 4, 10), P::At(0, 6, 12), P::At(0, 0, 0), P::At(0, 14, 30)}));
+    const float scale = game->mBoard->rect().localScale.x;
+    // Leave the pair at rows 4 to 6, columns 10 to 12: s capped at 1.15.
+    std::erase_if(game->uiMjList,
+                  [](UIMahjong* t) { return t->mRowindex == 0 || t->mRowindex == 14; });
+    game->AutoFitMahjong(true);
+    host.StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(game->mBoard->rect().localScale.x, scale);
+    EXPECT_FLOAT_EQ(game->mScale, 1.15f);
+
+    game->AutoFit(true);
+    game->AutoFitMahjong(true);
+    host.StepSeconds(0.6);
+    EXPECT_NEAR(game->mBoard->rect().localScale.x, 1.15, 1e-4);
+    EXPECT_NEAR(game->mBoard->LocalPosition().x, -145.48, 0.01);
+    EXPECT_NEAR(game->mBoard->LocalPosition().y, -232.88, 0.01);
+    EXPECT_NEAR(game->mBox->rect().localScale.x, scale, 1e-6);
+}
+
+TEST_F(UIGameTest, AutoFitSwitchSavesAndShowsANoticeOnlyOnChange) {
+    EXPECT_EQ(engine::PlayerPrefs::GetString("DataAutoFit"), R"({"autoFit":false})");
+    hooks.texts.clear();
+    game->AutoFit(false);
+    EXPECT_TRUE(hooks.texts.empty());
+    game->SetBottomToggle(true);
+    game->AutoFit(true);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("DataAutoFit"), R"({"autoFit":true})");
+    EXPECT_EQ(hooks.texts[game->mAutoFitText], "Auto Fit : ON");
+    EXPECT_FALSE(game->bottomToggleOn());
+    host.StepSeconds(0.5);
+    EXPECT_TRUE(game->mAutoFitAnim->forward());
+    host.StepSeconds(1.0);
+    EXPECT_FALSE(game->mAutoFitAnim->forward());
+    game->AutoFit(false);
+    EXPECT_EQ(hooks.texts[game->mAutoFitText], "Auto Fit : OFF");
+}
+
+TEST(UIGameRecordTest, StoredSwitchIsReadWhenTheScreenIsMadeAndABadRecordIsKeptAside) {
+    engine::PlayerPrefs::OpenInMemory();
+    LogCapture log;
+    engine::TestHost host;
+    engine::PlayerPrefs::SetString("DataAutoFit", R"({"autoFit":true})");
+    EXPECT_TRUE(UIGame::CreateScreen(nullptr)->mDataAutoFit.autoFit);
+    engine::PlayerPrefs::SetString("DataAutoFit", R"({"autoFit":"yes"})");
+    EXPECT_FALSE(UIGame::CreateScreen(nullptr)->mDataAutoFit.autoFit);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("DataAutoFit.bad"), R"({"autoFit":"yes"})");
+    engine::PlayerPrefs::OpenInMemory();
+}
+
+TEST_F(UIGameTest, HideThenShowPlaysTheLayersAndRecycleClearsEverything) {
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 2), P::At(1, 0, 1), P::At(1, 4, 20)}));
+    host.StepSeconds(1);
+    bool hidden = false;
+    game->HideBoard([&] { hidden = true; });
+    EXPECT_TRUE(host.StepUntil([&] { return hidden; }, 2));
+    EXPECT_FALSE(game->mBoardLayerAnimations[0]->forward());
+    EXPECT_FALSE(game->mBoardLayerAnimations[1]->forward());
+    EXPECT_FALSE(game->mMahjongDrawerMoveAnimation->forward());
+    bool shown = false;
+    game->ShowBoard([&] { shown = true; });
+    EXPECT_TRUE(host.StepUntil([&] { return shown; }, 2));
+    EXPECT_TRUE(game->mBoardLayerAnimations[1]->forward());
+
+    game->uiMjList[0]->Onclick();
+    game->RecycleAllMj();
+    EXPECT_TRUE(game->uiMjList.empty() && game->mjPairList.empty());
+    host.Step();
+    EXPECT_EQ(game->mLayer[0]->ChildCount() + game->mLayer[1]->ChildCount(), 0u);
+}
+
+}  // namespace
