@@ -1,0 +1,257 @@
+// The draw-list renderer: quads become textured triangles, batched while texture and clip stay
+// the same; text lines are rendered once in white and tinted per draw.
+#include "engine/sdl/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/Log.h"
+#include "engine/sdl/Fonts.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr size_t kMaxBatchVertices = 1 << 15;
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Texture coordinates of a y-down source rectangle for the corners bottom-left, bottom-right,
+// top-right, top-left, normalised by the picture's size.
+std::array<Vec2, 4> SourceUv(const Rect& src, float width, float height) {
+    float u0 = src.x / width, u1 = (src.x + src.width) / width;
+    float v0 = src.y / height, v1 = (src.y + src.height) / height;
+    return {Vec2{u0, v1}, Vec2{u1, v1}, Vec2{u1, v0}, Vec2{u0, v0}};
+}
+
+std::array<Vec2, 4> LocalCorners(const Rect& r) {
+    return {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x + r.width, r.y + r.height},
+            Vec2{r.x, r.y + r.height}};
+}
+
+}  // namespace
+
+size_t Renderer::TextKeyHash::operator()(const TextKey& k) const {
+    size_t h = std::hash<std::string>()(k.text);
+    h ^= std::hash<std::string>()(k.font) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h ^= std::hash<int>()(k.pixelSize) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
+    : renderer_(renderer), fonts_(std::move(fonts)) {
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+Renderer::~Renderer() {
+    for (auto& [path, pic] : pictures_)
+        if (pic.texture) SDL_DestroyTexture(pic.texture);
+    for (auto& e : textLru_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+Renderer::Stats Renderer::stats() const {
+    Stats s;
+    s.atlasTextures = pictures_.size();
+    s.textEntries = textLru_.size();
+    s.textRenders = textRenders_;
+    s.batches = batches_;
+    return s;
+}
+
+SDL_Texture* Renderer::PictureTexture(const std::string& path, int* width, int* height) {
+    auto it = pictures_.find(path);
+    if (it == pictures_.end()) {
+        Picture pic;
+        pic.texture = IMG_LoadTexture(renderer_, path.c_str());
+        if (pic.texture) {
+            SDL_QueryTexture(pic.texture, nullptr, nullptr, &pic.width, &pic.height);
+            SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(pic.texture, SDL_ScaleModeLinear);
+        } else {
+            LogWarning("Renderer: cannot load picture " + path + ": " + IMG_GetError());
+        }
+        it = pictures_.emplace(path, pic).first;
+    }
+    if (width) *width = it->second.width;
+    if (height) *height = it->second.height;
+    return it->second.texture;
+}
+
+const Renderer::TextEntry* Renderer::TextTexture(const std::string& font, int pixelSize,
+                                                 const std::string& text) {
+    TextKey key{font, pixelSize, text};
+    if (auto it = textIndex_.find(key); it != textIndex_.end()) {
+        textLru_.splice(textLru_.begin(), textLru_, it->second);
+        return &*it->second;
+    }
+    TextEntry entry{std::move(key), nullptr, 0, 0};
+    if (fonts_ && fonts_->Usable()) {
+        if (SDL_Surface* surface = fonts_->Render(text, font, pixelSize)) {
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.width = surface->w;
+            entry.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (entry.texture) {
+                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+            }
+        }
+        ++textRenders_;
+    }
+    textLru_.push_front(std::move(entry));
+    textIndex_[textLru_.front().key] = textLru_.begin();
+    while (textLru_.size() > std::max<size_t>(textCacheCapacity, 1)) {
+        TextEntry& old = textLru_.back();
+        if (old.texture == batchTexture_) Flush();
+        if (old.texture) SDL_DestroyTexture(old.texture);
+        textIndex_.erase(old.key);
+        textLru_.pop_back();
+    }
+    return &textLru_.front();
+}
+
+void Renderer::Flush() {
+    if (!indices_.empty()) {
+        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
+                           static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        ++batches_;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Renderer::SetClip(bool clipped, const Rect& clip, const ui::ScreenMapping& mapping) {
+    int rect[4] = {0, 0, 0, 0};
+    if (clipped) {
+        Vec2 a = mapping.ToPixels({clip.x, clip.y + clip.height});  // top-left in pixels
+        Vec2 b = mapping.ToPixels({clip.x + clip.width, clip.y});   // bottom-right
+        int x0 = static_cast<int>(std::floor(a.x)), y0 = static_cast<int>(std::floor(a.y));
+        int x1 = static_cast<int>(std::ceil(b.x)), y1 = static_cast<int>(std::ceil(b.y));
+        rect[0] = x0;
+        rect[1] = y0;
+        rect[2] = std::max(0, x1 - x0);
+        rect[3] = std::max(0, y1 - y0);
+    }
+    if (clipped == clipActive_ && std::equal(rect, rect + 4, clipRect_)) return;
+    Flush();
+    clipActive_ = clipped;
+    std::copy(rect, rect + 4, clipRect_);
+    if (clipped) {
+        SDL_Rect r{rect[0], rect[1], rect[2], rect[3]};
+        SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+}
+
+void Renderer::AddQuad(SDL_Texture* texture, const std::array<Vec2, 4>& pixels,
+                       const std::array<Vec2, 4>& uv, Color color) {
+    if (texture != batchTexture_ || vertices_.size() + 4 > kMaxBatchVertices) {
+        Flush();
+        batchTexture_ = texture;
+    }
+    SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    if (c.a == 0) return;
+    int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back(SDL_Vertex{{pixels[i].x, pixels[i].y}, c, {uv[i].x, uv[i].y}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void Renderer::DrawText(const ui::DrawCmd& cmd, const ui::ScreenMapping& mapping) {
+    const ui::TextLayout& layout = *cmd.text;
+    const float scale = mapping.scaleFactor;
+    if (scale <= 0) return;
+    const int pixelSize = TtfTextMeasurer::PixelSize(layout.fontSize, scale);
+    // An unrotated, unscaled line is snapped to whole pixels so that glyphs stay sharp.
+    const bool snap = std::fabs(cmd.world.a - 1) < 1e-4f && std::fabs(cmd.world.d - 1) < 1e-4f &&
+                      std::fabs(cmd.world.b) < 1e-6f && std::fabs(cmd.world.c) < 1e-6f;
+    static const std::array<Vec2, 4> kFullUv{Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}};
+    for (const ui::PlacedRun& run : layout.runs) {
+        if (run.text.empty()) continue;
+        const TextEntry* entry = TextTexture(layout.fontKey, pixelSize, run.text);
+        if (!entry->texture) continue;
+        std::array<Vec2, 4> px;
+        if (snap) {
+            Vec2 topLeft = mapping.ToPixels(cmd.world.Apply(run.pos));
+            float x = std::round(topLeft.x), y = std::round(topLeft.y);
+            float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+            px = {Vec2{x, y + h}, Vec2{x + w, y + h}, Vec2{x + w, y}, Vec2{x, y}};
+        } else {
+            float w = entry->width / scale, h = entry->height / scale;
+            Rect quad{run.pos.x, run.pos.y - h, w, h};
+            auto local = LocalCorners(quad);
+            for (int i = 0; i < 4; ++i) px[i] = mapping.ToPixels(cmd.world.Apply(local[i]));
+        }
+        AddQuad(entry->texture, px, kFullUv, Multiply(run.color, cmd.color));
+    }
+}
+
+void Renderer::Draw(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping) {
+    batches_ = 0;
+    batchTexture_ = nullptr;
+    clipActive_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g),
+                           Channel(background.b), Channel(background.a));
+    SDL_RenderClear(renderer_);
+
+    std::array<ui::SliceQuad, 9> slices;
+    for (const ui::DrawCmd& cmd : cmds) {
+        if (cmd.clipped && (cmd.clip.width <= 0 || cmd.clip.height <= 0)) continue;
+        SetClip(cmd.clipped, cmd.clip, mapping);
+        switch (cmd.kind) {
+            case ui::DrawKind::Sprite: {
+                SDL_Texture* texture = nullptr;
+                int w = 1, h = 1;
+                if (cmd.sprite) {
+                    texture = PictureTexture(cmd.sprite->atlasPath, &w, &h);
+                    if (!texture) break;
+                }
+                if (!cmd.sliced) {
+                    std::array<Vec2, 4> px;
+                    for (int i = 0; i < 4; ++i) px[i] = mapping.ToPixels(cmd.corners[i]);
+                    AddQuad(texture, px, SourceUv(cmd.src, w, h), cmd.color);
+                    break;
+                }
+                int n = ui::SliceQuads(cmd, slices);
+                for (int s = 0; s < n; ++s) {
+                    auto local = LocalCorners(slices[s].local);
+                    std::array<Vec2, 4> px;
+                    for (int i = 0; i < 4; ++i) px[i] = mapping.ToPixels(cmd.world.Apply(local[i]));
+                    AddQuad(texture, px, SourceUv(slices[s].src, w, h), cmd.color);
+                }
+                break;
+            }
+            case ui::DrawKind::Texture: {
+                if (!cmd.texture) break;
+                SDL_Texture* texture = PictureTexture(cmd.texture->path);
+                if (!texture) break;
+                std::array<Vec2, 4> px;
+                for (int i = 0; i < 4; ++i) px[i] = mapping.ToPixels(cmd.corners[i]);
+                AddQuad(texture, px, SourceUv(cmd.src, 1, 1), cmd.color);
+                break;
+            }
+            case ui::DrawKind::Text:
+                if (cmd.text) DrawText(cmd, mapping);
+                break;
+        }
+    }
+    Flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,95 @@
+// Draws the widget layer's draw list with an SDL renderer: batched textured triangles, an atlas
+// texture cache keyed by file path and an LRU cache of rendered text lines.
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine::sdl {
+
+class FontLibrary;
+
+class Renderer {
+public:
+    // Draws through `renderer` (not owned; it must outlive this object). Text uses `fonts`.
+    Renderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears to the background colour and draws cmds in order, mapped to pixels by mapping.
+    void Draw(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping);
+
+    Color background = Color::Black();
+    // Rendered text lines kept for reuse; the least recently drawn go first.
+    size_t textCacheCapacity = 1024;
+
+    struct Stats {
+        size_t atlasTextures = 0;  // loaded picture files (atlases and raw images)
+        size_t textEntries = 0;    // text lines in the cache
+        size_t textRenders = 0;    // lines rendered since start (cache misses)
+        size_t batches = 0;        // geometry submissions in the last Draw
+    };
+    Stats stats() const;
+
+    // The texture for an image file, loaded on first use; null when it cannot be loaded (logged
+    // once per file). Width and height in pixels.
+    SDL_Texture* PictureTexture(const std::string& path, int* width = nullptr,
+                                int* height = nullptr);
+
+private:
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    struct TextKey {
+        std::string font;
+        int pixelSize;
+        std::string text;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& k) const;
+    };
+    struct TextEntry {
+        TextKey key;
+        SDL_Texture* texture;
+        int width, height;
+    };
+
+    const TextEntry* TextTexture(const std::string& font, int pixelSize, const std::string& text);
+    void Flush();
+    void SetClip(bool clipped, const Rect& clip, const ui::ScreenMapping& mapping);
+    void AddQuad(SDL_Texture* texture, const std::array<Vec2, 4>& pixels,
+                 const std::array<Vec2, 4>& uv, Color color);
+    void DrawText(const ui::DrawCmd& cmd, const ui::ScreenMapping& mapping);
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<FontLibrary> fonts_;
+    std::map<std::string, Picture, std::less<>> pictures_;
+
+    std::list<TextEntry> textLru_;  // most recently used first
+    std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash> textIndex_;
+    size_t textRenders_ = 0;
+
+    // The batch being built: one texture, one clip.
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    bool clipActive_ = false;
+    int clipRect_[4] = {0, 0, 0, 0};
+    size_t batches_ = 0;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,216 @@
+// The window loop and the headless loop: set-up of the back ends, one tick per frame, drawing,
+// screenshots and frame pacing.
+#include "engine/sdl/RunLoop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/Input.h"
+#include "engine/sdl/Offscreen.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Text.h"
+
+namespace engine::sdl {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+double FrameSeconds(const Scene& scene) {
+    return 1.0 / (scene.targetFrameRate > 0 ? scene.targetFrameRate : 60);
+}
+
+void PublishScreen(int pixelWidth, int pixelHeight) {
+    Platform::SetScreenSize(pixelWidth, pixelHeight);
+    // The desktop window has no notch or rounded corners: the safe area is all of it.
+    Platform::SetSafeArea(
+        Rect{0, 0, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)});
+}
+
+// Undoes the process-wide installations of a loop when it ends, whichever way it ends.
+struct Installed {
+    explicit Installed(Scene& s) : scene(s) {}
+    Scene& scene;
+    int httpSystem = 0;
+    bool measurer = false;
+    std::unique_ptr<Audio> previousAudio;
+    bool audioInstalled = false;
+    bool sendToBack = false;
+    ~Installed() {
+        if (httpSystem) scene.RemoveSystem(httpSystem);
+        if (measurer) ui::SetTextMeasurer(nullptr);
+        if (audioInstalled) Audio::Install(std::move(previousAudio));
+        if (sendToBack) Platform::SetSendToBackHook({});
+    }
+};
+
+}  // namespace
+
+int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
+                const std::function<void()>& build) {
+    // No display: draw into memory with the offscreen driver, so screenshots still work.
+    if (!EnvSet("SDL_VIDEODRIVER") && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        LogError(std::string("Window: SDL video did not start: ") + SDL_GetError());
+        return 1;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool software = driver == "offscreen" || driver == "dummy";
+
+    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, config.width, config.height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* sdlRenderer = nullptr;
+    if (window) {
+        if (!software) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!window || !sdlRenderer) {
+        LogError(std::string("Window: cannot open the window: ") + SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    Log("Window: " + std::to_string(config.width) + "x" + std::to_string(config.height) +
+        " on the " + driver + " video driver");
+
+    int exitCode = 0;
+    {
+        auto fonts = std::make_shared<FontLibrary>();
+        Renderer renderer(sdlRenderer, fonts);
+        InputRouter input;
+        Installed installed(scene);
+        ui::SetTextMeasurer(std::make_shared<TtfTextMeasurer>(fonts));
+        installed.measurer = true;
+        if (auto audio = SdlAudio::Open()) {
+            installed.previousAudio = Audio::Install(std::move(audio));
+            installed.audioInstalled = true;
+        }
+        Platform::SetSendToBackHook([window] { SDL_MinimizeWindow(window); });
+        installed.sendToBack = true;
+        installed.httpSystem = Http::AttachTo(scene);
+
+        int pixelW = config.width, pixelH = config.height;
+        auto measure = [&] {
+            int pointW = 0, pointH = 0;
+            SDL_GetWindowSize(window, &pointW, &pointH);
+            SDL_GetRendererOutputSize(sdlRenderer, &pixelW, &pixelH);
+            input.SetWindowSize({static_cast<float>(pointW), static_cast<float>(pointH)},
+                                {static_cast<float>(pixelW), static_cast<float>(pixelH)});
+            PublishScreen(pixelW, pixelH);
+        };
+        measure();
+        build();
+
+        std::vector<ui::DrawCmd> cmds;
+        auto next = SteadyClock::now();
+        long long frames = 0;
+        bool running = true;
+        while (running && !control.quitRequested()) {
+            bool resized = false;
+            running = input.PollSdl(scene, resized);
+            if (resized) measure();
+            scene.Tick();
+            ++frames;
+
+            if (!scene.applicationPaused()) {
+                ui::BuildDrawList(scene, cmds);
+                ui::ScreenMapping mapping = ui::CurrentScreenMapping();
+                mapping.pixelSize = {static_cast<float>(pixelW), static_cast<float>(pixelH)};
+                renderer.Draw(cmds, mapping);
+                if (!config.screenshotPath.empty() && scene.time() >= config.screenshotAfter) {
+                    std::vector<std::uint8_t> pixels(static_cast<size_t>(pixelW) * pixelH * 4);
+                    bool ok = SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                                   pixels.data(), pixelW * 4) == 0 &&
+                              SavePixelsPng(config.screenshotPath, pixelW, pixelH, pixels.data());
+                    if (ok) Log("Screenshot: wrote " + config.screenshotPath);
+                    exitCode = ok ? 0 : 1;
+                    break;
+                }
+                SDL_RenderPresent(sdlRenderer);
+            }
+            if (config.maxFrames > 0 && frames >= config.maxFrames) break;
+
+            // Paced by sleeping; in the background a few frames a second are enough.
+            double seconds = scene.applicationPaused() ? 0.1 : FrameSeconds(scene);
+            next += std::chrono::duration_cast<SteadyClock::duration>(
+                std::chrono::duration<double>(seconds));
+            auto now = SteadyClock::now();
+            if (next < now - std::chrono::milliseconds(100)) next = now;  // fell behind: resync
+            std::this_thread::sleep_until(next);
+        }
+        if (control.quitRequested()) exitCode = control.exitCode();
+        scene.quitting = true;
+    }
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return exitCode;
+}
+
+int RunHeadless(Scene& scene, VirtualClock& clock, const RunConfig& config, RunControl& control,
+                const std::function<void()>& build) {
+    Installed installed(scene);
+    PublishScreen(config.width, config.height);
+    installed.httpSystem = Http::AttachTo(scene);
+    const bool screenshot = !config.screenshotPath.empty();
+    std::shared_ptr<FontLibrary> fonts;
+    if (screenshot) {
+        fonts = std::make_shared<FontLibrary>();
+        ui::SetTextMeasurer(std::make_shared<TtfTextMeasurer>(fonts));
+        installed.measurer = true;
+    }
+    build();
+
+    int exitCode = 0;
+    const auto start = SteadyClock::now();
+    double gameSeconds = 0;
+    long long frames = 0;
+    while (!control.quitRequested()) {
+        const double dt = FrameSeconds(scene);
+        clock.Advance(dt);
+        gameSeconds += dt;
+        scene.Tick();
+        ++frames;
+        if (screenshot && scene.time() >= config.screenshotAfter) {
+            OffscreenTarget target(config.width, config.height, fonts);
+            target.Render(scene);
+            bool ok = target.ok() && target.SavePng(config.screenshotPath);
+            if (ok) Log("Screenshot: wrote " + config.screenshotPath);
+            exitCode = ok ? 0 : 1;
+            break;
+        }
+        if (config.maxFrames > 0 && frames >= config.maxFrames) break;
+        if (config.timeScale > 0)
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<SteadyClock::duration>(
+                            std::chrono::duration<double>(gameSeconds / config.timeScale)));
+    }
+    if (control.quitRequested()) exitCode = control.exitCode();
+    scene.quitting = true;
+    return exitCode;
+}
+
+}  // namespace engine::sdl

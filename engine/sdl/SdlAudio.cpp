@@ -1,0 +1,145 @@
+// SDL_mixer behind engine::Audio. Effects use the first free channel and add channels when every
+// one is busy, so overlapping effects never cut each other off.
+#include "engine/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace engine::sdl {
+namespace {
+constexpr int kInitialChannels = 8;
+constexpr int kMaxChannels = 64;
+
+int MixVolume(float v, bool muted) {
+    return muted ? 0 : static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+void SdlAudio::ChunkDeleter::operator()(void* chunk) const {
+    Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+}
+void SdlAudio::MusicDeleter::operator()(void* music) const {
+    Mix_FreeMusic(static_cast<Mix_Music*>(music));
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        LogWarning(std::string("Audio: no audio device, sounds are off: ") + SDL_GetError());
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        LogWarning(std::string("Audio: cannot open the audio device, sounds are off: ") +
+                   Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    auto audio = std::make_unique<SdlAudio>(Key{});
+    audio->subsystemStarted_ = true;
+    Mix_AllocateChannels(kInitialChannels);
+    audio->ApplyVolumes();
+    return audio;
+}
+
+SdlAudio::~SdlAudio() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    music_.reset();
+    chunks_.clear();
+    if (subsystemStarted_) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudio::PlayEffect(std::string_view name) {
+    const std::string path = SoundPath(name);
+    auto it = chunks_.find(path);
+    if (it == chunks_.end()) {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) LogWarning("Audio: cannot load effect " + path + ": " + Mix_GetError());
+        it = chunks_.emplace(path, std::unique_ptr<void, ChunkDeleter>(chunk)).first;
+    }
+    auto* chunk = static_cast<Mix_Chunk*>(it->second.get());
+    if (!chunk) return;
+    int channels = Mix_AllocateChannels(-1);
+    if (Mix_Playing(-1) >= channels && channels < kMaxChannels)
+        Mix_AllocateChannels(std::min(channels * 2, kMaxChannels));
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel < 0) return;  // every channel busy at the cap: this effect is dropped
+    Mix_Volume(channel, MixVolume(effectsVolume_, muted_));
+}
+
+void SdlAudio::PlayMusic(std::string_view name, bool loop) {
+    const std::string path = SoundPath(name);
+    Mix_HaltMusic();
+    music_.reset(Mix_LoadMUS(path.c_str()));
+    paused_ = false;
+    if (!music_) {
+        LogWarning("Audio: cannot load music " + path + ": " + Mix_GetError());
+        return;
+    }
+    ApplyVolumes();
+    // Mix_PlayMusic counts plays, not repeats: 1 plays the track once, -1 forever.
+    if (Mix_PlayMusic(static_cast<Mix_Music*>(music_.get()), loop ? -1 : 1) != 0)
+        LogWarning("Audio: cannot play music " + path + ": " + Mix_GetError());
+}
+
+void SdlAudio::PauseMusic() {
+    if (!music_) return;
+    Mix_PauseMusic();
+    paused_ = true;
+}
+
+void SdlAudio::ResumeMusic() {
+    if (!music_) return;
+    Mix_ResumeMusic();
+    paused_ = false;
+}
+
+void SdlAudio::StopMusic() {
+    Mix_HaltMusic();
+    music_.reset();
+    paused_ = false;
+}
+
+bool SdlAudio::MusicPlaying() const {
+    return music_ && Mix_PlayingMusic() != 0;
+}
+bool SdlAudio::MusicPaused() const {
+    return MusicPlaying() && paused_;
+}
+
+void SdlAudio::SetEffectsVolume(float volume) {
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    ApplyVolumes();
+}
+void SdlAudio::SetMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    ApplyVolumes();
+}
+void SdlAudio::SetMuted(bool muted) {
+    muted_ = muted;
+    ApplyVolumes();
+}
+
+void SdlAudio::ApplyVolumes() {
+    Mix_Volume(-1, MixVolume(effectsVolume_, muted_));
+    Mix_VolumeMusic(MixVolume(musicVolume_, muted_));
+}
+
+int SdlAudio::ChannelCount() const {
+    return Mix_AllocateChannels(-1);
+}
+int SdlAudio::PlayingEffects() const {
+    return Mix_Playing(-1);
+}
+
+}  // namespace engine::sdl

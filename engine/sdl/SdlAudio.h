@@ -1,0 +1,64 @@
+// The SDL_mixer audio back end: a growing pool of effect channels with a chunk cache, and one
+// music stream.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Audio.h"
+
+namespace engine::sdl {
+
+class SdlAudio final : public Audio {
+public:
+    // Opens the audio device; null (and a log line) when there is none, so the caller keeps the
+    // null back end. Works with SDL_AUDIODRIVER=dummy.
+    static std::unique_ptr<SdlAudio> Open();
+    // Made only by Open (the key is private).
+    struct Key {
+    private:
+        friend class SdlAudio;
+        Key() = default;
+    };
+    explicit SdlAudio(Key) {}
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void PlayEffect(std::string_view name) override;
+    void PlayMusic(std::string_view name, bool loop) override;
+    void PauseMusic() override;
+    void ResumeMusic() override;
+    void StopMusic() override;
+    bool MusicPlaying() const override;
+    bool MusicPaused() const override;
+    void SetEffectsVolume(float volume) override;
+    void SetMusicVolume(float volume) override;
+    void SetMuted(bool muted) override;
+    bool Muted() const override { return muted_; }
+
+    // Effect channels in the pool, and how many are playing now (for tests).
+    int ChannelCount() const;
+    int PlayingEffects() const;
+    size_t CachedEffects() const { return chunks_.size(); }
+
+private:
+    void ApplyVolumes();
+
+    struct ChunkDeleter {
+        void operator()(void* chunk) const;
+    };
+    struct MusicDeleter {
+        void operator()(void* music) const;
+    };
+    // Full path to its chunk; a null entry remembers a file that could not be loaded.
+    std::map<std::string, std::unique_ptr<void, ChunkDeleter>> chunks_;
+    std::unique_ptr<void, MusicDeleter> music_;
+    float effectsVolume_ = 1, musicVolume_ = 1;
+    bool muted_ = false;
+    bool paused_ = false;
+    bool subsystemStarted_ = false;
+};
+
+}  // namespace engine::sdl
