@@ -14,7 +14,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <optional>
+#include <set>
 #include <sstream>
 #include <variant>
 
@@ -34,8 +34,16 @@ struct Store {
     std::mutex mutex;
     std::string path;  // "" in memory mode
     Entries entries;
-    // Changes since the last successful flush: nullopt marks a delete.
-    std::map<std::string, std::optional<Value>> changes;
+    // Changes since the last successful flush; a key is in at most one of the two.
+    struct Changes {
+        std::map<std::string, Value> set;
+        std::set<std::string> deleted;
+        bool empty() const { return set.empty() && deleted.empty(); }
+        void clear() {
+            set.clear();
+            deleted.clear();
+        }
+    } changes;
     bool clearAll = false;
     PlayerPrefs::FlushHook hook;
 };
@@ -260,13 +268,8 @@ bool FlushLocked(Store& s) {
     if (disk.result == ReadResult::Ok) {
         // Other processes' keys survive; ours are applied on top.
         if (!s.clearAll) merged = std::move(disk.entries);
-        for (const auto& [key, change] : s.changes) {
-            if (change) {
-                merged[key] = *change;
-            } else {
-                merged.erase(key);
-            }
-        }
+        for (const auto& key : s.changes.deleted) merged.erase(key);
+        for (const auto& [key, value] : s.changes.set) merged[key] = value;
     } else {
         // Missing or damaged on disk: our own view is the best copy there is.
         merged = s.entries;
@@ -278,13 +281,16 @@ bool FlushLocked(Store& s) {
     return true;
 }
 
-void Record(Store& s, const std::string& key, std::optional<Value> value) {
-    if (value) {
-        s.entries[key] = *value;
-    } else {
-        s.entries.erase(key);
-    }
-    s.changes[key] = std::move(value);
+void RecordSet(Store& s, const std::string& key, const Value& value) {
+    s.entries[key] = value;
+    s.changes.set[key] = value;
+    s.changes.deleted.erase(key);
+}
+
+void RecordDelete(Store& s, const std::string& key) {
+    s.entries.erase(key);
+    s.changes.set.erase(key);
+    s.changes.deleted.insert(key);
 }
 
 }  // namespace
@@ -343,7 +349,7 @@ std::string PlayerPrefs::Path() {
 void PlayerPrefs::SetInt(const std::string& key, int value) {
     auto& s = TheStore();
     std::lock_guard guard(s.mutex);
-    Record(s, key, Value(value));
+    RecordSet(s, key, Value(value));
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int def) {
@@ -358,7 +364,7 @@ int PlayerPrefs::GetInt(const std::string& key, int def) {
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     auto& s = TheStore();
     std::lock_guard guard(s.mutex);
-    Record(s, key, Value(value));
+    RecordSet(s, key, Value(value));
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
@@ -379,7 +385,7 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 void PlayerPrefs::DeleteKey(const std::string& key) {
     auto& s = TheStore();
     std::lock_guard guard(s.mutex);
-    Record(s, key, std::nullopt);
+    RecordDelete(s, key);
 }
 
 void PlayerPrefs::DeleteAll() {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <vector>
 
 #include "engine/Log.h"
@@ -30,9 +30,14 @@ protected:
 
 TEST_F(LumoLogTest, FormatIsLocalTimeTagAndText) {
     const std::string line = LumoLog::Format("[Lumo.AdSdk]", "hello world");
-    EXPECT_TRUE(std::regex_match(
-        line, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \[Lumo\.AdSdk\] hello world)")))
-        << line;
+    const std::string shape = "dddd-dd-dd dd:dd:dd ";  // d: a digit
+    ASSERT_GT(line.size(), shape.size()) << line;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const bool ok = shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(line[i])) != 0
+                                        : line[i] == shape[i];
+        ASSERT_TRUE(ok) << line;
+    }
+    EXPECT_EQ(line.substr(shape.size()), "[Lumo.AdSdk] hello world");
 }
 
 TEST_F(LumoLogTest, IsAllowNeedsEveryBit) {
