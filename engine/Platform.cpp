@@ -126,7 +126,9 @@ bool Platform::OpenUrl(const std::string& url) {
     const bool allowed =
         scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "market";
     if (!allowed || HasControlCharacters(url)) {
-        LogWarning("Platform: refused to open URL \"" + url + "\" (scheme not allowed)");
+        std::string shown;  // control characters are not echoed into the log
+        for (char c : url) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+        LogWarning("Platform: refused to open URL \"" + shown + "\" (not an allowed link)");
         return false;
     }
     std::function<bool(const std::string&)> opener;
