@@ -2,6 +2,7 @@
 #include "game/board/BoardRules.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <limits>
 
@@ -11,44 +12,72 @@ namespace board {
 
 std::vector<std::string> SplitLines(std::string_view text, bool keepEmpty) {
     std::vector<std::string> lines;
-    std::string current;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        if (ch == '\n') {
-            if (keepEmpty || !current.empty()) lines.push_back(std::move(current));
-            current.clear();
-            continue;
-        }
-        current.push_back(ch);
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        const bool last = end == std::string_view::npos;
+        if (last) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        // "\r\n" reads as "\n"; a lone "\r" elsewhere is kept.
+        if (!last && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (keepEmpty || !line.empty()) lines.emplace_back(line);
+        if (last) break;
+        start = end + 1;
     }
-    if (keepEmpty || !current.empty()) lines.push_back(std::move(current));
     return lines;
+}
+
+LevelRows::LevelRows(const std::vector<std::vector<int>>& rows) {
+    for (const auto& row : rows) AppendRow(row);
+}
+
+void LevelRows::clear() {
+    mDigits.clear();
+    mEnds.clear();
+}
+
+std::span<const int> LevelRows::operator[](size_t row) const {
+    const size_t begin = row == 0 ? 0 : mEnds[row - 1];
+    return std::span<const int>(mDigits).subspan(begin, mEnds[row] - begin);
+}
+
+std::vector<int> LevelRows::Row(size_t row) const {
+    const auto digits = (*this)[row];
+    return {digits.begin(), digits.end()};
+}
+
+void LevelRows::AppendRow(std::span<const int> digits) {
+    mDigits.insert(mDigits.end(), digits.begin(), digits.end());
+    mEnds.push_back(static_cast<std::uint32_t>(mDigits.size()));
 }
 
 LevelRows ParseLevelLine(std::string_view line) {
     LevelRows rows;
-    rows.reserve(kLayoutRowCount);
-    bool badChar = false;
+    rows.mDigits.resize(line.size());
+    rows.mEnds.reserve(kLayoutRowCount);
+    unsigned bad = 0;
+    int* out = rows.mDigits.data();
+    size_t n = 0;
     size_t start = 0;
     while (true) {
-        const size_t comma = line.find(',', start);
-        const std::string_view field = line.substr(
-            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        std::vector<int>& row = rows.emplace_back();
-        row.reserve(field.size());
-        for (const char ch : field) {
-            if (ch >= '0' && ch <= '9') {
-                row.push_back(ch - '0');
-            } else {
-                row.push_back(0);
-                badChar = true;
-            }
+        size_t comma = line.find(',', start);
+        if (comma == std::string_view::npos) comma = line.size();
+        // Branch-free so that the compiler can vectorise the row.
+        const char* src = line.data() + start;
+        const size_t len = comma - start;
+        for (size_t k = 0; k < len; ++k) {
+            const unsigned v = static_cast<unsigned char>(src[k]) - unsigned{'0'};
+            const unsigned ok = v <= 9u;
+            out[n + k] = static_cast<int>(ok ? v : 0u);
+            bad |= ok ^ 1u;
         }
-        if (comma == std::string_view::npos) break;
+        n += len;
+        rows.mEnds.push_back(static_cast<std::uint32_t>(n));
+        if (comma == line.size()) break;
         start = comma + 1;
     }
-    if (badChar) {
+    rows.mDigits.resize(n);
+    if (bad != 0) {
         engine::LogWarning("Level line holds a character that is not a digit; read as empty");
     }
     return rows;
@@ -63,7 +92,7 @@ std::vector<TilePos> LayoutTiles(const LevelRows& rows) {
     const int available = static_cast<int>(std::min<size_t>(rows.size(), kLayoutRowCount));
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int j = kRowsPerLayer * layer; j < kRowsPerLayer * (layer + 1) && j < available; ++j) {
-            const std::vector<int>& row = rows[j];
+            const std::span<const int> row = rows[j];
             for (int c = static_cast<int>(row.size()) - 1; c >= 0; --c) {
                 if (row[c] == 1) tiles.push_back(TilePos::At(layer, j - kRowsPerLayer * layer, c));
             }
@@ -104,22 +133,29 @@ std::vector<int> ParseTimeLine(std::string_view line) {
 
 namespace {
 
-// Fast grid of the first tile index per (layer, coordinate). Kept filled with -1 between calls:
-// each call writes only its own tiles' cells and clears them again before it returns.
+// Fast grids over coordinates: a bit per layer that holds a tile there, and the first tile index
+// per (layer, coordinate). Both are kept clear between calls: each call writes only its own
+// tiles' cells and clears them again before it returns.
 constexpr int kGridMargin = 64;
 constexpr int kGridSpan = 1024;  // coordinates -64 .. 959 are addressable
 constexpr int kMaxFastCoordinate = kGridSpan - 2 * kGridMargin;
+constexpr std::uint16_t kAllLayers = (1u << kLayerCount) - 1;
 
 struct Grid {
-    std::array<std::array<std::int16_t, kGridSpan>, kLayerCount> cells;
+    std::array<std::uint16_t, kGridSpan> occupied{};
+    std::array<std::array<std::int16_t, kGridSpan>, kLayerCount> first;
     Grid() {
-        for (auto& layer : cells) layer.fill(-1);
+        for (auto& layer : first) layer.fill(-1);
     }
 };
 
 Grid& ThreadGrid() {
     thread_local Grid grid;
     return grid;
+}
+
+constexpr std::uint16_t LayersAbove(int layer) {
+    return static_cast<std::uint16_t>(kAllLayers & ~((2u << layer) - 1));
 }
 
 bool FastPathFits(std::span<const TilePos> tiles) {
@@ -133,50 +169,90 @@ bool FastPathFits(std::span<const TilePos> tiles) {
     return true;
 }
 
+bool HasSide(const Grid& grid, int at, std::uint16_t bit, const std::array<int, 3>& offsets) {
+    return ((grid.occupied[at + offsets[0]] | grid.occupied[at + offsets[1]] |
+             grid.occupied[at + offsets[2]]) &
+            bit) != 0;
+}
+
+bool IsCovered(const Grid& grid, int at, std::uint16_t above) {
+    std::uint16_t any = 0;
+    for (const int off : kCoverOffsets) any |= grid.occupied[at + off];
+    return (any & above) != 0;
+}
+
 void CheckMaskFast(std::span<const TilePos> tiles, std::vector<TileMask>& masks) {
     Grid& grid = ThreadGrid();
-    int maxLayer = 0;
     for (size_t i = 0; i < tiles.size(); ++i) {
-        std::int16_t& cell = grid.cells[tiles[i].layer][tiles[i].coordinate + kGridMargin];
+        const int at = tiles[i].coordinate + kGridMargin;
+        grid.occupied[at] |= static_cast<std::uint16_t>(1u << tiles[i].layer);
+        std::int16_t& cell = grid.first[tiles[i].layer][at];
         if (cell < 0) cell = static_cast<std::int16_t>(i);
-        maxLayer = std::max(maxLayer, tiles[i].layer);
     }
     for (size_t i = 0; i < tiles.size(); ++i) {
         const TilePos& t = tiles[i];
         TileMask& m = masks[i];
         m = TileMask{};
-        const auto& own = grid.cells[t.layer];
         const int at = t.coordinate + kGridMargin;
+        const std::uint16_t bit = static_cast<std::uint16_t>(1u << t.layer);
+        const auto& own = grid.first[t.layer];
         for (const int off : kLeftOffsets) {
-            if (own[at + off] >= 0) {
+            if (grid.occupied[at + off] & bit) {
                 m.left = own[at + off];
                 break;
             }
         }
         for (const int off : kRightOffsets) {
-            if (own[at + off] >= 0) {
+            if (grid.occupied[at + off] & bit) {
                 m.right = own[at + off];
                 break;
             }
         }
         if (m.left >= 0 && m.right >= 0) m.free = false;
-        for (int k = t.layer + 1; k <= maxLayer && m.above < 0; ++k) {
-            for (const int off : kCoverOffsets) {
-                if (grid.cells[k][at + off] < 0) continue;
-                // The blocker is the first tile in list order at that coordinate on any layer
-                // above this one, which need not be on layer k.
-                int first = grid.cells[k][at + off];
-                for (int l = t.layer + 1; l <= maxLayer; ++l) {
-                    const int idx = grid.cells[l][at + off];
-                    if (idx >= 0 && idx < first) first = idx;
-                }
-                m.above = first;
-                m.free = false;
+
+        const std::uint16_t above = LayersAbove(t.layer);
+        std::uint16_t any = 0;
+        for (const int off : kCoverOffsets) any |= grid.occupied[at + off];
+        any &= above;
+        if (any == 0) continue;
+        // The lowest covering layer decides; on it, the first offset in the order of tries.
+        const int k = std::countr_zero(any);
+        int hit = at;
+        for (const int off : kCoverOffsets) {
+            if (grid.occupied[at + off] & (1u << k)) {
+                hit = at + off;
                 break;
             }
         }
+        // The blocker is the first tile in list order at that coordinate on any layer above
+        // this one, which need not be on layer k.
+        int blocker = std::numeric_limits<int>::max();
+        for (std::uint16_t layers = grid.occupied[hit] & above; layers != 0; layers &= layers - 1) {
+            blocker = std::min<int>(blocker, grid.first[std::countr_zero(layers)][hit]);
+        }
+        m.above = blocker;
+        m.free = false;
     }
-    for (const TilePos& t : tiles) grid.cells[t.layer][t.coordinate + kGridMargin] = -1;
+    for (const TilePos& t : tiles) {
+        const int at = t.coordinate + kGridMargin;
+        grid.occupied[at] = 0;
+        grid.first[t.layer][at] = -1;
+    }
+}
+
+void FreeFlagsFast(std::span<const TilePos> tiles, std::vector<std::uint8_t>& free) {
+    Grid& grid = ThreadGrid();
+    for (const TilePos& t : tiles) {
+        grid.occupied[t.coordinate + kGridMargin] |= static_cast<std::uint16_t>(1u << t.layer);
+    }
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const int at = tiles[i].coordinate + kGridMargin;
+        const std::uint16_t bit = static_cast<std::uint16_t>(1u << tiles[i].layer);
+        const bool blockedSides =
+            HasSide(grid, at, bit, kLeftOffsets) && HasSide(grid, at, bit, kRightOffsets);
+        free[i] = !blockedSides && !IsCovered(grid, at, LayersAbove(tiles[i].layer));
+    }
+    for (const TilePos& t : tiles) grid.occupied[t.coordinate + kGridMargin] = 0;
 }
 
 // The same rule by direct search; serves positions the grid cannot address.
@@ -227,6 +303,18 @@ void CheckMask(std::span<const TilePos> tiles, std::vector<TileMask>& masks) {
     }
 }
 
+void FreeFlags(std::span<const TilePos> tiles, std::vector<std::uint8_t>& free) {
+    free.resize(tiles.size());
+    if (tiles.empty()) return;
+    if (FastPathFits(tiles)) {
+        FreeFlagsFast(tiles, free);
+        return;
+    }
+    std::vector<TileMask> masks(tiles.size());
+    CheckMaskSlow(tiles, masks);
+    for (size_t i = 0; i < tiles.size(); ++i) free[i] = masks[i].free;
+}
+
 std::vector<TileMask> CheckMask(std::span<const TilePos> tiles) {
     std::vector<TileMask> masks;
     CheckMask(tiles, masks);
@@ -238,35 +326,49 @@ int SeededRandom::Next(int count) {
     return std::uniform_int_distribution<int>(0, count - 1)(mEngine);
 }
 
-std::vector<int> DrawPair(std::vector<int>& list, std::span<const TilePos> tiles,
-                          RandomSource& random) {
-    if (list.size() < 2) return {};
+namespace {
+
+// GetTowItems without allocating: false when list has fewer than two entries.
+bool DrawPairInto(std::vector<int>& list, std::span<const TilePos> tiles, RandomSource& random,
+                  std::array<int, 2>& out) {
+    if (list.size() < 2) return false;
     if (list.size() == 2) {
-        std::vector<int> both = list;
+        out = {list[0], list[1]};
         list.clear();
-        return both;
+        return true;
     }
     const int firstAt = random.Next(static_cast<int>(list.size()));
-    const int first = list[firstAt];
+    out[0] = list[firstAt];
     list.erase(list.begin() + firstAt);
 
-    std::array<int, kSideSetOffsets.size()> sideSet{};
-    for (size_t s = 0; s < kSideSetOffsets.size(); ++s) {
-        sideSet[s] = tiles[first].coordinate + kSideSetOffsets[s];
-    }
+    const int c = tiles[out[0]].coordinate;
+    auto inSideSet = [c](int coordinate) {
+        for (const int off : kSideSetOffsets) {
+            if (coordinate == c + off) return true;
+        }
+        return false;
+    };
     const int attempts = static_cast<int>(list.size());
     for (int a = 0; a < attempts; ++a) {
         const int at = random.Next(static_cast<int>(list.size()));
-        const int coordinate = tiles[list[at]].coordinate;
-        if (std::find(sideSet.begin(), sideSet.end(), coordinate) != sideSet.end()) continue;
-        const int second = list[at];
+        if (inSideSet(tiles[list[at]].coordinate)) continue;
+        out[1] = list[at];
         list.erase(list.begin() + at);
-        return {first, second};
+        return true;
     }
     const int at = random.Next(static_cast<int>(list.size()));
-    const int second = list[at];
+    out[1] = list[at];
     list.erase(list.begin() + at);
-    return {first, second};
+    return true;
+}
+
+}  // namespace
+
+std::vector<int> DrawPair(std::vector<int>& list, std::span<const TilePos> tiles,
+                          RandomSource& random) {
+    std::array<int, 2> two{};
+    if (!DrawPairInto(list, tiles, random, two)) return {};
+    return {two[0], two[1]};
 }
 
 int DealResult::DeadEnds() const {
@@ -284,21 +386,23 @@ DealAttempt DealOnce(std::span<const TilePos> tiles, const std::vector<int>* sui
     result.pairs.clear();
     result.oddTile = -1;
 
+    // remaining[r] is the input index of subset[r]; free[r] its flag from the last test.
     std::vector<int> remaining(tiles.size());
     for (size_t i = 0; i < tiles.size(); ++i) remaining[i] = static_cast<int>(i);
     std::vector<TilePos> subset(tiles.begin(), tiles.end());
-    std::vector<TileMask> masks;
-    CheckMask(subset, masks);
+    std::vector<std::uint8_t> free;
+    FreeFlags(subset, free);
 
     std::vector<int> freeList;
-    std::vector<int> dealt(tiles.size(), 0);
+    freeList.reserve(tiles.size());
+    std::vector<std::uint8_t> dealt(tiles.size(), 0);
     int p = 0;
     if (remaining.size() >= 2) {
         while (true) {
             freeList.clear();
             int blocked = 0;
             for (size_t r = 0; r < remaining.size(); ++r) {
-                if (masks[r].free) {
+                if (free[r]) {
                     freeList.push_back(remaining[r]);
                 } else {
                     ++blocked;
@@ -316,7 +420,8 @@ DealAttempt DealOnce(std::span<const TilePos> tiles, const std::vector<int>* sui
             }
             const int pairs = DealPairCount(static_cast<int>(freeList.size()));
             for (int k = 0; k < pairs; ++k) {
-                const std::vector<int> two = DrawPair(freeList, tiles, random);
+                std::array<int, 2> two{};
+                DrawPairInto(freeList, tiles, random, two);
                 int face = p;
                 if (suits != nullptr) {
                     if (p < static_cast<int>(suits->size())) {
@@ -326,31 +431,28 @@ DealAttempt DealOnce(std::span<const TilePos> tiles, const std::vector<int>* sui
                                            "; dealing the pair number instead");
                     }
                 }
-                for (const int t : two) {
-                    result.faces[t] = face;
-                    dealt[t] = 1;
-                }
-                result.pairs.push_back({two[0], two[1]});
+                result.faces[two[0]] = face;
+                result.faces[two[1]] = face;
+                dealt[two[0]] = dealt[two[1]] = 1;
+                result.pairs.push_back(two);
                 ++p;
             }
             attempt.pairsPerPass.push_back(pairs);
 
-            // Keep the per-index masks aligned with what is left: they stay valid when
-            // nothing was blocked (removing tiles never blocks a tile).
+            // Drop the dealt tiles, keeping the flags aligned: they stay valid when nothing
+            // was blocked (removing tiles never blocks a tile).
             size_t kept = 0;
             for (size_t r = 0; r < remaining.size(); ++r) {
                 if (dealt[remaining[r]]) continue;
                 remaining[kept] = remaining[r];
-                masks[kept] = masks[r];
+                subset[kept] = subset[r];
+                free[kept] = free[r];
                 ++kept;
             }
             remaining.resize(kept);
-            masks.resize(kept);
-            if (blocked > 0) {
-                subset.clear();
-                for (const int r : remaining) subset.push_back(tiles[r]);
-                CheckMask(subset, masks);
-            }
+            subset.resize(kept);
+            free.resize(kept);
+            if (blocked > 0) FreeFlags(subset, free);
         }
     }
     attempt.tilesLeft = static_cast<int>(remaining.size());

@@ -42,8 +42,27 @@ struct TilePos {
     friend bool operator==(const TilePos&, const TilePos&) = default;
 };
 
-// A level's layout: one list of digits per row field, in field order.
-using LevelRows = std::vector<std::vector<int>>;
+// A level's layout: one list of digits per row field, in field order. Kept flat (one buffer
+// of digits and the end of each row) because a level is parsed from its line at every start.
+class LevelRows {
+public:
+    LevelRows() = default;
+    LevelRows(const std::vector<std::vector<int>>& rows);  // NOLINT: a list of rows reads as one
+
+    size_t size() const { return mEnds.size(); }
+    bool empty() const { return mEnds.empty(); }
+    void clear();
+    std::span<const int> operator[](size_t row) const;
+    std::vector<int> Row(size_t row) const;
+    void AppendRow(std::span<const int> digits);
+
+    friend bool operator==(const LevelRows&, const LevelRows&) = default;
+
+private:
+    friend LevelRows ParseLevelLine(std::string_view line);
+    std::vector<int> mDigits;
+    std::vector<std::uint32_t> mEnds;  // mEnds[r] is one past the last digit of row r
+};
 
 // Splits text into lines: "\r\n" becomes "\n", then the text is split at "\n".
 // keepEmpty false drops empty lines (layout files); true keeps them (the time table).
@@ -80,6 +99,8 @@ struct TileMask {
 // covering offset, or when tiles on its own layer lie on both its left and its right side.
 void CheckMask(std::span<const TilePos> tiles, std::vector<TileMask>& masks);
 std::vector<TileMask> CheckMask(std::span<const TilePos> tiles);
+// The same rule, free flags only (1 free, 0 blocked): what dealing and simulations need.
+void FreeFlags(std::span<const TilePos> tiles, std::vector<std::uint8_t>& free);
 
 // Uniform integers for the deal; Next(count) returns a value in [0, count), count >= 1.
 class RandomSource {

@@ -70,8 +70,8 @@ std::string LevelLine(const std::map<int, std::string>& fields, int fieldCount =
 TEST(LevelLineTest, DigitsReadOnePerCharacterAndOnlyOneMakesATile) {
     const LevelRows rows = ParseLevelLine("0101,2");
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (std::vector<int>{0, 1, 0, 1}));
-    EXPECT_EQ(rows[1], (std::vector<int>{2}));
+    EXPECT_EQ(rows.Row(0), (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_EQ(rows.Row(1), (std::vector<int>{2}));
     const auto tiles = LayoutTiles(rows);
     // Columns right to left; the digit 2 places nothing.
     EXPECT_EQ(tiles, (std::vector<P>{P::At(0, 0, 3), P::At(0, 0, 1)}));
@@ -94,8 +94,8 @@ TEST(LevelLineTest, FieldsBeyond144AreIgnored) {
 TEST(LevelLineTest, NonDigitReadsAsEmptyCellAndIsLogged) {
     LogCapture log;
     const LevelRows rows = ParseLevelLine("1x1, 1");
-    EXPECT_EQ(rows[0], (std::vector<int>{1, 0, 1}));
-    EXPECT_EQ(rows[1], (std::vector<int>{0, 1}));
+    EXPECT_EQ(rows.Row(0), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(rows.Row(1), (std::vector<int>{0, 1}));
     EXPECT_EQ(log.lines.size(), 1u);
 }
 

@@ -15,9 +15,10 @@ namespace boardtest {
 
 // A 144-row layout with a tile at each position.
 inline board::LevelRows Rows(const std::vector<board::TilePos>& tiles) {
-    board::LevelRows rows(board::kLayoutRowCount, std::vector<int>(board::kColumnCount, 0));
+    std::vector<std::vector<int>> rows(board::kLayoutRowCount,
+                                       std::vector<int>(board::kColumnCount, 0));
     for (const auto& t : tiles) rows[t.layer * board::kRowsPerLayer + t.row][t.column] = 1;
-    return rows;
+    return board::LevelRows(rows);
 }
 
 // Every hook the board calls, recorded.
