@@ -12,6 +12,7 @@
 #include <concepts>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,6 +26,10 @@
 #include "engine/Sprite.h"
 
 namespace engine {
+
+namespace ui {
+struct AnimationClip;
+}
 
 // Hands a component the values its prefab entry gives for its fields. Behaviours declare their
 // fields in BindFields; each Bind sets the field only when the prefab names it.
@@ -67,9 +72,15 @@ public:
     bool Read(const nlohmann::json& v, const std::string& where, std::string& out);
     bool Read(const nlohmann::json& v, const std::string& where, Color& out);
     bool Read(const nlohmann::json& v, const std::string& where, Vec2& out);
+    // [x, y, width, height]
+    bool Read(const nlohmann::json& v, const std::string& where, Rect& out);
     bool Read(const nlohmann::json& v, const std::string& where, Sprite& out);
     bool Read(const nlohmann::json& v, const std::string& where, GameObject*& out);
     bool Read(const nlohmann::json& v, const std::string& where, Handle<GameObject>& out);
+    // An animation clip: an inline clip object, or "path:clipName" naming a clip of the animation
+    // player on the object at path.
+    bool Read(const nlohmann::json& v, const std::string& where,
+              std::shared_ptr<const ui::AnimationClip>& out);
     template <class T>
     requires std::derived_from<T, Component>
     bool Read(const nlohmann::json& v, const std::string& where, T*& out) {

@@ -3,9 +3,12 @@
 //
 // A track animates one property of the player's object, or of a descendant named by `path`.
 // Values between keys are interpolated linearly; before the first key the first value holds,
-// after the last the last. Position is an offset added to where the object stood when Play was
-// called; scale multiplies and rotation (degrees) adds to the pose at Play; alpha and colour
-// channels are set on the target's graphic (or, for alpha, its CanvasGroup when it has one).
+// after the last the last. Position tracks are offsets added to the anchored position the object
+// had when Play was called (so one shake clip serves every tile); scale, rotation (degrees), alpha
+// and colour channels are set as given. Alpha goes to the target's CanvasGroup when it has one,
+// else to its graphic's colour; colour channels go to the graphic's colour. Stop (and playing
+// another clip, or deactivation) puts the animated properties back as they were at Play; a clip
+// that ends keeps its last frame.
 #pragma once
 
 #include <functional>
@@ -13,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
@@ -56,6 +61,7 @@ using ClipRef = std::shared_ptr<const AnimationClip>;
 
 // Reads a clip from its JSON form (see engine/ui/README.md); false with `error` set when malformed.
 bool ClipFromJson(std::string_view jsonText, AnimationClip& out, std::string& error);
+bool ClipFromJson(const nlohmann::json& value, AnimationClip& out, std::string& error);
 
 class AnimationPlayer : public Behaviour {
 public:
@@ -71,6 +77,7 @@ public:
         AddClip(std::make_shared<const AnimationClip>(std::move(clip)));
     }
     const AnimationClip* GetClip(std::string_view name) const;
+    ClipRef FindClip(std::string_view name) const;
     const std::vector<ClipRef>& Clips() const { return clips_; }
 
     // Starts a clip (the default one for "") from startTime at speed; false when there is no such
@@ -92,6 +99,7 @@ public:
 private:
     struct Rest {
         Handle<GameObject> target;
+        unsigned animated = 0;  // bit per AnimProperty
         Vec2 position, scale;
         float rotation = 0;
         Color color;

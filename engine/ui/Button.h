@@ -82,6 +82,7 @@ public:
     void BindFields(FieldBinder& binder) override;
 
 private:
+    friend class ToggleGroup;
     void Set(bool on, bool notify);
     void ShowGraphic();
     bool isOn_ = false;

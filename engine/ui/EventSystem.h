@@ -9,6 +9,7 @@
 // An event goes to every enabled handler component of the receiving object, in component order.
 #pragma once
 
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -126,7 +127,7 @@ private:
     PointerState& StateFor(int id);
     void Refresh(PointerEventData& data, PointerState& st);
     std::vector<PointerInput> queue_;
-    std::vector<PointerState> pointers_;
+    std::deque<PointerState> pointers_;  // stable references while handlers run
     int systemId_ = 0;
 };
 

@@ -66,6 +66,7 @@ public:
 
 private:
     GameObject* ViewportObject() const;
+    // A scene-root point in the content's parent space (where anchored positions are measured).
     Vec2 PointerInViewport(Vec2 rootPos) const;
     // How far the content must move to be back inside (zero when inside).
     Vec2 CalculateOffset(Vec2 delta) const;
@@ -77,9 +78,10 @@ private:
     Vec2 contentStart_;
     Vec2 prevPosition_;
     bool havePrev_ = false;
+    const GameObject* prevContent_ = nullptr;
     Vec2 lastNotified_;
     bool notifiedOnce_ = false;
-    Vec2 springVelocity_;
+    const GameObject* notifiedContent_ = nullptr;
 };
 
 }  // namespace engine::ui

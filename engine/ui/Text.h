@@ -38,6 +38,9 @@ public:
 void SetTextMeasurer(std::shared_ptr<TextMeasurer> measurer);
 const TextMeasurer& GetTextMeasurer();
 
+// "#RRGGBB" or "#RRGGBBAA" (hexadecimal); false, leaving out alone, for anything else.
+bool ParseHtmlColor(std::string_view text, Color& out);
+
 // A span of text in one colour.
 struct TextRun {
     std::string text;

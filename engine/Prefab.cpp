@@ -1,0 +1,687 @@
+// Prefabs: JSON object trees, the component registry and field binding by path.
+#include "engine/Prefab.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Behaviour.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/TweenComponent.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+using json = nlohmann::json;
+
+namespace {
+
+struct TypeEntry {
+    ComponentFactory factory;
+    ComponentBinder binder;
+    bool engineType = false;
+};
+
+struct RegistryState {
+    std::map<std::string, TypeEntry, std::less<>> types;
+    bool engineDone = false;
+    bool registeringEngine = false;
+};
+RegistryState& Registry() {
+    static RegistryState r;
+    return r;
+}
+
+std::map<std::string, std::shared_ptr<const json>, std::less<>>& DocCache() {
+    static std::map<std::string, std::shared_ptr<const json>, std::less<>> cache;
+    return cache;
+}
+
+std::string Place(std::string_view source, const std::string& pointer) {
+    return std::string(source) + ": " + (pointer.empty() ? std::string("/") : pointer);
+}
+
+void Report(std::string_view source, const std::string& pointer, const std::string& what) {
+    LogError(Place(source, pointer) + ": " + what);
+}
+
+const char* Describe(const json& v) {
+    switch (v.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::discarded:
+            return "nothing";
+        default:
+            return "a number";
+    }
+}
+
+std::shared_ptr<const json> LoadDoc(std::string_view path) {
+    if (auto it = DocCache().find(path); it != DocCache().end()) return it->second;
+    std::optional<std::string> text = Resources::LoadText(path);
+    if (!text) {
+        LogError(std::string(path) + ": no such prefab");
+        return nullptr;
+    }
+    try {
+        auto doc = std::make_shared<const json>(json::parse(*text));
+        DocCache().emplace(std::string(path), doc);
+        return doc;
+    } catch (const json::parse_error& e) {
+        LogError(std::string(path) + ": malformed JSON: " + e.what());
+        return nullptr;
+    }
+}
+
+struct PendingBind {
+    Handle<Component> component;
+    const json* entry;
+    std::string source;
+    std::string pointer;
+    GameObject* root;
+    const TypeEntry* type;
+    std::string typeName;
+};
+
+struct Builder {
+    std::vector<std::string> stack;                 // prefab resources being built, for cycles
+    std::vector<std::shared_ptr<const json>> docs;  // kept alive while binding
+    std::vector<PendingBind> binds;
+    bool rootActive = true;
+};
+
+void WarnUnknownKeys(const json& obj, std::initializer_list<const char*> known,
+                     std::string_view source, const std::string& pointer) {
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        bool ok =
+            std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
+        if (!ok) LogWarning(Place(source, pointer + "/" + it.key()) + ": unknown key, ignored");
+    }
+}
+
+void ApplyRect(const json& r, GameObject* go, std::string_view source, const std::string& pointer) {
+    if (!r.is_object()) {
+        Report(source, pointer, std::string("expected an object, found ") + Describe(r));
+        return;
+    }
+    FieldBinder fb(r, go, Place(source, pointer));
+    bool stretch = false;
+    fb.Bind("stretch", stretch);
+    if (stretch) go->StretchToParent();
+    RectTransform& rt = go->rect();
+    fb.Bind("anchorMin", rt.anchorMin);
+    fb.Bind("anchorMax", rt.anchorMax);
+    fb.Bind("pivot", rt.pivot);
+    fb.Bind("pos", rt.anchoredPosition);
+    fb.Bind("size", rt.sizeDelta);
+    fb.BindWith("scale", [&](const json& v, const std::string& where) {
+        float s = 1;
+        if (v.is_number() && fb.Read(v, where, s))
+            rt.localScale = {s, s};
+        else if (!v.is_number())
+            fb.Read(v, where, rt.localScale);
+    });
+    fb.Bind("rotation", rt.localRotation);
+    fb.Bind("z", rt.z);
+    for (auto& name : fb.Unclaimed())
+        LogWarning(Place(source, pointer + "/" + name) + ": unknown rect field, ignored");
+}
+
+GameObject* BuildNode(const json& node, const std::string& pointer, GameObject* parent,
+                      GameObject* bindRoot, bool top, Builder& b, std::string_view source);
+
+void AddComponents(const json& list, const std::string& pointer, GameObject* go,
+                   GameObject* bindRoot, Builder& b, std::string_view source) {
+    if (!list.is_array()) {
+        Report(source, pointer, std::string("expected a list, found ") + Describe(list));
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& c = list[i];
+        std::string at = pointer + "/" + std::to_string(i);
+        if (!c.is_object()) {
+            Report(source, at, std::string("expected an object, found ") + Describe(c));
+            continue;
+        }
+        auto t = c.find("type");
+        if (t == c.end() || !t->is_string()) {
+            Report(source, at + "/type", "missing component type");
+            continue;
+        }
+        const std::string typeName = t->get<std::string>();
+        auto entry = Registry().types.find(typeName);
+        if (entry == Registry().types.end()) {
+            Report(source, at + "/type", "unknown component type \"" + typeName + "\", skipped");
+            continue;
+        }
+        Component* comp = entry->second.factory(*go);
+        if (!comp) {
+            Report(source, at + "/type", "could not make a \"" + typeName + "\"");
+            continue;
+        }
+        if (auto e = c.find("enabled"); e != c.end()) {
+            if (!e->is_boolean())
+                Report(source, at + "/enabled", "expected true or false");
+            else if (auto* beh = dynamic_cast<Behaviour*>(comp))
+                beh->SetEnabled(e->get<bool>());
+        }
+        b.binds.push_back({Handle<Component>(comp), &c, std::string(source), at, bindRoot,
+                           &entry->second, typeName});
+    }
+}
+
+void AddChildren(const json& list, const std::string& pointer, GameObject* go, GameObject* bindRoot,
+                 Builder& b, std::string_view source) {
+    if (!list.is_array()) {
+        Report(source, pointer, std::string("expected a list, found ") + Describe(list));
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+        BuildNode(list[i], pointer + "/" + std::to_string(i), go, bindRoot, false, b, source);
+}
+
+bool ReadActive(const json& node, const std::string& pointer, std::string_view source, bool& out) {
+    auto a = node.find("active");
+    if (a == node.end()) return false;
+    if (!a->is_boolean()) {
+        Report(source, pointer + "/active", "expected true or false");
+        return false;
+    }
+    out = a->get<bool>();
+    return true;
+}
+
+GameObject* BuildNested(const json& node, const std::string& pointer, GameObject* parent,
+                        GameObject* bindRoot, bool top, Builder& b, std::string_view source) {
+    const json& ref = node["prefab"];
+    if (!ref.is_string()) {
+        Report(source, pointer + "/prefab", "expected a resource path");
+        return nullptr;
+    }
+    std::string path = ref.get<std::string>();
+    if (std::find(b.stack.begin(), b.stack.end(), path) != b.stack.end()) {
+        Report(source, pointer + "/prefab", "\"" + path + "\" contains itself, skipped");
+        return nullptr;
+    }
+    auto doc = LoadDoc(path);
+    if (!doc) {
+        Report(source, pointer + "/prefab", "could not load \"" + path + "\", skipped");
+        return nullptr;
+    }
+    b.docs.push_back(doc);
+    b.stack.push_back(path);
+    // The nested prefab binds its own fields from its own root.
+    GameObject* go = BuildNode(*doc, "", parent, nullptr, top, b, path);
+    b.stack.pop_back();
+    if (!go) return nullptr;
+    WarnUnknownKeys(node, {"prefab", "name", "active", "rect", "components", "children"}, source,
+                    pointer);
+    if (auto n = node.find("name"); n != node.end()) {
+        if (n->is_string())
+            go->SetName(n->get<std::string>());
+        else
+            Report(source, pointer + "/name", "expected a string");
+    }
+    if (auto r = node.find("rect"); r != node.end()) ApplyRect(*r, go, source, pointer + "/rect");
+    bool active = true;
+    if (ReadActive(node, pointer, source, active)) {
+        if (top)
+            b.rootActive = active;
+        else
+            go->SetActive(active);
+    }
+    // Components and children added here belong to the outer prefab and bind from its root.
+    GameObject* outerRoot = bindRoot ? bindRoot : go;
+    if (auto c = node.find("components"); c != node.end())
+        AddComponents(*c, pointer + "/components", go, outerRoot, b, source);
+    if (auto c = node.find("children"); c != node.end())
+        AddChildren(*c, pointer + "/children", go, outerRoot, b, source);
+    return go;
+}
+
+GameObject* BuildNode(const json& node, const std::string& pointer, GameObject* parent,
+                      GameObject* bindRoot, bool top, Builder& b, std::string_view source) {
+    if (!node.is_object()) {
+        Report(source, pointer, std::string("expected an object, found ") + Describe(node));
+        return nullptr;
+    }
+    if (node.contains("prefab"))
+        return BuildNested(node, pointer, parent, bindRoot, top, b, source);
+    WarnUnknownKeys(node, {"name", "active", "rect", "components", "children"}, source, pointer);
+    std::string name = "GameObject";
+    if (auto n = node.find("name"); n != node.end()) {
+        if (n->is_string())
+            name = n->get<std::string>();
+        else
+            Report(source, pointer + "/name", "expected a string");
+    }
+    GameObject* go = GameObject::Create(std::move(name), parent);
+    if (!go) return nullptr;
+    bool active = true;
+    ReadActive(node, pointer, source, active);
+    if (top) {
+        // Built inactive; the caller activates the root once every field is bound.
+        go->SetActive(false);
+        b.rootActive = active;
+    } else {
+        go->SetActive(active);
+    }
+    if (!bindRoot) bindRoot = go;
+    if (auto r = node.find("rect"); r != node.end()) ApplyRect(*r, go, source, pointer + "/rect");
+    if (auto c = node.find("components"); c != node.end())
+        AddComponents(*c, pointer + "/components", go, bindRoot, b, source);
+    if (auto c = node.find("children"); c != node.end())
+        AddChildren(*c, pointer + "/children", go, bindRoot, b, source);
+    return go;
+}
+
+void RunBinder(Component& comp, const PendingBind& p, FieldBinder& fb) {
+    if (p.type->binder)
+        p.type->binder(comp, fb);
+    else if (auto* beh = dynamic_cast<Behaviour*>(&comp))
+        beh->BindFields(fb);
+}
+
+void BindAll(Builder& b) {
+    // Engine widgets first, so a behaviour's field may name (say) a clip a player holds.
+    std::stable_partition(b.binds.begin(), b.binds.end(),
+                          [](const PendingBind& p) { return p.type->engineType; });
+    for (auto& p : b.binds) {
+        Component* comp = p.component.Get();
+        if (!comp) continue;
+        // Fields may sit beside "type" or inside "fields"; both are bound, "fields" last.
+        json direct = json::object();
+        for (auto it = p.entry->begin(); it != p.entry->end(); ++it)
+            if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
+                direct[it.key()] = it.value();
+        std::vector<std::pair<const json*, std::string>> passes;
+        passes.emplace_back(&direct, p.pointer);
+        if (auto f = p.entry->find("fields"); f != p.entry->end()) {
+            if (f->is_object())
+                passes.emplace_back(&*f, p.pointer + "/fields");
+            else
+                Report(p.source, p.pointer + "/fields", "expected an object");
+        }
+        for (auto& [fields, pointer] : passes) {
+            if (fields->empty()) continue;
+            FieldBinder fb(*fields, p.root, Place(p.source, pointer));
+            RunBinder(*comp, p, fb);
+            for (auto& name : fb.Unclaimed())
+                LogWarning(Place(p.source, pointer + "/" + name) + ": " + p.typeName +
+                           " has no field \"" + name + "\", ignored");
+        }
+    }
+}
+
+GameObject* Build(const json& doc, std::string_view source, GameObject* parent,
+                  std::shared_ptr<const json> keep) {
+    RegisterEngineComponents();
+    Builder b;
+    if (keep) b.docs.push_back(std::move(keep));
+    b.stack.emplace_back(source);
+    GameObject* root = BuildNode(doc, "", parent, nullptr, true, b, source);
+    if (!root) return nullptr;
+    BindAll(b);
+    root->SetActive(b.rootActive);
+    return root;
+}
+
+}  // namespace
+
+// --- FieldBinder ---
+
+FieldBinder::FieldBinder(const json& fields, GameObject* root, std::string where)
+    : fields_(fields), root_(root), where_(std::move(where)) {}
+
+const json* FieldBinder::Take(std::string_view name) {
+    if (!fields_.is_object()) return nullptr;
+    auto it = fields_.find(name);
+    if (it == fields_.end()) return nullptr;
+    taken_.emplace_back(name);
+    return &*it;
+}
+
+bool FieldBinder::Has(std::string_view name) const {
+    return fields_.is_object() && fields_.contains(name);
+}
+
+void FieldBinder::BindWith(std::string_view name,
+                           const std::function<void(const json&, const std::string&)>& fn) {
+    if (const json* v = Take(name)) fn(*v, Where(name));
+}
+
+std::vector<std::string> FieldBinder::Unclaimed() const {
+    std::vector<std::string> out;
+    if (!fields_.is_object()) return out;
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (std::find(taken_.begin(), taken_.end(), it.key()) == taken_.end())
+            out.push_back(it.key());
+    return out;
+}
+
+void FieldBinder::Error(const std::string& where, const std::string& what) const {
+    LogError(where + ": " + what);
+}
+
+size_t FieldBinder::ArraySize(const json& v, const std::string& where) const {
+    if (!v.is_array()) {
+        Error(where, std::string("expected a list, found ") + Describe(v));
+        return kNotArray;
+    }
+    return v.size();
+}
+
+const json& FieldBinder::ArrayItem(const json& v, size_t i) {
+    return v[i];
+}
+
+GameObject* FieldBinder::Resolve(std::string_view path, const std::string& where) const {
+    if (!root_) return nullptr;
+    while (path.starts_with("./")) path.remove_prefix(2);
+    if (path.empty() || path == ".") return root_;
+    GameObject* go = root_->FindChild(path);
+    if (!go) Error(where, "no object at \"" + std::string(path) + "\" under " + root_->name());
+    return go;
+}
+
+bool FieldBinder::Read(const json& v, const std::string& where, int& out) {
+    if (v.is_number_integer()) {
+        out = v.get<int>();
+        return true;
+    }
+    if (v.is_number_float() &&
+        v.get<double>() == static_cast<double>(static_cast<int>(v.get<double>()))) {
+        out = static_cast<int>(v.get<double>());
+        return true;
+    }
+    Error(where, std::string("expected a whole number, found ") + Describe(v));
+    return false;
+}
+
+bool FieldBinder::Read(const json& v, const std::string& where, float& out) {
+    if (!v.is_number()) {
+        Error(where, std::string("expected a number, found ") + Describe(v));
+        return false;
+    }
+    out = v.get<float>();
+    return true;
+}
+
+bool FieldBinder::Read(const json& v, const std::string& where, bool& out) {
+    if (!v.is_boolean()) {
+        Error(where, std::string("expected true or false, found ") + Describe(v));
+        return false;
+    }
+    out = v.get<bool>();
+    return true;
+}
+
+bool FieldBinder::Read(const json& v, const std::string& where, std::string& out) {
+    if (!v.is_string()) {
+        Error(where, std::string("expected a string, found ") + Describe(v));
+        return false;
+    }
+    out = v.get<std::string>();
+    return true;
+}
+
+bool FieldBinder::Read(const json& v, const std::string& where, Color& out) {
+    if (v.is_string()) {
+        if (ui::ParseHtmlColor(v.get<std::string>(), out)) return true;
+        Error(where, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" +
+                         v.get<std::string>() + "\"");
+        return false;
+    }
+    if (v.is_array() && (v.size() == 3 || v.size() == 4) &&
+        std::all_of(v.begin(), v.end(), [](const json& x) { return x.is_number(); })) {
+        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+               v.size() == 4 ? v[3].get<float>() : 1.0f};
+        return true;
+    }
+    Error(where, std::string("expected a colour, found ") + Describe(v));
+    return false;
+}
+
+bool FieldBinder::Read(const json& v, const std::string& where, Vec2& out) {
+    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+        out = {v[0].get<float>(), v[1].get<float>()};
+        return true;
+    }
+    Error(where, std::string("expected [x, y], found ") + Describe(v));
+    return false;
+}
+
+bool FieldBinder::Read(const json& v, const std::string& where, Rect& out) {
+    if (v.is_array() && v.size() == 4 &&
+        std::all_of(v.begin(), v.end(), [](const json& x) { return x.is_number(); })) {
+        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+        return true;
+    }
+    Error(where, std::string("expected [x, y, width, height], found ") + Describe(v));
+    return false;
+}
+
+bool FieldBinder::Read(const json& v, const std::string& where, Sprite& out) {
+    if (v.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!v.is_string()) {
+        Error(where,
+              std::string("expected a sprite \"Set:name\" or \"Set#index\", found ") + Describe(v));
+        return false;
+    }
+    Sprite s = FindSprite(v.get<std::string>());
+    if (!s) {
+        Error(where, "no sprite \"" + v.get<std::string>() + "\"");
+        return false;
+    }
+    out = std::move(s);
+    return true;
+}
+
+bool FieldBinder::Read(const json& v, const std::string& where, GameObject*& out) {
+    if (v.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!v.is_string()) {
+        Error(where, std::string("expected an object path, found ") + Describe(v));
+        return false;
+    }
+    GameObject* go = Resolve(v.get<std::string>(), where);
+    if (!go) return false;
+    out = go;
+    return true;
+}
+
+bool FieldBinder::Read(const json& v, const std::string& where, Handle<GameObject>& out) {
+    GameObject* go = nullptr;
+    if (!Read(v, where, go)) return false;
+    out = go;
+    return true;
+}
+
+bool FieldBinder::Read(const json& v, const std::string& where, ui::ClipRef& out) {
+    if (v.is_object()) {
+        ui::AnimationClip clip;
+        std::string error;
+        if (!ui::ClipFromJson(v, clip, error)) {
+            size_t colon = error.find(": ");
+            Error(where + error.substr(0, colon),
+                  colon == std::string::npos ? error : error.substr(colon + 2));
+            return false;
+        }
+        out = std::make_shared<const ui::AnimationClip>(std::move(clip));
+        return true;
+    }
+    if (v.is_string()) {
+        std::string ref = v.get<std::string>();
+        size_t colon = ref.rfind(':');
+        if (colon == std::string::npos) {
+            Error(where, "expected \"path:clipName\", found \"" + ref + "\"");
+            return false;
+        }
+        GameObject* go = Resolve(ref.substr(0, colon), where);
+        if (!go) return false;
+        auto* player = go->GetComponent<ui::AnimationPlayer>();
+        ui::ClipRef clip = player ? player->FindClip(ref.substr(colon + 1)) : nullptr;
+        if (!clip) {
+            Error(where, "no clip \"" + ref.substr(colon + 1) + "\" on " + go->name());
+            return false;
+        }
+        out = std::move(clip);
+        return true;
+    }
+    Error(where, std::string("expected a clip, found ") + Describe(v));
+    return false;
+}
+
+Sprite FindSprite(std::string_view reference) {
+    size_t at = reference.find_last_of(":#");
+    if (at == std::string_view::npos || at == 0) return nullptr;
+    std::vector<Sprite> set = Resources::LoadAllSprites(reference.substr(0, at));
+    std::string_view key = reference.substr(at + 1);
+    if (reference[at] == '#') {
+        if (key.empty() ||
+            !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return nullptr;
+        size_t index = std::stoul(std::string(key));
+        return index < set.size() ? set[index] : nullptr;
+    }
+    for (auto& s : set)
+        if (s && s->name == key) return s;
+    return nullptr;
+}
+
+// --- Registry ---
+
+void PrefabRegistry::Register(std::string typeName, ComponentFactory factory,
+                              ComponentBinder binder) {
+    Registry().types[std::move(typeName)] = {std::move(factory), std::move(binder),
+                                             Registry().registeringEngine};
+}
+
+bool PrefabRegistry::IsRegistered(std::string_view typeName) {
+    return Registry().types.find(typeName) != Registry().types.end();
+}
+
+namespace {
+void BindTween(TweenComponent& t, FieldBinder& fb) {
+    fb.Bind("duration", t.duration);
+    fb.Bind("delay", t.delay);
+    fb.BindEnum("ease", t.ease,
+                {{"Linear", Ease::Linear},
+                 {"InSine", Ease::InSine},
+                 {"InCirc", Ease::InCirc},
+                 {"OutSine", Ease::OutSine}});
+    fb.BindEnum("style", t.style,
+                {{"Once", TweenComponent::Style::Once},
+                 {"Loop", TweenComponent::Style::Loop},
+                 {"PingPong", TweenComponent::Style::PingPong}});
+}
+}  // namespace
+
+void RegisterEngineComponents() {
+    RegistryState& r = Registry();
+    if (r.engineDone) return;
+    r.engineDone = true;
+    r.registeringEngine = true;
+    using namespace ui;
+    PrefabRegistry::Register<Canvas>("Canvas");
+    PrefabRegistry::Register<CanvasScaler>("CanvasScaler");
+    PrefabRegistry::Register<CanvasGroup>("CanvasGroup");
+    PrefabRegistry::Register<RectMask>("RectMask");
+    PrefabRegistry::Register<Image>("Image");
+    PrefabRegistry::Register<RawImage>("RawImage");
+    PrefabRegistry::Register<Text>("Text");
+    PrefabRegistry::Register<Button>("Button");
+    PrefabRegistry::Register<Toggle>("Toggle");
+    PrefabRegistry::Register<ToggleGroup>("ToggleGroup");
+    PrefabRegistry::Register<ScrollRect>("ScrollRect");
+    PrefabRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    PrefabRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+    PrefabRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
+    PrefabRegistry::Register<LayoutElement>("LayoutElement");
+    PrefabRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
+    PrefabRegistry::Register<ParticleEmitter>("ParticleEmitter");
+    PrefabRegistry::Register<AnimationPlayer>("AnimationPlayer");
+    PrefabRegistry::Register<TweenPosition>("TweenPosition", [](Component& c, FieldBinder& fb) {
+        auto& t = static_cast<TweenPosition&>(c);
+        BindTween(t, fb);
+        fb.Bind("from", t.from);
+        fb.Bind("to", t.to);
+    });
+    PrefabRegistry::Register<TweenScale>("TweenScale", [](Component& c, FieldBinder& fb) {
+        auto& t = static_cast<TweenScale&>(c);
+        BindTween(t, fb);
+        fb.Bind("from", t.from);
+        fb.Bind("to", t.to);
+    });
+    // A value tween on the alpha of the object's canvas group (or, without one, its graphic).
+    PrefabRegistry::Register(
+        "TweenAlpha",
+        [](GameObject& go) -> Component* {
+            auto* t = go.AddComponent<TweenValue>();
+            GameObject* target = &go;
+            Handle<GameObject> h(target);
+            t->apply = [h](float a) {
+                GameObject* g = h.Get();
+                if (!g) return;
+                if (auto* cg = g->GetComponent<CanvasGroup>())
+                    cg->alpha = a;
+                else if (auto* gr = g->GetComponent<Graphic>())
+                    gr->color.a = a;
+            };
+            return t;
+        },
+        [](Component& c, FieldBinder& fb) {
+            auto& t = static_cast<TweenValue&>(c);
+            BindTween(t, fb);
+            fb.Bind("from", t.from);
+            fb.Bind("to", t.to);
+        });
+    r.registeringEngine = false;
+}
+
+// --- Prefab ---
+
+GameObject* Prefab::Instantiate(std::string_view resourcePath, GameObject* parent) {
+    auto doc = LoadDoc(resourcePath);
+    if (!doc) return nullptr;
+    return Build(*doc, resourcePath, parent, doc);
+}
+
+GameObject* Prefab::InstantiateFromText(std::string_view jsonText, std::string_view sourceName,
+                                        GameObject* parent) {
+    json doc;
+    try {
+        doc = json::parse(jsonText);
+    } catch (const json::parse_error& e) {
+        LogError(std::string(sourceName) + ": malformed JSON: " + e.what());
+        return nullptr;
+    }
+    return Build(doc, sourceName, parent, nullptr);
+}
+
+void Prefab::ClearCache() {
+    DocCache().clear();
+}
+
+void Prefab::MissingComponent(GameObject* go, std::string_view path) {
+    LogError(std::string(path) + ": the prefab has no component of the requested type");
+    GameObject::Destroy(go);
+}
+
+}  // namespace engine

@@ -1,0 +1,286 @@
+// Layout groups, layout elements and the content size fitter.
+#include "engine/ui/Layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Prefab.h"
+
+namespace engine::ui {
+namespace {
+float Get(Vec2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+}  // namespace
+
+void LayoutElement::BindFields(FieldBinder& binder) {
+    binder.Bind("ignoreLayout", ignoreLayout);
+    binder.Bind("preferredWidth", preferredWidth);
+    binder.Bind("preferredHeight", preferredHeight);
+    binder.Bind("flexibleWidth", flexibleWidth);
+    binder.Bind("flexibleHeight", flexibleHeight);
+}
+
+float PreferredSize(GameObject* go, int axis) {
+    if (auto* e = go->GetComponent<LayoutElement>(); e && e->enabled()) {
+        float p = axis == 0 ? e->preferredWidth : e->preferredHeight;
+        if (p >= 0) return p;
+    }
+    if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) return g->PreferredSize(axis);
+    if (auto* t = go->GetComponent<Text>(); t && t->enabled())
+        return axis == 0 ? t->PreferredWidth() : t->PreferredHeight();
+    return Get(go->Size(), axis);
+}
+
+// --- LayoutGroup ---
+
+void LayoutGroup::BindFields(FieldBinder& binder) {
+    binder.BindWith("padding", [&](const nlohmann::json& v, const std::string& where) {
+        // [left, right, top, bottom] or one number for all four.
+        std::vector<int> p;
+        int all = 0;
+        if (v.is_array() && v.size() == 4 && binder.Read(v, where, p) && p.size() == 4) {
+            padding = {p[0], p[1], p[2], p[3]};
+        } else if (v.is_number() && binder.Read(v, where, all)) {
+            padding = {all, all, all, all};
+        } else {
+            binder.Error(where, "expected [left, right, top, bottom] or one number");
+        }
+    });
+    binder.BindEnum("childAlignment", childAlignment,
+                    {{"UpperLeft", TextAnchor::UpperLeft},
+                     {"UpperCenter", TextAnchor::UpperCenter},
+                     {"UpperRight", TextAnchor::UpperRight},
+                     {"MiddleLeft", TextAnchor::MiddleLeft},
+                     {"MiddleCenter", TextAnchor::MiddleCenter},
+                     {"MiddleRight", TextAnchor::MiddleRight},
+                     {"LowerLeft", TextAnchor::LowerLeft},
+                     {"LowerCenter", TextAnchor::LowerCenter},
+                     {"LowerRight", TextAnchor::LowerRight}});
+}
+
+void LayoutGroup::CollectChildren(std::vector<GameObject*>& out) const {
+    out.clear();
+    GameObject* go = gameObject();
+    for (size_t i = 0; i < go->ChildCount(); ++i) {
+        GameObject* c = go->Child(i);
+        if (!c->activeSelf() || c->IsDestroying()) continue;
+        if (auto* e = c->GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout)
+            continue;
+        out.push_back(c);
+    }
+}
+
+void LayoutGroup::Place(GameObject* child, Vec2 topLeft, Vec2 size) {
+    RectTransform& r = child->rect();
+    r.anchorMin = r.anchorMax = {0, 1};
+    r.sizeDelta = size;
+    r.anchoredPosition = {topLeft.x + r.pivot.x * size.x, -topLeft.y - (1 - r.pivot.y) * size.y};
+}
+
+float LayoutGroup::AlignFraction(int axis) const {
+    int a = static_cast<int>(childAlignment);
+    return axis == 0 ? (a % 3) * 0.5f : (a / 3) * 0.5f;
+}
+
+// --- Horizontal / vertical ---
+
+void HorizontalOrVerticalLayoutGroup::BindFields(FieldBinder& binder) {
+    LayoutGroup::BindFields(binder);
+    binder.Bind("spacing", spacing);
+    binder.Bind("childControlWidth", childControlWidth);
+    binder.Bind("childControlHeight", childControlHeight);
+    binder.Bind("childForceExpandWidth", childForceExpandWidth);
+    binder.Bind("childForceExpandHeight", childForceExpandHeight);
+    binder.Bind("reverseArrangement", reverseArrangement);
+}
+
+float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) {
+    std::vector<GameObject*> kids;
+    CollectChildren(kids);
+    float pad =
+        axis == 0 ? float(padding.left + padding.right) : float(padding.top + padding.bottom);
+    float total = 0;
+    for (auto* c : kids) {
+        float s = ui::PreferredSize(c, axis);
+        total = axis == axis_ ? total + s : std::max(total, s);
+    }
+    if (axis == axis_ && kids.size() > 1) total += spacing * float(kids.size() - 1);
+    return pad + total;
+}
+
+void HorizontalOrVerticalLayoutGroup::Apply() {
+    if (auto* f = gameObject()->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Apply();
+    std::vector<GameObject*> kids;
+    CollectChildren(kids);
+    if (kids.empty()) return;
+    if (reverseArrangement) std::reverse(kids.begin(), kids.end());
+    const int main = axis_, cross = 1 - axis_;
+    const Vec2 size = gameObject()->Size();
+    const float padStart[2] = {float(padding.left), float(padding.top)};
+    const float inner[2] = {size.x - padding.left - padding.right,
+                            size.y - padding.top - padding.bottom};
+    const bool control[2] = {childControlWidth, childControlHeight};
+    const bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
+
+    std::vector<Vec2> sizes(kids.size());
+    float total = 0;
+    for (size_t i = 0; i < kids.size(); ++i) {
+        Vec2 cur = kids[i]->Size();
+        float m = control[main] ? ui::PreferredSize(kids[i], main) : Get(cur, main);
+        float c = Get(cur, cross);
+        if (control[cross]) c = expand[cross] ? inner[cross] : ui::PreferredSize(kids[i], cross);
+        sizes[i] = main == 0 ? Vec2{m, c} : Vec2{c, m};
+        total += m;
+    }
+    total += spacing * float(kids.size() - 1);
+    float spare = inner[main] - total;
+    float extra = 0;
+    if (control[main] && expand[main] && spare > 0) {
+        extra = spare / float(kids.size());
+        spare = 0;
+    }
+    float pos = padStart[main] + spare * AlignFraction(main);
+    for (size_t i = 0; i < kids.size(); ++i) {
+        Vec2 s = sizes[i];
+        if (main == 0)
+            s.x += extra;
+        else
+            s.y += extra;
+        float crossPos = padStart[cross] + (inner[cross] - Get(s, cross)) * AlignFraction(cross);
+        Vec2 topLeft = main == 0 ? Vec2{pos, crossPos} : Vec2{crossPos, pos};
+        Place(kids[i], topLeft, s);
+        pos += Get(s, main) + spacing;
+    }
+}
+
+// --- Grid ---
+
+void GridLayoutGroup::BindFields(FieldBinder& binder) {
+    LayoutGroup::BindFields(binder);
+    binder.Bind("cellSize", cellSize);
+    binder.Bind("spacing", spacing);
+    binder.BindEnum("startCorner", startCorner,
+                    {{"UpperLeft", Corner::UpperLeft},
+                     {"UpperRight", Corner::UpperRight},
+                     {"LowerLeft", Corner::LowerLeft},
+                     {"LowerRight", Corner::LowerRight}});
+    binder.BindEnum("startAxis", startAxis,
+                    {{"Horizontal", Axis::Horizontal}, {"Vertical", Axis::Vertical}});
+    binder.BindEnum("constraint", constraint,
+                    {{"Flexible", Constraint::Flexible},
+                     {"FixedColumnCount", Constraint::FixedColumnCount},
+                     {"FixedRowCount", Constraint::FixedRowCount}});
+    binder.Bind("constraintCount", constraintCount);
+}
+
+void GridLayoutGroup::GridSize(int n, int& columns, int& rows) const {
+    int count = std::max(1, constraintCount);
+    auto ceilDiv = [](int a, int b) { return (a + b - 1) / b; };
+    if (constraint == Constraint::FixedColumnCount) {
+        columns = count;
+        rows = std::max(1, ceilDiv(n, columns));
+        return;
+    }
+    if (constraint == Constraint::FixedRowCount) {
+        rows = count;
+        columns = std::max(1, ceilDiv(n, rows));
+        return;
+    }
+    Vec2 size = gameObject() ? gameObject()->Size() : Vec2{};
+    if (startAxis == Axis::Horizontal) {
+        float w = size.x - float(padding.left + padding.right) + spacing.x + 0.001f;
+        columns = std::max(1, int(std::floor(w / (cellSize.x + spacing.x))));
+        rows = std::max(1, ceilDiv(n, columns));
+    } else {
+        float h = size.y - float(padding.top + padding.bottom) + spacing.y + 0.001f;
+        rows = std::max(1, int(std::floor(h / (cellSize.y + spacing.y))));
+        columns = std::max(1, ceilDiv(n, rows));
+    }
+}
+
+float GridLayoutGroup::PreferredSize(int axis) {
+    std::vector<GameObject*> kids;
+    CollectChildren(kids);
+    int columns = 1, rows = 1;
+    GridSize(int(kids.size()), columns, rows);
+    if (kids.empty()) (axis == 0 ? columns : rows) = 0;
+    if (axis == 0)
+        return float(padding.left + padding.right) + columns * cellSize.x +
+               std::max(0, columns - 1) * spacing.x;
+    return float(padding.top + padding.bottom) + rows * cellSize.y +
+           std::max(0, rows - 1) * spacing.y;
+}
+
+void GridLayoutGroup::Apply() {
+    if (auto* f = gameObject()->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Apply();
+    std::vector<GameObject*> kids;
+    CollectChildren(kids);
+    if (kids.empty()) return;
+    const int n = int(kids.size());
+    int columns = 1, rows = 1;
+    GridSize(n, columns, rows);
+    // Along the start axis a row (column) holds this many cells; the block has this many lines.
+    const int usedColumns = startAxis == Axis::Horizontal ? std::min(columns, n) : columns;
+    const int usedRows = startAxis == Axis::Horizontal ? rows : std::min(rows, n);
+    const Vec2 size = gameObject()->Size();
+    const Vec2 required{usedColumns * cellSize.x + (usedColumns - 1) * spacing.x,
+                        usedRows * cellSize.y + (usedRows - 1) * spacing.y};
+    const float innerW = size.x - float(padding.left + padding.right);
+    const float innerH = size.y - float(padding.top + padding.bottom);
+    const float startX = float(padding.left) + (innerW - required.x) * AlignFraction(0);
+    const float startY = float(padding.top) + (innerH - required.y) * AlignFraction(1);
+    const bool right = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
+    const bool lower = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
+    for (int i = 0; i < n; ++i) {
+        int x, y;
+        if (startAxis == Axis::Horizontal) {
+            x = i % columns;
+            y = i / columns;
+        } else {
+            x = i / rows;
+            y = i % rows;
+        }
+        if (right) x = usedColumns - 1 - x;
+        if (lower) y = usedRows - 1 - y;
+        Place(kids[i],
+              {startX + x * (cellSize.x + spacing.x), startY + y * (cellSize.y + spacing.y)},
+              cellSize);
+    }
+}
+
+// --- ContentSizeFitter ---
+
+void ContentSizeFitter::Apply() {
+    GameObject* go = gameObject();
+    RectTransform& r = go->rect();
+    Vec2 parent = go->ParentSize();
+    for (int axis = 0; axis < 2; ++axis) {
+        FitMode mode = axis == 0 ? horizontalFit : verticalFit;
+        if (mode != FitMode::PreferredSize) continue;
+        float want = 0;
+        if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled())
+            want = g->PreferredSize(axis);
+        else if (auto* t = go->GetComponent<Text>(); t && t->enabled())
+            want = axis == 0 ? t->PreferredWidth() : t->PreferredHeight();
+        else
+            continue;
+        if (axis == 0)
+            r.sizeDelta.x = want - (r.anchorMax.x - r.anchorMin.x) * parent.x;
+        else
+            r.sizeDelta.y = want - (r.anchorMax.y - r.anchorMin.y) * parent.y;
+    }
+}
+
+void ContentSizeFitter::BindFields(FieldBinder& binder) {
+    binder.BindEnum(
+        "horizontalFit", horizontalFit,
+        {{"Unconstrained", FitMode::Unconstrained}, {"PreferredSize", FitMode::PreferredSize}});
+    binder.BindEnum(
+        "verticalFit", verticalFit,
+        {{"Unconstrained", FitMode::Unconstrained}, {"PreferredSize", FitMode::PreferredSize}});
+}
+
+}  // namespace engine::ui
