@@ -175,6 +175,14 @@ struct Prefab {
     // Builds from JSON text; sourceName names it in log lines.
     static GameObject* InstantiateFromText(std::string_view jsonText, std::string_view sourceName,
                                            GameObject* parent = nullptr);
+    // A copy of original (and its subtree) under parent, like placing the sample again: an
+    // object built from a prefab is rebuilt from its JSON (fields bound the same way, references
+    // into the copied subtree pointing at the copy), then takes the original's current name,
+    // rectangle and active flag. An object made in code is copied as names, rectangles, active
+    // flags and the engine's widgets (Image, RawImage, Text, CanvasGroup, RectMask, layout
+    // components, Button and Toggle without their listeners); other components are left out, with
+    // a log line. The copy is activated last, so its Awake sees bound fields.
+    static GameObject* Clone(GameObject* original, GameObject* parent);
     // Forgets parsed prefabs (tests that rewrite files).
     static void ClearCache();
 

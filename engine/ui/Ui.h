@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LoopGridView.h"
 #include "engine/ui/Particles.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
