@@ -86,6 +86,15 @@ TEST(LevelLineTest, CreationOrderIsLayerThenRowThenColumnsFromTheRight) {
     EXPECT_EQ(tiles[0].coordinate, 74);
 }
 
+TEST(LevelLineTest, EmptyFieldsAreEmptyRows) {
+    const LevelRows rows = ParseLevelLine(",1,");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0].empty());
+    EXPECT_EQ(rows.Row(1), (std::vector<int>{1}));
+    EXPECT_TRUE(rows[2].empty());
+    EXPECT_EQ(ParseLevelLine("").size(), 1u);
+}
+
 TEST(LevelLineTest, FieldsBeyond144AreIgnored) {
     std::string line = LevelLine({{0, "1"}}) + ",11";
     EXPECT_EQ(LayoutTiles(ParseLevelLine(line)).size(), 1u);
@@ -426,7 +435,16 @@ TEST(FreeTilePropertyTest, GridAndDirectSearchAgree) {
         std::vector<P> tiles = RandomLayout(rng);
         std::vector<P> shifted = tiles;
         for (P& t : shifted) t.coordinate += 36 * 1000;
-        ASSERT_TRUE(SameMasks(CheckMask(tiles), CheckMask(shifted))) << "round " << round;
+        const auto masks = CheckMask(tiles);
+        ASSERT_TRUE(SameMasks(masks, CheckMask(shifted))) << "round " << round;
+        // The flags-only form gives the same verdicts on both paths.
+        std::vector<std::uint8_t> flags, shiftedFlags;
+        FreeFlags(tiles, flags);
+        FreeFlags(shifted, shiftedFlags);
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            ASSERT_EQ(flags[i] != 0, masks[i].free) << "round " << round;
+        }
+        ASSERT_EQ(flags, shiftedFlags);
     }
 }
 
