@@ -15,6 +15,9 @@ class LumoFloatDialog : public LumoView {
 public:
     // The view this dialog floats over.
     engine::Handle<LumoView> floatParentDialog;
+    // The prefab the dialog was made from ("Prefabs/LumoCommonMsgDialog"); empty when it was not
+    // made by Create.
+    std::string resourcePath;
 
     void SignInFloatParentDialog(LumoView* parent) override;
     // Activates the dialog on top of its siblings and registers it over the current top view;
@@ -28,8 +31,11 @@ public:
     template <class T>
     static T* Create(engine::GameObject* parent, std::string name = "") {
         if (name.empty()) name = ClassNameOf<T>();
-        T* dialog = engine::Prefab::Instantiate<T>("Prefabs/" + name, parent);
-        if (dialog) Place(dialog->gameObject());
+        const std::string path = "Prefabs/" + name;
+        T* dialog = engine::Prefab::Instantiate<T>(path, parent);
+        if (!dialog) return nullptr;
+        dialog->resourcePath = path;
+        Place(dialog->gameObject());
         return dialog;
     }
 
