@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -84,6 +85,29 @@ std::shared_ptr<const json> LoadDoc(std::string_view path) {
     }
 }
 
+using DocRef = std::shared_ptr<const json>;
+
+// Remembers the JSON an object was built from, so Prefab::Clone can build it again.
+class PrefabNode : public Component {
+public:
+    DocRef doc;
+    const json* node = nullptr;
+    std::string source;
+    std::string pointer;
+    Handle<GameObject> bindRoot;  // empty when the object is its own binding root
+};
+
+void Remember(GameObject* go, const DocRef& doc, const json& node, std::string_view source,
+              const std::string& pointer, GameObject* bindRoot) {
+    auto* pn = go->GetComponent<PrefabNode>();
+    if (!pn) pn = go->AddComponent<PrefabNode>();
+    pn->doc = doc;
+    pn->node = &node;
+    pn->source = std::string(source);
+    pn->pointer = pointer;
+    pn->bindRoot = bindRoot == go ? nullptr : bindRoot;
+}
+
 struct PendingBind {
     Handle<Component> component;
     const json* entry;
@@ -92,6 +116,7 @@ struct PendingBind {
     GameObject* root;
     const TypeEntry* type;
     std::string typeName;
+    Handle<GameObject> remapFrom, remapTo;
 };
 
 struct Builder {
@@ -99,6 +124,7 @@ struct Builder {
     std::vector<std::shared_ptr<const json>> docs;  // kept alive while binding
     std::vector<PendingBind> binds;
     bool rootActive = true;
+    Handle<GameObject> remapFrom, remapTo;  // set while copying
 };
 
 void WarnUnknownKeys(const json& obj, std::initializer_list<const char*> known,
@@ -139,7 +165,8 @@ void ApplyRect(const json& r, GameObject* go, std::string_view source, const std
 }
 
 GameObject* BuildNode(const json& node, const std::string& pointer, GameObject* parent,
-                      GameObject* bindRoot, bool top, Builder& b, std::string_view source);
+                      GameObject* bindRoot, bool top, Builder& b, std::string_view source,
+                      const DocRef& doc);
 
 void AddComponents(const json& list, const std::string& pointer, GameObject* go,
                    GameObject* bindRoot, Builder& b, std::string_view source) {
@@ -177,18 +204,18 @@ void AddComponents(const json& list, const std::string& pointer, GameObject* go,
                 beh->SetEnabled(e->get<bool>());
         }
         b.binds.push_back({Handle<Component>(comp), &c, std::string(source), at, bindRoot,
-                           &entry->second, typeName});
+                           &entry->second, typeName, b.remapFrom, b.remapTo});
     }
 }
 
 void AddChildren(const json& list, const std::string& pointer, GameObject* go, GameObject* bindRoot,
-                 Builder& b, std::string_view source) {
+                 Builder& b, std::string_view source, const DocRef& doc) {
     if (!list.is_array()) {
         Report(source, pointer, std::string("expected a list, found ") + Describe(list));
         return;
     }
     for (size_t i = 0; i < list.size(); ++i)
-        BuildNode(list[i], pointer + "/" + std::to_string(i), go, bindRoot, false, b, source);
+        BuildNode(list[i], pointer + "/" + std::to_string(i), go, bindRoot, false, b, source, doc);
 }
 
 bool ReadActive(const json& node, const std::string& pointer, std::string_view source, bool& out) {
@@ -203,7 +230,8 @@ bool ReadActive(const json& node, const std::string& pointer, std::string_view s
 }
 
 GameObject* BuildNested(const json& node, const std::string& pointer, GameObject* parent,
-                        GameObject* bindRoot, bool top, Builder& b, std::string_view source) {
+                        GameObject* bindRoot, bool top, Builder& b, std::string_view source,
+                        const DocRef& outerDoc) {
     const json& ref = node["prefab"];
     if (!ref.is_string()) {
         Report(source, pointer + "/prefab", "expected a resource path");
@@ -222,9 +250,11 @@ GameObject* BuildNested(const json& node, const std::string& pointer, GameObject
     b.docs.push_back(doc);
     b.stack.push_back(path);
     // The nested prefab binds its own fields from its own root.
-    GameObject* go = BuildNode(*doc, "", parent, nullptr, top, b, path);
+    GameObject* go = BuildNode(*doc, "", parent, nullptr, top, b, path, doc);
     b.stack.pop_back();
     if (!go) return nullptr;
+    // A copy of this object rebuilds the reference with its overrides, not the bare prefab.
+    Remember(go, outerDoc, node, source, pointer, bindRoot ? bindRoot : go);
     WarnUnknownKeys(node, {"prefab", "name", "active", "rect", "components", "children"}, source,
                     pointer);
     if (auto n = node.find("name"); n != node.end()) {
@@ -246,18 +276,19 @@ GameObject* BuildNested(const json& node, const std::string& pointer, GameObject
     if (auto c = node.find("components"); c != node.end())
         AddComponents(*c, pointer + "/components", go, outerRoot, b, source);
     if (auto c = node.find("children"); c != node.end())
-        AddChildren(*c, pointer + "/children", go, outerRoot, b, source);
+        AddChildren(*c, pointer + "/children", go, outerRoot, b, source, outerDoc);
     return go;
 }
 
 GameObject* BuildNode(const json& node, const std::string& pointer, GameObject* parent,
-                      GameObject* bindRoot, bool top, Builder& b, std::string_view source) {
+                      GameObject* bindRoot, bool top, Builder& b, std::string_view source,
+                      const DocRef& doc) {
     if (!node.is_object()) {
         Report(source, pointer, std::string("expected an object, found ") + Describe(node));
         return nullptr;
     }
     if (node.contains("prefab"))
-        return BuildNested(node, pointer, parent, bindRoot, top, b, source);
+        return BuildNested(node, pointer, parent, bindRoot, top, b, source, doc);
     WarnUnknownKeys(node, {"name", "active", "rect", "components", "children"}, source, pointer);
     std::string name = "GameObject";
     if (auto n = node.find("name"); n != node.end()) {
@@ -278,11 +309,12 @@ GameObject* BuildNode(const json& node, const std::string& pointer, GameObject* 
         go->SetActive(active);
     }
     if (!bindRoot) bindRoot = go;
+    Remember(go, doc, node, source, pointer, bindRoot);
     if (auto r = node.find("rect"); r != node.end()) ApplyRect(*r, go, source, pointer + "/rect");
     if (auto c = node.find("components"); c != node.end())
         AddComponents(*c, pointer + "/components", go, bindRoot, b, source);
     if (auto c = node.find("children"); c != node.end())
-        AddChildren(*c, pointer + "/children", go, bindRoot, b, source);
+        AddChildren(*c, pointer + "/children", go, bindRoot, b, source, doc);
     return go;
 }
 
@@ -316,6 +348,7 @@ void BindAll(Builder& b) {
         for (auto& [fields, pointer] : passes) {
             if (fields->empty()) continue;
             FieldBinder fb(*fields, p.root, Place(p.source, pointer));
+            fb.SetRemap(p.remapFrom.Get(), p.remapTo.Get());
             RunBinder(*comp, p, fb);
             for (auto& name : fb.Unclaimed())
                 LogWarning(Place(p.source, pointer + "/" + name) + ": " + p.typeName +
@@ -324,13 +357,12 @@ void BindAll(Builder& b) {
     }
 }
 
-GameObject* Build(const json& doc, std::string_view source, GameObject* parent,
-                  std::shared_ptr<const json> keep) {
+GameObject* Build(const DocRef& doc, std::string_view source, GameObject* parent) {
     RegisterEngineComponents();
     Builder b;
-    if (keep) b.docs.push_back(std::move(keep));
+    b.docs.push_back(doc);
     b.stack.emplace_back(source);
-    GameObject* root = BuildNode(doc, "", parent, nullptr, true, b, source);
+    GameObject* root = BuildNode(*doc, "", parent, nullptr, true, b, source, doc);
     if (!root) return nullptr;
     BindAll(b);
     root->SetActive(b.rootActive);
@@ -391,7 +423,19 @@ GameObject* FieldBinder::Resolve(std::string_view path, const std::string& where
     while (path.starts_with("./")) path.remove_prefix(2);
     if (path.empty() || path == ".") return root_;
     GameObject* go = root_->FindChild(path);
-    if (!go) Error(where, "no object at \"" + std::string(path) + "\" under " + root_->name());
+    if (!go) {
+        Error(where, "no object at \"" + std::string(path) + "\" under " + root_->name());
+        return nullptr;
+    }
+    if (remapFrom_ && remapTo_ && go->IsChildOf(remapFrom_)) {
+        // Same relative path under the copy.
+        std::vector<const GameObject*> chain;
+        for (const GameObject* p = go; p != remapFrom_; p = p->parent()) chain.push_back(p);
+        GameObject* mapped = remapTo_;
+        for (auto it = chain.rbegin(); it != chain.rend() && mapped; ++it)
+            mapped = mapped->FindChild((*it)->name());
+        if (mapped) return mapped;
+    }
     return go;
 }
 
@@ -617,6 +661,7 @@ void RegisterEngineComponents() {
     PrefabRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
     PrefabRegistry::Register<ParticleEmitter>("ParticleEmitter");
     PrefabRegistry::Register<AnimationPlayer>("AnimationPlayer");
+    PrefabRegistry::Register<LoopGridView>("LoopGridView");
     PrefabRegistry::Register<TweenPosition>("TweenPosition", [](Component& c, FieldBinder& fb) {
         auto& t = static_cast<TweenPosition&>(c);
         BindTween(t, fb);
@@ -660,19 +705,19 @@ void RegisterEngineComponents() {
 GameObject* Prefab::Instantiate(std::string_view resourcePath, GameObject* parent) {
     auto doc = LoadDoc(resourcePath);
     if (!doc) return nullptr;
-    return Build(*doc, resourcePath, parent, doc);
+    return Build(doc, resourcePath, parent);
 }
 
 GameObject* Prefab::InstantiateFromText(std::string_view jsonText, std::string_view sourceName,
                                         GameObject* parent) {
-    json doc;
+    DocRef doc;
     try {
-        doc = json::parse(jsonText);
+        doc = std::make_shared<const json>(json::parse(jsonText));
     } catch (const json::parse_error& e) {
         LogError(std::string(sourceName) + ": malformed JSON: " + e.what());
         return nullptr;
     }
-    return Build(doc, sourceName, parent, nullptr);
+    return Build(doc, sourceName, parent);
 }
 
 void Prefab::ClearCache() {

@@ -121,6 +121,12 @@ public:
     std::vector<std::string> Unclaimed() const;
     // Resolves a path from the prefab's root; null (and a log line) when nothing is there.
     GameObject* Resolve(std::string_view path, const std::string& where) const;
+    // While copying: objects resolved inside `from`'s subtree are replaced by their counterparts
+    // under `to`.
+    void SetRemap(GameObject* from, GameObject* to) {
+        remapFrom_ = from;
+        remapTo_ = to;
+    }
 
 private:
     static constexpr size_t kNotArray = static_cast<size_t>(-1);
@@ -133,6 +139,8 @@ private:
     GameObject* root_;
     std::string where_;
     std::vector<std::string> taken_;
+    GameObject* remapFrom_ = nullptr;
+    GameObject* remapTo_ = nullptr;
 };
 
 // Reads a sprite reference ("Set/Path:name" or "Set/Path#index"); null when it names nothing.
