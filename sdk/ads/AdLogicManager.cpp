@@ -1,7 +1,11 @@
 // The SDK bootstrap: records the canvas; the services it starts are brought up by their owners.
 #include "sdk/ads/AdLogicManager.h"
 
+#include <vector>
+
 #include "sdk/core/LumoLog.h"
+#include "sdk/views/LumoFloatDialog.h"
+#include "sdk/views/LumoQuitWindow.h"
 
 namespace Lumo {
 
@@ -14,6 +18,16 @@ void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds, bool s
     mCanvasGo = canvas;
     mInitSkipNtf = skipNtf;
     mInited = true;
+}
+
+void AdLogicManager::ShowQuit() {
+    if (mCanvasGo == nullptr) return;
+    std::vector<LumoFloatDialog*> open;
+    mCanvasGo->GetComponentsInChildren<LumoFloatDialog>(open);
+    for (LumoFloatDialog* dialog : open)
+        if (dialog->gameObject()->activeInHierarchy() && !dialog->gameObject()->IsDestroying())
+            return;
+    if (LumoQuitWindow* quit = LumoFloatDialog::Create<LumoQuitWindow>(mCanvasGo)) quit->Show(true);
 }
 
 }  // namespace Lumo

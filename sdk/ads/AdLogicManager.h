@@ -17,6 +17,10 @@ public:
     virtual void Init(engine::GameObject* canvas, float delayInitAds, bool skipNtf,
                       bool autoShowBanner);
 
+    // The quit flow: nothing without a canvas or while a floating dialog is open under it;
+    // otherwise the quit window "LumoQuitWindow" is made under the canvas and shown.
+    void ShowQuit();
+
     bool inited() const { return mInited; }
     engine::GameObject* canvasGo() const { return mCanvasGo; }
     bool initSkipNtf() const { return mInitSkipNtf; }

@@ -4,6 +4,7 @@
 #include "engine/Prefab.h"
 #include "sdk/views/LumoAdBreak.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
+#include "sdk/views/LumoQuitWindow.h"
 #include "sdk/views/LumoView.h"
 
 namespace Lumo {
@@ -14,6 +15,7 @@ void RegisterViewComponents() {
     PrefabRegistry::Register<LumoFloatDialog>("LumoFloatDialog");
     PrefabRegistry::Register<LumoCommonMsgDialog>("LumoCommonMsgDialog");
     PrefabRegistry::Register<LumoAdBreak>("LumoAdBreak");
+    PrefabRegistry::Register<LumoQuitWindow>("LumoQuitWindow");
 }
 
 }  // namespace Lumo

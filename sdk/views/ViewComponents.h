@@ -3,8 +3,8 @@
 
 namespace Lumo {
 
-// "LumoView", "LumoFloatDialog", "LumoCommonMsgDialog" and "LumoAdBreak". Idempotent; call once
-// at start-up, before the first SDK dialog is created.
+// "LumoView", "LumoFloatDialog", "LumoCommonMsgDialog", "LumoAdBreak" and "LumoQuitWindow".
+// Idempotent; call once at start-up, before the first SDK dialog is created.
 void RegisterViewComponents();
 
 }  // namespace Lumo
