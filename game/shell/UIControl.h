@@ -1,0 +1,177 @@
+// The game's controller: start-up behind the loading screen, the game-wide state the screens hand
+// to each other, the shared picture sets, one opener per pop-up and the rewarded-video flows.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Canvas.h"
+#include "game/board/Define.h"
+#include "sdk/core/Callback.h"
+
+class UIDialog;
+class UIFloatDialog;
+class UILoadingScene;
+class UIHome;
+class UILevel;
+class UISkin;
+class UIStore;
+class UIOption;
+class UIPause;
+class UILevelWin;
+class UITipRate;
+class UITipPayConfirm;
+class UITipSkinPayConfirm;
+class UITipNoStars;
+class UITipNoMatch;
+class UITipVideoAddHints;
+class UITipVideoOpen;
+class UITipVideoUnavailable;
+class UITipGetGift;
+class UITipGetHint;
+class IBoardScreen;
+namespace Lumo {
+class LumoView;
+}
+
+class UIControl : public engine::Behaviour {
+public:
+    // The one controller, set when it is created.
+    static UIControl* gUIControl;
+
+    // Skin ids 0 to 4 index these names, the stored skin states and the skin screen alike.
+    static constexpr std::array<const char*, 5> kSkinNames = {
+        "Mahjong_Classic1", "Mahjong_Classic0", "Mahjong_Character", "Mahjong_Fruit",
+        "Mahjong_Nature"};
+
+    // --- Scene references ---
+    engine::GameObject* canvas = nullptr;    // every on-demand dialog is created under it
+    engine::GameObject* canvasAd = nullptr;  // handed to the SDK for its own views
+    engine::ui::CanvasScaler* canvasScaler = nullptr;
+    engine::Handle<UILoadingScene> uiLoadingScene;
+    engine::Handle<UIHome> uiHome;
+    engine::Handle<UILevel> uiLevel;
+    // The daily challenge and board screens live in the layers above; known here as screens.
+    engine::Handle<UIDialog> uiDailyChallenge;
+    engine::Handle<UIDialog> uiGame;
+    engine::Handle<UISkin> uiSkin;
+    engine::Handle<UIStore> uiStore;
+
+    // The level tables' loading routine, which the start-up waits for (set by the scene).
+    std::function<engine::Routine()> levelTablesLoader;
+
+    // --- Game-wide state ---
+    Define::GameMode gameMode = Define::GameMode::normal;
+    int mPresentLevelId = 0;
+    int mDailyChallengeCalendarPageIndex = 0;
+    int mDailyChallengeMonth = 0;
+    int mDailyChallengeDate = 0;
+    int mDailyChallengeId = 0;
+    std::vector<engine::Sprite> mMaps;
+    std::vector<engine::Sprite> mSkinIcons;
+    std::vector<std::vector<engine::Sprite>> mSkins;
+    std::vector<std::vector<engine::Sprite>> mDailyRewards;
+    int mLoadingProgress = 0;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // --- Start-up and settings ---
+    // Match the width up to a 9:16 screen, the height on wider ones.
+    void CheckCanvasScalerMatch();
+    void ControlGameMusic(bool isOn);
+    // Refreshes the coin labels of home, skins, level select and (when open) the store.
+    void UpdateCoinsCount();
+
+    // --- Picture sets (each loads once) ---
+    void LoadAllMaps(Callback<> setImage = nullptr);
+    void LoadAllSkinIcons();
+    void LoadAllSkins();
+    void LoadAllDailyRewards();
+    engine::Sprite LoadDefaultMahjongSprite();
+    // Adds clip to anim when missing, plays it from 0 at speed 1 and runs afterPlay after its
+    // length.
+    void PalyAnimation(engine::ui::AnimationPlayer* anim, engine::ui::ClipRef clip,
+                       Callback<> afterPlay = nullptr);
+
+    // --- Dialogs: each opens only when none of its kind is open ---
+    void ShowDailyLogin(const std::array<int, 7>& states);
+    void ShowTheme();
+    void ShowOption();
+    void ShowPause();
+    void ShowLevelWin(int stars, int currentTime, int lastBestTime);
+    void ShowChallengeWin(int time);
+    void ShowChallengeHelp();
+    void ShowTipRate(Callback<> afterCloseCallback);
+    void ShowStore();
+    void ShowPayConfirm(const std::string& desc, int price, Callback<> confirmCallback);
+    // namePrice: the skin's title and its price in coins (0: unlocked by a video).
+    void ShowSkinPayConfirm(int id, const std::pair<std::string, int>& namePrice,
+                            Callback<> confirmCallback);
+    void ShowNoStars();
+    void ShowNoMatch();
+    void ShowVideoAddDiamonds();
+    void ShowVideoOpen();
+    void ShowVideoUnavailable();
+    void ShowAdsGetGift();
+    void ShowDownloadsGetGift();
+    void ShowGetHint(int hintNum);
+    // A rewarded video whose reward is videoFinishedCallback; nothing happens without reward.
+    void ShowVideoToPay(Callback<> videoFinishedCallback);
+    void ShowGDPRDialog();
+    void ShowMore() {}
+
+    // The board screen's game operations, or null when there is no board screen.
+    IBoardScreen* Board() const;
+    // The open dialog of a kind, for tests and the screens that react to it.
+    UIPause* uiPauseDialog() const { return uiPause.Get(); }
+    UILevelWin* uiLevelWinDialog() const { return uiLevelWin.Get(); }
+    UITipNoMatch* uiNoMatchDialog() const { return uiNoMatch.Get(); }
+    UITipVideoOpen* uiVideoOpenDialog() const { return uiVideoOpen.Get(); }
+
+    const char* TypeName() const override { return "UIControl"; }
+    void BindFields(engine::FieldBinder& binder) override;
+
+private:
+    engine::Routine DoStart();
+    void OnLoadingComplete();
+    void CheckDailyLogin();
+    engine::Routine DoPlayAnimation(engine::Handle<engine::ui::AnimationPlayer> anim,
+                                    std::string clip, float length, Callback<> afterPlay);
+    void CloseVideoNotice();
+
+    engine::Handle<UIFloatDialog> uiTipDailyLogin;
+    engine::Handle<UIOption> uiOption;
+    engine::Handle<UIPause> uiPause;
+    engine::Handle<UILevelWin> uiLevelWin;
+    engine::Handle<UIFloatDialog> uiDailyChallengeWin;
+    engine::Handle<UIFloatDialog> uiDailyChallengeHelp;
+    engine::Handle<UITipRate> uiTipRate;
+    engine::Handle<UITipPayConfirm> uiPayConfirm;
+    engine::Handle<UITipSkinPayConfirm> uiSkinPayConfirm;
+    engine::Handle<UITipNoStars> uiNoStars;
+    engine::Handle<UITipNoMatch> uiNoMatch;
+    engine::Handle<UITipVideoAddHints> uiVideoAddHints;
+    engine::Handle<UITipVideoOpen> uiVideoOpen;
+    engine::Handle<UITipVideoUnavailable> uiVideoUnavailable;
+    engine::Handle<UITipGetGift> uiGetGiftAds;
+    engine::Handle<UITipGetGift> uiGetGiftDownloads;
+    engine::Handle<UITipGetHint> uiGetHint;
+    engine::Handle<Lumo::LumoView> uiGdprDialog;
+
+    engine::Sprite mahjongMudium;
+    bool mMapsLoaded = false;
+    bool mSkinIconsLoaded = false;
+    bool mSkinsLoaded = false;
+    bool mDailyRewardsLoaded = false;
+};

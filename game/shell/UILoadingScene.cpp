@@ -1,0 +1,37 @@
+// The loading screen's climbing percentage.
+#include "game/shell/UILoadingScene.h"
+
+#include <string>
+
+#include "engine/Prefab.h"
+#include "game/shell/UIControl.h"
+
+void UILoadingScene::Loading() {
+    gameObject()->SetActive(true);
+    ShowProgress();
+    StartRoutine(DoLoading());
+}
+
+engine::Routine UILoadingScene::DoLoading() {
+    while (mProgress < 100) {
+        co_await engine::FixedStep{};
+        const UIControl* control = UIControl::gUIControl;
+        if (control != nullptr && mProgress < control->mLoadingProgress) {
+            ++mProgress;
+            ShowProgress();
+        }
+    }
+    mLoadingCompleteCallback();
+    co_await engine::NextFrame{};
+    gameObject()->SetActive(false);
+}
+
+void UILoadingScene::ShowProgress() {
+    if (uiLoadingProgress != nullptr) uiLoadingProgress->text = std::to_string(mProgress) + "%";
+    if (uiLoadingBar != nullptr) uiLoadingBar->fillAmount = static_cast<float>(mProgress) / 100.0f;
+}
+
+void UILoadingScene::BindFields(engine::FieldBinder& binder) {
+    binder.Bind("uiLoadingProgress", uiLoadingProgress);
+    binder.Bind("uiLoadingBar", uiLoadingBar);
+}

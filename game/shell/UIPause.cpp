@@ -1,0 +1,76 @@
+// The pause dialog.
+#include "game/shell/UIPause.h"
+
+#include "engine/Prefab.h"
+#include "game/shell/DataSetting.h"
+#include "game/shell/ScreenContracts.h"
+#include "game/shell/Speaker.h"
+#include "game/shell/UIControl.h"
+#include "game/shell/UILevel.h"
+#include "sdk/core/LumoLog.h"
+
+void UIPause::Awake() {
+    UIFloatDialog::Awake();
+    engine::Handle<UIPause> self(this);
+    SetBtnOnClick(mRetryBtn.Get(), [self] {
+        if (self) self->GameRetry();
+    });
+    SetBtnOnClick(mQuitBtn.Get(), [self] {
+        if (self) self->GameQuit();
+    });
+}
+
+void UIPause::Start() {
+    const DataSetting* setting = DataSetting::Instance();
+    engine::Handle<UIPause> self(this);
+    if (ToggleMusic != nullptr) {
+        ToggleMusic->onValueChanged.AddListener([self](bool isOn) {
+            if (self) self->ClickToggleMusic(isOn);
+        });
+        if (setting != nullptr) ToggleMusic->SetIsOn(setting->GetGameMusic());
+    }
+    if (ToggleSound != nullptr) {
+        ToggleSound->onValueChanged.AddListener([self](bool isOn) {
+            if (self) self->ClickToggleSound(isOn);
+        });
+        if (setting != nullptr) ToggleSound->SetIsOn(setting->GetGameSound());
+    }
+}
+
+void UIPause::ClickToggleMusic(bool isOn) {
+    if (UIControl* control = UIControl::gUIControl) control->ControlGameMusic(isOn);
+}
+
+void UIPause::ClickToggleSound(bool isOn) {
+    if (Speaker* speaker = Speaker::Instance()) speaker->SetGameSound(isOn);
+}
+
+void UIPause::GameRetry() {
+    afterCloseCallback += [] {
+        if (UIControl::gUIControl == nullptr) return;
+        if (IBoardScreen* board = UIControl::gUIControl->Board()) board->ReStartGame();
+    };
+    Close(true);
+}
+
+void UIPause::GameQuit() {
+    Lumo::LumoLog::Debug("GameQuit");
+    UIControl* control = UIControl::gUIControl;
+    if (control == nullptr) return;
+    afterJumpToCallback = [] {
+        if (UIControl::gUIControl == nullptr) return;
+        if (IBoardScreen* board = UIControl::gUIControl->Board()) board->GiveUpGame();
+    };
+    Lumo::LumoView* target = control->gameMode == Define::GameMode::daily
+                                 ? static_cast<Lumo::LumoView*>(control->uiDailyChallenge.Get())
+                                 : static_cast<Lumo::LumoView*>(control->uiLevel.Get());
+    JumpTo(target);
+}
+
+void UIPause::BindFields(engine::FieldBinder& binder) {
+    UIFloatDialog::BindFields(binder);
+    binder.Bind("ToggleMusic", ToggleMusic);
+    binder.Bind("ToggleSound", ToggleSound);
+    binder.Bind("mRetryBtn", mRetryBtn);
+    binder.Bind("mQuitBtn", mQuitBtn);
+}

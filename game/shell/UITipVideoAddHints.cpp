@@ -1,0 +1,33 @@
+// The video-for-coins offer.
+#include "game/shell/UITipVideoAddHints.h"
+
+#include "engine/Prefab.h"
+#include "game/shell/UIControl.h"
+#include "sdk/ads/AdSdk.h"
+
+void UITipVideoAddHints::Awake() {
+    UIFloatDialog::Awake();
+    engine::Handle<UITipVideoAddHints> self(this);
+    SetBtnOnClick(mWatchBtn.Get(), [self] {
+        if (self) self->WatchAds();
+    });
+}
+
+void UITipVideoAddHints::WatchAds() {
+    afterCloseCallback = [] {
+        UIControl* control = UIControl::gUIControl;
+        if (control == nullptr) return;
+        Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
+        if (ads != nullptr && ads->IsVideoReady()) {
+            control->ShowVideoOpen();
+        } else {
+            control->ShowVideoUnavailable();
+        }
+    };
+    Close(true);
+}
+
+void UITipVideoAddHints::BindFields(engine::FieldBinder& binder) {
+    UIFloatDialog::BindFields(binder);
+    binder.Bind("mWatchBtn", mWatchBtn);
+}
