@@ -34,6 +34,21 @@ float PreferredSize(GameObject* go, int axis) {
     return Get(go->Size(), axis);
 }
 
+namespace {
+// What a child asks for when the group sets its size: only what it states (a layout element, a
+// group or a text); a plain rectangle asks for nothing, so expanded sizes do not feed back.
+float ControlledPreferred(GameObject* go, int axis) {
+    if (auto* e = go->GetComponent<LayoutElement>(); e && e->enabled()) {
+        float p = axis == 0 ? e->preferredWidth : e->preferredHeight;
+        if (p >= 0) return p;
+    }
+    if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) return g->PreferredSize(axis);
+    if (auto* t = go->GetComponent<Text>(); t && t->enabled())
+        return axis == 0 ? t->PreferredWidth() : t->PreferredHeight();
+    return 0;
+}
+}  // namespace
+
 // --- LayoutGroup ---
 
 void LayoutGroup::BindFields(FieldBinder& binder) {
@@ -102,9 +117,10 @@ float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) {
     CollectChildren(kids);
     float pad =
         axis == 0 ? float(padding.left + padding.right) : float(padding.top + padding.bottom);
+    const bool control = axis == 0 ? childControlWidth : childControlHeight;
     float total = 0;
     for (auto* c : kids) {
-        float s = ui::PreferredSize(c, axis);
+        float s = control ? ControlledPreferred(c, axis) : Get(c->Size(), axis);
         total = axis == axis_ ? total + s : std::max(total, s);
     }
     if (axis == axis_ && kids.size() > 1) total += spacing * float(kids.size() - 1);
@@ -129,9 +145,9 @@ void HorizontalOrVerticalLayoutGroup::Apply() {
     float total = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
         Vec2 cur = kids[i]->Size();
-        float m = control[main] ? ui::PreferredSize(kids[i], main) : Get(cur, main);
+        float m = control[main] ? ControlledPreferred(kids[i], main) : Get(cur, main);
         float c = Get(cur, cross);
-        if (control[cross]) c = expand[cross] ? inner[cross] : ui::PreferredSize(kids[i], cross);
+        if (control[cross]) c = expand[cross] ? inner[cross] : ControlledPreferred(kids[i], cross);
         sizes[i] = main == 0 ? Vec2{m, c} : Vec2{c, m};
         total += m;
     }

@@ -1,0 +1,70 @@
+// Shared fixtures for the widget tests: a headless host with a canvas, rectangles and a log
+// capture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/TestHost.h"
+#include "engine/ui/Ui.h"
+
+namespace uitest {
+
+// Collects log lines while alive (and keeps them off stderr).
+class LogCapture {
+public:
+    LogCapture() {
+        engine::SetLogToStderr(false);
+        id_ = engine::AddLogSink(
+            [this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    }
+    ~LogCapture() {
+        engine::RemoveLogSink(id_);
+        engine::SetLogToStderr(true);
+    }
+    bool Has(const std::string& part) const {
+        for (auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::string All() const {
+        std::string s;
+        for (auto& l : lines) s += l + "\n";
+        return s;
+    }
+    std::vector<std::string> lines;
+
+private:
+    int id_ = 0;
+};
+
+// An object of `size` whose pivot sits at `pos` in its parent (anchors at the parent's centre).
+inline engine::GameObject* MakeRect(const char* name, engine::GameObject* parent, engine::Vec2 pos,
+                                    engine::Vec2 size) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->rect().anchoredPosition = pos;
+    go->rect().sizeDelta = size;
+    return go;
+}
+
+inline engine::ui::Image* MakeImage(const char* name, engine::GameObject* parent, engine::Vec2 pos,
+                                    engine::Vec2 size) {
+    return MakeRect(name, parent, pos, size)->AddComponent<engine::ui::Image>();
+}
+
+// A headless host with a canvas over the 720 x 1280 reference screen.
+class UiFixture : public ::testing::Test {
+protected:
+    UiFixture() {
+        canvas = engine::GameObject::Create("Canvas");
+        canvas->AddComponent<engine::ui::Canvas>();
+        engine::ui::InstallTestDriver(host);
+    }
+    engine::TestHost host;
+    engine::GameObject* canvas = nullptr;
+};
+
+}  // namespace uitest
