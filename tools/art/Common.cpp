@@ -1,6 +1,7 @@
 // Fonts, labels and set writing shared by the art steps.
 #include "engine/Log.h"
 #include "tools/art/Art.h"
+#include "tools/art/Png.h"
 
 namespace art {
 
@@ -38,7 +39,7 @@ Image Label(Fonts& fonts, const std::string& text, int size, Color c, bool bold)
 
 bool WriteSet(const Options& options, Built& built, const std::string& name,
               SpriteSetBuilder builder) {
-    bool ok = builder.Write(options.out, name);
+    bool ok = builder.Write(options.out, name, 4096, WritePngFast);
     if (!ok) engine::LogError("jadeloom-art: could not write sprite set " + name);
     built.sets.insert_or_assign(name, std::move(builder));
     return ok;

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "tools/art/Art.h"
+#include "tools/art/Png.h"
 
 namespace art {
 
@@ -726,7 +727,7 @@ bool MakePictures(const Options& options, Built& built) {
                 {std::to_string(d), {col * kPiece, row * kPiece, kPiece, kPiece}, {}});
         }
         std::string name = "Pictures/" + std::to_string(m);
-        if (!WriteSpriteSet(options.out, name, pic, index)) {
+        if (!WriteSpriteSet(options.out, name, pic, index, WritePngFast)) {
             engine::LogError("jadeloom-art: could not write " + name);
             ok = false;
         }

@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 #include "tools/art/Art.h"
+#include "tools/art/Png.h"
 
 namespace art {
 
@@ -55,7 +56,7 @@ bool Save(const Options& options, const Image& sheet, const std::string& name) {
     std::filesystem::path dir = std::filesystem::path(options.out) / "ContactSheets";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    return SavePng(sheet, (dir / name).string());
+    return WritePngFast(sheet, (dir / name).string());
 }
 
 std::vector<std::pair<std::string, const Image*>> ItemsOf(const SpriteSetBuilder& set) {

@@ -756,6 +756,51 @@ Image HintPack(int bulbs) {
     return img;
 }
 
+// A jade title band with a gold rim, stretched across dialog headers.
+Image TitleBand() {
+    const int w = 240, h = 84;
+    Image img(w, h);
+    RoundRect band{4, 4, w - 8.0f, h - 12.0f, 22};
+    Fill(img, Translated<RoundRect>{band, {0, 5}}, WithAlpha(Color::FromHex(0x021A12), 0.4f));
+    Fill(img, band, Linear({0, 4}, {0, h - 8.0f}, kGoldLight, kGoldDark));
+    Fill(img, Grown<RoundRect>{band, -3.5f},
+         Linear({0, 8}, {0, h - 12.0f}, Color::FromHex(0x3FA97C), Color::FromHex(0x12553F)));
+    Fill(img, RoundRect{18, 10, w - 36.0f, 16, 8}, WithAlpha(Color::White(), 0.16f));
+    return img;
+}
+
+// A present box with a gold ribbon.
+Image Gift(int size) {
+    float s = static_cast<float>(size);
+    Image img(size, size);
+    Color red = Color::FromHex(0xD9302A), redDark = Color::FromHex(0x8E1B14);
+    Fill(img, RoundRect{s * 0.16f, s * 0.44f, s * 0.68f, s * 0.46f, s * 0.05f},
+         Linear({0, s * 0.44f}, {0, s * 0.9f}, red, redDark));
+    Fill(img, RoundRect{s * 0.1f, s * 0.32f, s * 0.8f, s * 0.16f, s * 0.04f},
+         Linear({0, s * 0.32f}, {0, s * 0.48f}, Shade(red, 0.2f), red));
+    Fill(img, RoundRect{s * 0.44f, s * 0.32f, s * 0.12f, s * 0.58f, s * 0.02f},
+         Linear({0, s * 0.3f}, {0, s * 0.9f}, kGoldLight, kGold));
+    for (float d : {-1.0f, 1.0f}) {
+        auto loop = PetalPoints({s * 0.5f, s * 0.32f}, {s * (0.5f + d * 0.28f), s * 0.14f},
+                                s * 0.16f, 0.6f);
+        Fill(img, Polygon{loop}, kGold);
+        Fill(img, Grown<Polygon>{Polygon{loop}, -s * 0.035f}, Shade(kGold, -0.25f));
+    }
+    Fill(img, Circle{s * 0.5f, s * 0.32f, s * 0.06f}, kGoldLight);
+    return img;
+}
+
+// A small pile of coins for rewards.
+Image CoinPile(int size) {
+    Image img(size, size);
+    Image coin = Coin(size);
+    float s = static_cast<float>(size);
+    BlitScaled(img, coin, s * 0.02f, s * 0.36f, s * 0.58f, s * 0.58f);
+    BlitScaled(img, coin, s * 0.4f, s * 0.4f, s * 0.56f, s * 0.56f);
+    BlitScaled(img, coin, s * 0.2f, s * 0.06f, s * 0.62f, s * 0.62f);
+    return img;
+}
+
 }  // namespace
 
 bool MakeUi(const Options& options, Fonts& fonts, Built& built) {
@@ -782,6 +827,14 @@ bool MakeUi(const Options& options, Fonts& fonts, Built& built) {
            CardPanel(Color::FromHex(0x2F9A6E), Color::FromHex(0x17694A), Color::FromHex(0x0B3B2E)),
            Even(28));
     ui.Add("panel_dark", DarkPanel(), Even(32));
+    ui.Add("panel_title", TitleBand(), {40, 36, 40, 30});
+    ui.Add("panel_level_open",
+           CardPanel(Color::FromHex(0xFFFDF6), kIvoryWarm, Color::FromHex(0x3FA97C)), Even(28));
+    ui.Add("panel_level_done", CardPanel(Color::FromHex(0xFFF6D8), Color::FromHex(0xF3DC9A), kGold),
+           Even(28));
+    ui.Add("panel_level_locked",
+           CardPanel(Color::FromHex(0x5E7A6E), Color::FromHex(0x3C564B), Color::FromHex(0x243A31)),
+           Even(28));
     ui.Add("panel_ribbon", Ribbon(), {80, 30, 80, 30});
     ui.Add(
         "bar_track",
@@ -829,6 +882,8 @@ bool MakeUi(const Options& options, Fonts& fonts, Built& built) {
     ui.Add("icon_coin", Coin(icon));
     ui.Add("icon_hint", Bulb(icon));
     ui.Add("icon_lock", Lock(icon));
+    ui.Add("icon_gift", Gift(icon));
+    ui.Add("icon_coins", CoinPile(96));
     ui.Add("badge_red", RedBadge(32));
 
     ui.Add("star_on", Star(128, true));

@@ -4,11 +4,13 @@
 //   skins,ui,pictures,maps,sounds,sheets]
 //                [--font-symbols F] [--font-symbola F] [--font-cjk F] [--font-emoji F]
 //                [--font-ui F] [--font-ui-regular F]
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/Log.h"
 #include "tools/art/Art.h"
@@ -73,7 +75,7 @@ int main(int argc, char** argv) {
     art::Fonts fonts;
     fonts.options = &options;
     art::Built built;
-    bool ok = true;
+    std::atomic<bool> ok = true;
     auto run = [&](const char* name, auto&& fn) {
         if (!steps.count(name)) return;
         auto start = std::chrono::steady_clock::now();
@@ -83,13 +85,18 @@ int main(int argc, char** argv) {
                       .count();
         engine::Log(std::string("jadeloom-art: ") + name + (stepOk ? " done in " : " FAILED in ") +
                     std::to_string(ms) + " ms");
-        ok = ok && stepOk;
+        if (!stepOk) ok = false;
     };
+    // Pictures and sounds use no fonts (the font library is not shared across threads) and
+    // write only their own part of `built`, so they run beside the font-drawn steps.
+    std::thread pictures(
+        [&] { run("pictures", [&] { return art::MakePictures(options, built); }); });
+    std::thread sounds([&] { run("sounds", [&] { return art::MakeSounds(options); }); });
     run("skins", [&] { return art::MakeSkins(options, fonts, built); });
     run("ui", [&] { return art::MakeUi(options, fonts, built); });
-    run("pictures", [&] { return art::MakePictures(options, built); });
     run("maps", [&] { return art::MakeMaps(options, built); });
-    run("sounds", [&] { return art::MakeSounds(options); });
+    pictures.join();
+    sounds.join();
     run("sheets", [&] { return art::MakeContactSheets(options, fonts, built); });
     return ok ? 0 : 1;
 }

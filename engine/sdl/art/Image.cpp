@@ -9,10 +9,6 @@ namespace engine::art {
 
 namespace {
 
-uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 // Weights of the source samples that make up each destination sample along one axis: a box of
 // width max(1, scale) in source pixels, integrated over the piecewise-constant source. This is
 // bilinear interpolation when enlarging and area averaging when shrinking.
@@ -90,24 +86,6 @@ Pixel Image::Get(int x, int y) const {
     return At(x, y);
 }
 
-void Image::Blend(int x, int y, Color c, float coverage) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
-    if (sa <= 0) return;
-    Pixel& d = At(x, y);
-    if (sa >= 1.0f || d.a == 0) {
-        d = ToPixel(WithAlpha(c, sa));
-        return;
-    }
-    float da = d.a / 255.0f;
-    float keep = da * (1 - sa);
-    float oa = sa + keep;
-    d.r = ToByte((c.r * sa + d.r / 255.0f * keep) / oa);
-    d.g = ToByte((c.g * sa + d.g / 255.0f * keep) / oa);
-    d.b = ToByte((c.b * sa + d.b / 255.0f * keep) / oa);
-    d.a = ToByte(oa);
-}
-
 void Image::Set(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     At(x, y) = ToPixel(c);
@@ -115,28 +93,6 @@ void Image::Set(int x, int y, Color c) {
 
 void Image::Clear(Color c) {
     std::fill(pixels_.begin(), pixels_.end(), ToPixel(c));
-}
-
-Color ToColor(Pixel p) {
-    return Color::FromRgba8(p.r, p.g, p.b, p.a);
-}
-
-Pixel ToPixel(Color c) {
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-}
-
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-
-Color WithAlpha(Color c, float a) {
-    return {c.r, c.g, c.b, a};
-}
-
-Color Shade(Color c, float amount) {
-    Color target = amount >= 0 ? Color{1, 1, 1, c.a} : Color{0, 0, 0, c.a};
-    return Mix(c, target, std::fabs(amount));
 }
 
 void Blit(Image& dst, const Image& src, int x, int y, float opacity) {

@@ -1,6 +1,8 @@
 // A software RGBA picture and the compositing, resampling and filtering the art tool paints with.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -47,14 +49,49 @@ private:
     std::vector<Pixel> pixels_;
 };
 
-Color ToColor(Pixel p);
-Pixel ToPixel(Color c);
+// The helpers below run per pixel, so they live here to be inlined.
+inline uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+inline Color ToColor(Pixel p) {
+    return Color::FromRgba8(p.r, p.g, p.b, p.a);
+}
+inline Pixel ToPixel(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 // Colour helpers: t = 0 gives a, t = 1 gives b.
-Color Mix(Color a, Color b, float t);
-Color WithAlpha(Color c, float a);
+inline Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+inline Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 // Towards white (amount > 0) or black (amount < 0).
-Color Shade(Color c, float amount);
+inline Color Shade(Color c, float amount) {
+    Color target = amount >= 0 ? Color{1, 1, 1, c.a} : Color{0, 0, 0, c.a};
+    return Mix(c, target, std::fabs(amount));
+}
+
+inline void Image::Blend(int x, int y, Color c, float coverage) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
+    if (sa <= 0) return;
+    Pixel& d = At(x, y);
+    if (sa >= 1.0f || d.a == 0) {
+        d = ToPixel(WithAlpha(c, sa));
+        return;
+    }
+    float da = d.a / 255.0f;
+    float keep = da * (1 - sa) / 255.0f;
+    float oa = sa + da * (1 - sa);
+    float inv = 1 / oa;
+    d.r = ToByte((c.r * sa + d.r * keep) * inv);
+    d.g = ToByte((c.g * sa + d.g * keep) * inv);
+    d.b = ToByte((c.b * sa + d.b * keep) * inv);
+    d.a = ToByte(oa);
+}
 
 // Source-over of src onto dst with its top-left at (x, y); opacity scales src's alpha.
 void Blit(Image& dst, const Image& src, int x, int y, float opacity = 1.0f);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
@@ -216,9 +217,25 @@ std::vector<Vec2> CubicPoints(Vec2 a, Vec2 c1, Vec2 c2, Vec2 b, int segments = 2
 std::vector<Vec2> PetalPoints(Vec2 base, Vec2 tip, float width, float widest = 0.5f,
                               int segments = 12);
 
-// Small deterministic noise for textures: value noise in [0, 1] and its fractal sum.
-float Hash01(int x, int y, int seed);
-float ValueNoise(float x, float y, int seed);
+// Small deterministic noise for textures: value noise in [0, 1] and its fractal sum (inline: the
+// backgrounds call it for every pixel).
+inline float Hash01(int x, int y, int seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 static_cast<uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+inline float ValueNoise(float x, float y, int seed) {
+    float fx0 = std::floor(x), fy0 = std::floor(y);
+    int ix = static_cast<int>(fx0), iy = static_cast<int>(fy0);
+    float fx = x - fx0, fy = y - fy0;
+    float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    float a = Hash01(ix, iy, seed), b = Hash01(ix + 1, iy, seed);
+    float c = Hash01(ix, iy + 1, seed), d = Hash01(ix + 1, iy + 1, seed);
+    float top = a + (b - a) * sx, bottom = c + (d - c) * sx;
+    return top + (bottom - top) * sy;
+}
 float FractalNoise(float x, float y, int octaves, int seed);
 
 }  // namespace engine::art

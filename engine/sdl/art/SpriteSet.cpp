@@ -76,7 +76,7 @@ std::optional<SpriteSetIndex> SpriteSetFromJson(std::string_view text, std::stri
 }
 
 bool WriteSpriteSet(const std::string& root, const std::string& name, const Image& atlas,
-                    SpriteSetIndex index) {
+                    SpriteSetIndex index, PngWriter writePng) {
     namespace fs = std::filesystem;
     fs::path base = fs::path(root) / name;
     std::error_code ec;
@@ -86,7 +86,7 @@ bool WriteSpriteSet(const std::string& root, const std::string& name, const Imag
         return false;
     }
     index.image = base.filename().string() + ".png";
-    if (!SavePng(atlas, base.string() + ".png")) return false;
+    if (!(writePng ? writePng : SavePng)(atlas, base.string() + ".png")) return false;
     std::ofstream out(base.string() + ".json", std::ios::binary | std::ios::trunc);
     out << SpriteSetToJson(index);
     out.close();
@@ -168,13 +168,14 @@ SpriteSetBuilder::Packed SpriteSetBuilder::Pack(int maxSize) const {
     return packed;
 }
 
-bool SpriteSetBuilder::Write(const std::string& root, const std::string& name, int maxSize) const {
+bool SpriteSetBuilder::Write(const std::string& root, const std::string& name, int maxSize,
+                             PngWriter writePng) const {
     Packed packed = Pack(maxSize);
     if (!packed.fits) {
         LogError("art: " + name + " is larger than " + std::to_string(maxSize) + " px");
         return false;
     }
-    return WriteSpriteSet(root, name, packed.atlas, std::move(packed.index));
+    return WriteSpriteSet(root, name, packed.atlas, std::move(packed.index), writePng);
 }
 
 }  // namespace engine::art

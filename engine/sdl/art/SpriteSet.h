@@ -31,10 +31,13 @@ std::string SpriteSetToJson(const SpriteSetIndex& index);
 std::optional<SpriteSetIndex> SpriteSetFromJson(std::string_view text,
                                                 std::string* error = nullptr);
 
+// Saves a picture as PNG; SavePng unless a caller brings a faster encoder.
+using PngWriter = bool (*)(const Image& img, const std::string& path);
+
 // Writes <root>/<name>.png and <root>/<name>.json (name like "Mahjongs/Mahjong_Fruit"), making
 // the folders; index.image is set from the name. Logs and returns false on failure.
 bool WriteSpriteSet(const std::string& root, const std::string& name, const Image& atlas,
-                    SpriteSetIndex index);
+                    SpriteSetIndex index, PngWriter writePng = nullptr);
 
 // Collects named pictures and packs them into one atlas with transparent gutters between them.
 class SpriteSetBuilder {
@@ -58,7 +61,8 @@ public:
     // Shelf packing (tallest first) at the narrowest power-of-two width that keeps the atlas
     // within maxSize on both sides; frames stay in the order added.
     Packed Pack(int maxSize = 4096) const;
-    bool Write(const std::string& root, const std::string& name, int maxSize = 4096) const;
+    bool Write(const std::string& root, const std::string& name, int maxSize = 4096,
+               PngWriter writePng = nullptr) const;
 
 private:
     int gutter_;

@@ -1,0 +1,135 @@
+// The level maps: one small picture of each normal level's layout, 300 levels per sprite set.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "game/board/BoardRules.h"
+#include "tools/art/Art.h"
+
+namespace art {
+
+using namespace engine::art;
+
+namespace {
+
+// The packs in level-id order (pack p holds level ids 60 p to 60 p + 59).
+constexpr std::array<const char*, 20> kPacks = {
+    "1.Novice",      "2.Intermediate", "3.Regular",   "4.Rainbow",   "5.Advanced",
+    "6.Expert",      "7.Proficient",   "8.Master",    "9.Letter",    "10.Mania",
+    "11.Specialist", "12.RegularB",    "13.RainbowB", "14.Super",    "15.Champion",
+    "16.Hero",       "17.RegularC",    "18.RainbowC", "19.Designer", "20.Artist"};
+constexpr int kLevelsPerPack = 60;
+constexpr int kMapsPerSet = 300;
+constexpr int kMapW = 150, kMapH = 120;
+
+// An axis-aligned rectangle with fractional edges: exact coverage, and far cheaper than a
+// distance-function fill at thumbnail scale, where a tile is a dozen pixels across.
+void FillRect(Image& img, float x, float y, float w, float h, Color c) {
+    int x0 = std::max(0, static_cast<int>(std::floor(x)));
+    int y0 = std::max(0, static_cast<int>(std::floor(y)));
+    int x1 = std::min(img.Width(), static_cast<int>(std::ceil(x + w)));
+    int y1 = std::min(img.Height(), static_cast<int>(std::ceil(y + h)));
+    for (int py = y0; py < y1; ++py) {
+        float cy = std::min(py + 1.0f, y + h) - std::max(static_cast<float>(py), y);
+        for (int px = x0; px < x1; ++px) {
+            float cx = std::min(px + 1.0f, x + w) - std::max(static_cast<float>(px), x);
+            img.Blend(px, py, c, cx * cy);
+        }
+    }
+}
+
+// Ivory faces, lighter on higher layers; jade edges below and to the left.
+Image LevelMap(const std::vector<board::TilePos>& tiles) {
+    Image img(kMapW, kMapH);
+    if (tiles.empty()) {
+        Fill(img, Outline<RoundRect>{{6, 6, kMapW - 12.0f, kMapH - 12.0f, 10}, 2},
+             WithAlpha(palette::kJadePale, 0.35f));
+        return img;
+    }
+    int minRow = 1000, maxRow = -1, minCol = 1000, maxCol = -1, maxLayer = 0;
+    for (const auto& t : tiles) {
+        minRow = std::min(minRow, t.row);
+        maxRow = std::max(maxRow, t.row);
+        minCol = std::min(minCol, t.column);
+        maxCol = std::max(maxCol, t.column);
+        maxLayer = std::max(maxLayer, t.layer);
+    }
+    // The same box the board fits to the screen.
+    const float layerStep = 9, edge = 8;
+    float w = layerStep * maxLayer + 40.0f * (maxCol - minCol) + 80 + edge;
+    float h = layerStep * maxLayer + 57.0f * (maxRow - minRow) + 114 + edge;
+    const float margin = 5;
+    // At most the board's own enlargement (1.15) at the map's size relative to the 720-unit screen,
+    // so a small layout looks small, as it does when played.
+    const float maxScale = 1.15f * kMapW / 720.0f;
+    float s = std::min({(kMapW - 2 * margin) / w, (kMapH - 2 * margin) / h, maxScale});
+    float ox = (kMapW - w * s) / 2 + edge * s, oy = (kMapH - h * s) / 2 + layerStep * maxLayer * s;
+
+    std::vector<board::TilePos> order(tiles.begin(), tiles.end());
+    // Layers bottom to top; within a layer the board's draw order (row - column ascending).
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        return a.row - a.column < b.row - b.column;
+    });
+    float e = std::max(1.0f, edge * s);
+    float tw = 80 * s, th = 114 * s;
+    float gap = std::min(0.6f, tw * 0.08f);
+    for (const auto& t : order) {
+        float x = ox + (40.0f * (t.column - minCol) + layerStep * t.layer) * s;
+        float y = oy + (57.0f * (t.row - minRow) - layerStep * t.layer) * s;
+        float lift = maxLayer > 0 ? static_cast<float>(t.layer) / maxLayer : 1.0f;
+        Color face = Mix(Color::FromHex(0xD9C9A0), Color::FromHex(0xFFFBEF), 0.35f + 0.65f * lift);
+        FillRect(img, x - e + 0.5f, y + e + 0.5f, tw, th,
+                 WithAlpha(Color::FromHex(0x021A12), 0.35f));
+        FillRect(img, x - e, y + gap, tw, th - gap + e - gap, Color::FromHex(0x0F4E37));
+        FillRect(img, x - e * 0.5f, y + gap, tw, th - gap + e * 0.5f - gap,
+                 Color::FromHex(0xC9B384));
+        FillRect(img, x + gap, y + gap, tw - 2 * gap, th - 2 * gap, Color::FromHex(0x8C7A52));
+        FillRect(img, x + gap + 0.6f, y + gap + 0.6f, tw - 2 * gap - 1.2f, th - 2 * gap - 1.2f,
+                 face);
+    }
+    return img;
+}
+
+}  // namespace
+
+bool MakeMaps(const Options& options, Built& built) {
+    if (!options.resources.empty()) engine::Resources::SetRoots(options.resources, options.out);
+    bool ok = true;
+    int levelId = 0;
+    SpriteSetBuilder set;
+    int missing = 0;
+    for (size_t pack = 0; pack < kPacks.size(); ++pack) {
+        std::string path = std::string("Level/normal/") + kPacks[pack];
+        std::vector<std::string> lines;
+        if (auto text = engine::Resources::LoadText(path)) {
+            lines = board::SplitLines(*text, false);
+        } else {
+            engine::LogWarning("jadeloom-art: no level file " + path + "; its maps are empty");
+        }
+        if (!lines.empty() && static_cast<int>(lines.size()) < kLevelsPerPack)
+            engine::LogWarning("jadeloom-art: " + path + " has " + std::to_string(lines.size()) +
+                               " levels; the rest of its maps are empty");
+        for (int level = 0; level < kLevelsPerPack; ++level, ++levelId) {
+            std::vector<board::TilePos> tiles;
+            if (level < static_cast<int>(lines.size()))
+                tiles = board::LayoutTiles(board::ParseLevelLine(lines[level]));
+            else
+                ++missing;
+            set.Add(std::to_string(levelId), LevelMap(tiles));
+            if ((levelId + 1) % kMapsPerSet == 0) {
+                std::string name = "MahjongMap/Map_" + std::to_string(4 + levelId / kMapsPerSet);
+                ok &= WriteSet(options, built, name, std::move(set));
+                set = SpriteSetBuilder();
+            }
+        }
+    }
+    if (missing > 0)
+        engine::Log("jadeloom-art: " + std::to_string(missing) +
+                    " of 1200 level maps are empty frames");
+    return ok;
+}
+
+}  // namespace art
