@@ -1,7 +1,64 @@
-// Jadeloom's entry point.
-#include "engine/Log.h"
+// Jadeloom's entry point: options, then the window or the headless loop around the game's scene.
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
-int main() {
-    engine::Log("jadeloom: starting");
-    return 0;
+#include "app/Options.h"
+#include "app/Startup.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/sdl/RunLoop.h"
+
+namespace {
+engine::sdl::RunControl gControl;
+
+extern "C" void OnSignal(int) {
+    gControl.Quit(130);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParsedOptions parsed = app::ParseOptions(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "jadeloom: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
+        return 2;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (!options.dataDir.empty()) engine::Platform::SetDataDir(options.dataDir);
+    if (options.seed) engine::Random::Seed(*options.seed);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    engine::sdl::RunConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.screenshotPath = options.screenshotPath;
+    config.screenshotAfter = options.screenshotAfter;
+    config.timeScale = options.timeScale;
+
+    app::StartContext context{options, [](int code) { gControl.Quit(code); }};
+    engine::Log("jadeloom: starting" + std::string(options.headless ? " headless" : ""));
+    int code = 0;
+    if (options.headless) {
+        auto clock = std::make_unique<engine::VirtualClock>();
+        engine::VirtualClock& clockRef = *clock;
+        engine::Scene scene(std::move(clock));
+        code = engine::sdl::RunHeadless(scene, clockRef, config, gControl,
+                                        [&] { app::BuildScene(scene, context); });
+    } else {
+        engine::Scene scene(std::make_unique<engine::RealClock>());
+        code = engine::sdl::RunWindowed(scene, config, gControl,
+                                        [&] { app::BuildScene(scene, context); });
+    }
+    return code;
 }

@@ -51,6 +51,9 @@ Renderer::Renderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
     : renderer_(renderer), fonts_(std::move(fonts)) {
     vertices_.reserve(4096);
     indices_.reserve(6144);
+    SDL_RendererInfo info;
+    softwareCopies_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() {
@@ -156,18 +159,55 @@ void Renderer::SetClip(bool clipped, const Rect& clip, const ui::ScreenMapping& 
     }
 }
 
-void Renderer::AddQuad(SDL_Texture* texture, const std::array<Vec2, 4>& pixels,
+void Renderer::AddQuad(SDL_Texture* texture, Vec2 textureSize, const std::array<Vec2, 4>& pixels,
                        const std::array<Vec2, 4>& uv, Color color) {
+    SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
+    if (c.a == 0) return;
+    if (softwareCopies_ && CopyQuad(texture, textureSize, pixels, uv, c)) return;
     if (texture != batchTexture_ || vertices_.size() + 4 > kMaxBatchVertices) {
         Flush();
         batchTexture_ = texture;
     }
-    SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-    if (c.a == 0) return;
     int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i)
         vertices_.push_back(SDL_Vertex{{pixels[i].x, pixels[i].y}, c, {uv[i].x, uv[i].y}});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+// The software rasteriser fills triangles pixel by pixel but copies rectangles with its blitters,
+// several times faster: upright quads with whole-pixel sources go that way there.
+bool Renderer::CopyQuad(SDL_Texture* texture, Vec2 textureSize, const std::array<Vec2, 4>& px,
+                        const std::array<Vec2, 4>& uv, SDL_Color c) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    const bool upright = same(px[0].x, px[3].x) && same(px[1].x, px[2].x) &&
+                         same(px[0].y, px[1].y) && same(px[2].y, px[3].y) && px[1].x > px[0].x &&
+                         px[0].y > px[3].y;
+    if (!upright) return false;
+    // Edges are snapped to whole pixels here: the software renderer truncates each rectangle on
+    // its own, which opens one-pixel seams between the pieces of a nine-slice.
+    const float x0 = std::round(px[3].x), y0 = std::round(px[3].y);
+    const float x1 = std::round(px[1].x), y1 = std::round(px[0].y);
+    if (x1 <= x0 || y1 <= y0) return true;
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!texture) {
+        Flush();
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        ++batches_;
+        return true;
+    }
+    float sx = uv[3].x * textureSize.x, sy = uv[3].y * textureSize.y;
+    float sw = (uv[1].x - uv[3].x) * textureSize.x, sh = (uv[1].y - uv[3].y) * textureSize.y;
+    auto whole = [&](float v) { return same(v, std::round(v)); };
+    if (!whole(sx) || !whole(sy) || !whole(sw) || !whole(sh) || sw < 1 || sh < 1) return false;
+    Flush();
+    SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                 static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    ++batches_;
+    return true;
 }
 
 void Renderer::DrawText(const ui::DrawCmd& cmd, const ui::ScreenMapping& mapping) {
@@ -195,7 +235,9 @@ void Renderer::DrawText(const ui::DrawCmd& cmd, const ui::ScreenMapping& mapping
             auto local = LocalCorners(quad);
             for (int i = 0; i < 4; ++i) px[i] = mapping.ToPixels(cmd.world.Apply(local[i]));
         }
-        AddQuad(entry->texture, px, kFullUv, Multiply(run.color, cmd.color));
+        AddQuad(entry->texture,
+                {static_cast<float>(entry->width), static_cast<float>(entry->height)}, px, kFullUv,
+                Multiply(run.color, cmd.color));
     }
 }
 
@@ -221,10 +263,11 @@ void Renderer::Draw(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMappin
                     texture = PictureTexture(cmd.sprite->atlasPath, &w, &h);
                     if (!texture) break;
                 }
+                const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
                 if (!cmd.sliced) {
                     std::array<Vec2, 4> px;
                     for (int i = 0; i < 4; ++i) px[i] = mapping.ToPixels(cmd.corners[i]);
-                    AddQuad(texture, px, SourceUv(cmd.src, w, h), cmd.color);
+                    AddQuad(texture, size, px, SourceUv(cmd.src, size.x, size.y), cmd.color);
                     break;
                 }
                 int n = ui::SliceQuads(cmd, slices);
@@ -232,17 +275,19 @@ void Renderer::Draw(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMappin
                     auto local = LocalCorners(slices[s].local);
                     std::array<Vec2, 4> px;
                     for (int i = 0; i < 4; ++i) px[i] = mapping.ToPixels(cmd.world.Apply(local[i]));
-                    AddQuad(texture, px, SourceUv(slices[s].src, w, h), cmd.color);
+                    AddQuad(texture, size, px, SourceUv(slices[s].src, size.x, size.y), cmd.color);
                 }
                 break;
             }
             case ui::DrawKind::Texture: {
                 if (!cmd.texture) break;
-                SDL_Texture* texture = PictureTexture(cmd.texture->path);
+                int w = 0, h = 0;
+                SDL_Texture* texture = PictureTexture(cmd.texture->path, &w, &h);
                 if (!texture) break;
                 std::array<Vec2, 4> px;
                 for (int i = 0; i < 4; ++i) px[i] = mapping.ToPixels(cmd.corners[i]);
-                AddQuad(texture, px, SourceUv(cmd.src, 1, 1), cmd.color);
+                AddQuad(texture, {static_cast<float>(w), static_cast<float>(h)}, px,
+                        SourceUv(cmd.src, 1, 1), cmd.color);
                 break;
             }
             case ui::DrawKind::Text:

@@ -15,6 +15,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Color;
 
 namespace engine::sdl {
 
@@ -71,8 +72,10 @@ private:
     const TextEntry* TextTexture(const std::string& font, int pixelSize, const std::string& text);
     void Flush();
     void SetClip(bool clipped, const Rect& clip, const ui::ScreenMapping& mapping);
-    void AddQuad(SDL_Texture* texture, const std::array<Vec2, 4>& pixels,
+    void AddQuad(SDL_Texture* texture, Vec2 textureSize, const std::array<Vec2, 4>& pixels,
                  const std::array<Vec2, 4>& uv, Color color);
+    bool CopyQuad(SDL_Texture* texture, Vec2 textureSize, const std::array<Vec2, 4>& pixels,
+                  const std::array<Vec2, 4>& uv, SDL_Color color);
     void DrawText(const ui::DrawCmd& cmd, const ui::ScreenMapping& mapping);
 
     SDL_Renderer* renderer_;
@@ -90,6 +93,7 @@ private:
     bool clipActive_ = false;
     int clipRect_[4] = {0, 0, 0, 0};
     size_t batches_ = 0;
+    bool softwareCopies_ = false;  // the software renderer: upright quads are copied, not filled
 };
 
 }  // namespace engine::sdl

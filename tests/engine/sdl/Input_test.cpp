@@ -1,0 +1,127 @@
+// Window input reaches the scene: pointer positions in scene units (high-DPI included), touches,
+// the back keys, and pause while the window is hidden.
+#include "engine/sdl/Input.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Platform.h"
+#include "engine/TestHost.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::sdl::InputRouter;
+using engine::sdl::WindowInput;
+using Kind = WindowInput::Kind;
+
+namespace {
+
+class ClickCounter : public engine::Behaviour, public engine::ui::IPointerClickHandler {
+public:
+    int clicks = 0;
+    Vec2 lastPosition;
+    void OnPointerClick(engine::ui::PointerEventData& e) override {
+        ++clicks;
+        lastPosition = e.position;
+    }
+};
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A 180 x 320 point window drawn at 360 x 640 pixels: scale 0.5 from the reference.
+        engine::Platform::SetScreenSize(360, 640);
+        router_.SetWindowSize({180, 320}, {360, 640});
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<engine::ui::Canvas>();
+        canvas->AddComponent<engine::ui::CanvasScaler>();
+        // A 200 x 200 unit target in the top-right quarter, centred at (180, 320) units.
+        GameObject* target = GameObject::Create("Target", canvas);
+        target->rect().anchoredPosition = {180, 320};
+        target->rect().sizeDelta = {200, 200};
+        target->AddComponent<engine::ui::Image>();
+        counter_ = target->AddComponent<ClickCounter>();
+        host_.Step();
+    }
+    void TearDown() override { engine::Platform::SetScreenSize(720, 1280); }
+
+    void Send(Kind kind, Vec2 position = {}, std::int64_t finger = 0) {
+        WindowInput in;
+        in.kind = kind;
+        in.position = position;
+        in.finger = finger;
+        EXPECT_TRUE(router_.Handle(in, host_.scene()));
+    }
+
+    engine::TestHost host_;
+    InputRouter router_;
+    ClickCounter* counter_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(InputTest, MouseClicksLandInSceneUnits) {
+    // The target's centre is at pixel (180 + 180 * 0.5, 320 - 320 * 0.5) = (270, 160): half that
+    // in points.
+    const Vec2 centrePoints{135, 80};
+    Send(Kind::MouseDown, centrePoints);
+    Send(Kind::MouseUp, centrePoints);
+    host_.Step();
+    ASSERT_EQ(counter_->clicks, 1);
+    EXPECT_NEAR(counter_->lastPosition.x, 180, 0.5f);
+    EXPECT_NEAR(counter_->lastPosition.y, 320, 0.5f);
+
+    Send(Kind::MouseDown, {10, 300});  // bottom-left: nothing there
+    Send(Kind::MouseUp, {10, 300});
+    host_.Step();
+    EXPECT_EQ(counter_->clicks, 1);
+}
+
+TEST_F(InputTest, TouchesUseWindowFractions) {
+    const Vec2 centre{270 / 360.0f, 160 / 640.0f};
+    Send(Kind::FingerDown, centre, 77);
+    Send(Kind::FingerUp, centre, 77);
+    host_.Step();
+    EXPECT_EQ(counter_->clicks, 1);
+
+    Send(Kind::FingerUp, centre, 12);  // a touch that never went down here is ignored
+    host_.Step();
+    EXPECT_EQ(counter_->clicks, 1);
+}
+
+TEST_F(InputTest, LosingFocusMidPressCancelsTheClick) {
+    const Vec2 centre{135, 80};
+    Send(Kind::MouseDown, centre);
+    Send(Kind::FocusLost);
+    Send(Kind::MouseUp, centre);
+    host_.Step();
+    EXPECT_EQ(counter_->clicks, 0);
+}
+
+TEST_F(InputTest, BackKeyIsSeenDuringTheNextFrame) {
+    Send(Kind::BackKey);
+    host_.Step();
+    EXPECT_TRUE(host_.scene().BackKeyDown());
+    host_.Step();
+    EXPECT_FALSE(host_.scene().BackKeyDown());
+}
+
+TEST_F(InputTest, HidingPausesGameTimeAndShowingResumesIt) {
+    Send(Kind::Hidden);
+    EXPECT_TRUE(host_.scene().applicationPaused());
+    const double before = host_.scene().time();
+    host_.Step(30);
+    EXPECT_EQ(host_.scene().time(), before);
+    Send(Kind::Shown);
+    EXPECT_FALSE(host_.scene().applicationPaused());
+    host_.Step(30);
+    EXPECT_NEAR(host_.scene().time() - before, 0.5, 1e-6);
+}
+
+TEST_F(InputTest, QuitEndsTheLoop) {
+    WindowInput in;
+    in.kind = Kind::Quit;
+    EXPECT_FALSE(router_.Handle(in, host_.scene()));
+}

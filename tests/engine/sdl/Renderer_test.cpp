@@ -1,0 +1,273 @@
+// The renderer draws a small widget tree offscreen; pixels at a few points show panels, nine-slice
+// borders, clipping, raw images and text where they belong.
+#include "engine/sdl/Renderer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/Platform.h"
+#include "engine/Resources.h"
+#include "engine/TestHost.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/Offscreen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using engine::Vec2;
+using engine::sdl::Rgba;
+
+namespace {
+
+constexpr int kWidth = 360, kHeight = 640;  // half the reference portrait: scale 0.5
+
+bool Near(Rgba got, Rgba want, int tolerance = 8) {
+    auto d = [](int a, int b) { return a > b ? a - b : b - a; };
+    return d(got.r, want.r) <= tolerance && d(got.g, want.g) <= tolerance &&
+           d(got.b, want.b) <= tolerance;
+}
+
+std::string Describe(Rgba c) {
+    return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) +
+           ")";
+}
+
+// A sprite set with one 30 x 30 nine-slice frame: a 10-pixel blue border around a green centre,
+// and a solid 8 x 8 yellow frame.
+void WriteSpriteSet(const fs::path& root) {
+    fs::create_directories(root / "Test");
+    const int w = 40, h = 30;
+    std::vector<std::uint8_t> px(w * h * 4, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(y * w + x) * 4];
+            if (x < 30) {
+                bool border = x < 10 || x >= 20 || y < 10 || y >= 20;
+                p[0] = 0;
+                p[1] = border ? 0 : 255;
+                p[2] = border ? 255 : 0;
+            } else if (x >= 32 && y < 8) {
+                p[0] = 255;
+                p[1] = 255;
+                p[2] = 0;
+            }
+            p[3] = (x < 30 || (x >= 32 && y < 8)) ? 255 : 0;
+        }
+    }
+    ASSERT_TRUE(engine::sdl::SavePixelsPng((root / "Test/Set.png").string(), w, h, px.data()));
+    std::ofstream(root / "Test/Set.json") << R"({"image": "Set.png", "frames": [
+        {"name": "panel", "x": 0, "y": 0, "w": 30, "h": 30, "border": [10, 10, 10, 10]},
+        {"name": "dot", "x": 32, "y": 0, "w": 8, "h": 8}]})";
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("jl_render_" + std::to_string(::getpid()));
+        fs::create_directories(root_);
+        WriteSpriteSet(root_);
+        engine::Resources::SetRoots(root_.string(), "");
+        engine::Platform::SetScreenSize(kWidth, kHeight);
+        fonts_ = std::make_shared<engine::sdl::FontLibrary>();
+        engine::ui::SetTextMeasurer(std::make_shared<engine::sdl::TtfTextMeasurer>(fonts_));
+        target_ = std::make_unique<engine::sdl::OffscreenTarget>(kWidth, kHeight, fonts_);
+        ASSERT_TRUE(target_->ok());
+
+        canvas_ = GameObject::Create("Canvas");
+        canvas_->AddComponent<engine::ui::Canvas>();
+        canvas_->AddComponent<engine::ui::CanvasScaler>();
+    }
+    void TearDown() override {
+        target_.reset();
+        host_.scene().Clear();
+        engine::ui::SetTextMeasurer(nullptr);
+        engine::Resources::SetRoots(JL_RESOURCE_DIR, JL_GENERATED_DIR);
+        engine::Platform::SetScreenSize(720, 1280);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    // A child of parent at position (units from the parent's centre) with a size.
+    GameObject* Box(const char* name, GameObject* parent, Vec2 pos, Vec2 size) {
+        GameObject* go = GameObject::Create(name, parent);
+        go->rect().anchoredPosition = pos;
+        go->rect().sizeDelta = size;
+        return go;
+    }
+    engine::ui::Image* Panel(const char* name, GameObject* parent, Vec2 pos, Vec2 size,
+                             engine::Color color) {
+        auto* img = Box(name, parent, pos, size)->AddComponent<engine::ui::Image>();
+        img->color = color;
+        return img;
+    }
+    // Pixel of a scene-root point (units) at scale 0.5.
+    Rgba At(Vec2 units) const {
+        return target_->At(static_cast<int>(kWidth / 2 + units.x * 0.5f),
+                           static_cast<int>(kHeight / 2 - units.y * 0.5f));
+    }
+    void Render() {
+        host_.Step();
+        target_->Render(host_.scene());
+    }
+    engine::Sprite SpriteNamed(const char* name) {
+        for (auto& s : engine::Resources::LoadAllSprites("Test/Set"))
+            if (s->name == name) return s;
+        return nullptr;
+    }
+    // Pixels in a rectangle of units whose colour is far from the background's.
+    int InkIn(Vec2 min, Vec2 max, Rgba background) const {
+        int n = 0;
+        for (float y = min.y; y < max.y; y += 2)
+            for (float x = min.x; x < max.x; x += 2) n += !Near(At({x, y}), background, 40);
+        return n;
+    }
+    int CountNear(Vec2 min, Vec2 max, Rgba color, int tolerance) const {
+        int n = 0;
+        for (float y = min.y; y < max.y; y += 2)
+            for (float x = min.x; x < max.x; x += 2) n += Near(At({x, y}), color, tolerance);
+        return n;
+    }
+
+    fs::path root_;
+    engine::TestHost host_;
+    std::shared_ptr<engine::sdl::FontLibrary> fonts_;
+    std::unique_ptr<engine::sdl::OffscreenTarget> target_;
+    GameObject* canvas_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RendererTest, PanelsDrawInSiblingOrderWithTint) {
+    Panel("Back", canvas_, {0, 0}, {400, 400}, engine::Color(1, 0, 0));
+    auto* front = Panel("Front", canvas_, {100, 0}, {200, 200}, engine::Color(1, 1, 1));
+    front->tint = engine::Color(0, 0, 1);
+    Render();
+    EXPECT_TRUE(Near(At({-150, 0}), {255, 0, 0, 255})) << Describe(At({-150, 0}));
+    EXPECT_TRUE(Near(At({100, 0}), {0, 0, 255, 255})) << Describe(At({100, 0}));  // later on top
+    EXPECT_TRUE(Near(At({-300, 300}), {0, 0, 0, 255}));                           // background
+}
+
+TEST_F(RendererTest, NineSliceKeepsBordersAndStretchesTheCentre) {
+    auto* img = Box("Panel", canvas_, {0, 0}, {600, 200})->AddComponent<engine::ui::Image>();
+    img->sprite = SpriteNamed("panel");
+    ASSERT_NE(img->sprite, nullptr);
+    img->type = engine::ui::ImageType::Sliced;
+    Render();
+    // Borders are 10 units (5 pixels): blue within them, green just inside, across the whole width.
+    const Rgba blue{0, 0, 255, 255}, green{0, 255, 0, 255};
+    EXPECT_TRUE(Near(At({-296, 0}), blue)) << Describe(At({-296, 0}));
+    EXPECT_TRUE(Near(At({0, 96}), blue)) << Describe(At({0, 96}));
+    EXPECT_TRUE(Near(At({-280, 0}), green)) << Describe(At({-280, 0}));
+    EXPECT_TRUE(Near(At({280, 80}), green)) << Describe(At({280, 80}));
+    EXPECT_TRUE(Near(At({0, 0}), green));
+
+    img->fillCenter = false;
+    Render();
+    EXPECT_TRUE(Near(At({0, 0}), {0, 0, 0, 255})) << Describe(At({0, 0}));
+    EXPECT_TRUE(Near(At({-296, 0}), blue));
+}
+
+// Regression: slices placed at fractional pixels were each truncated on their own, leaving a
+// one-pixel line of background between them.
+TEST_F(RendererTest, NineSliceHasNoSeamsAtFractionalPixels) {
+    // Edges at x.6 pixels and a centre 140.5 pixels wide: truncating each piece drops a column.
+    const Vec2 pos{1.7f, -1.7f};
+    auto* img = Box("Panel", canvas_, pos, {301, 113})->AddComponent<engine::ui::Image>();
+    img->sprite = SpriteNamed("panel");
+    img->type = engine::ui::ImageType::Sliced;
+    Render();
+    auto background = [](Rgba c) { return Near(c, {0, 0, 0, 255}, 30); };
+    for (int px = 108; px <= 252; ++px)  // across the vertical seams
+        EXPECT_FALSE(background(target_->At(px, 320))) << "seam at column " << px;
+    for (int py = 295; py <= 345; ++py)  // across the horizontal seams
+        EXPECT_FALSE(background(target_->At(181, py))) << "seam at row " << py;
+}
+
+TEST_F(RendererTest, MaskClipsChildrenButNotItsOwnGraphic) {
+    GameObject* view = Box("View", canvas_, {0, 0}, {200, 200});
+    view->AddComponent<engine::ui::RectMask>();
+    Panel("Content", view, {0, 0}, {600, 100}, engine::Color(0, 1, 0));
+    Render();
+    EXPECT_TRUE(Near(At({0, 0}), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At({90, 0}), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At({150, 0}), {0, 0, 0, 255})) << Describe(At({150, 0}));
+    EXPECT_TRUE(Near(At({-150, 0}), {0, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, RawImageShowsAFileLoadedAtRunTime) {
+    // Left half magenta, right half cyan.
+    std::vector<std::uint8_t> px(4 * 2 * 4, 255);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::uint8_t* p = &px[(y * 4 + x) * 4];
+            p[0] = x < 2 ? 255 : 0;
+            p[1] = x < 2 ? 0 : 255;
+        }
+    const std::string file = (root_ / "pic.png").string();
+    ASSERT_TRUE(engine::sdl::SavePixelsPng(file, 4, 2, px.data()));
+    auto* raw = Box("Pic", canvas_, {0, 0}, {400, 200})->AddComponent<engine::ui::RawImage>();
+    ASSERT_TRUE(raw->LoadFromFile(file));
+    Render();
+    EXPECT_TRUE(Near(At({-150, 0}), {255, 0, 255, 255}, 20)) << Describe(At({-150, 0}));
+    EXPECT_TRUE(Near(At({150, 0}), {0, 255, 255, 255}, 20)) << Describe(At({150, 0}));
+}
+
+TEST_F(RendererTest, TextIsDrawnInsideItsBoxInItsRunColours) {
+    ASSERT_TRUE(fonts_->Usable());
+    Panel("Back", canvas_, {0, 0}, {720, 1280}, engine::Color(1, 1, 1));
+    auto* text = Box("Label", canvas_, {0, 0}, {600, 120})->AddComponent<engine::ui::Text>();
+    text->text = "Stage <color=#FF0000FF>12</color>";
+    text->fontKey = "bold";
+    text->fontSize = 80;
+    text->color = engine::Color(0, 0, 0);
+    text->alignment = engine::ui::TextAnchor::MiddleCenter;
+    Render();
+    const Rgba white{255, 255, 255, 255};
+    EXPECT_GT(InkIn({-300, -60}, {300, 60}, white), 100);
+    EXPECT_GT(CountNear({-300, -60}, {300, 60}, {0, 0, 0, 255}, 30), 50);    // "Stage"
+    EXPECT_GT(CountNear({-300, -60}, {300, 60}, {255, 0, 0, 255}, 30), 20);  // "12"
+    EXPECT_EQ(InkIn({-360, 200}, {360, 600}, white), 0);                     // nothing elsewhere
+    EXPECT_EQ(InkIn({-360, -600}, {360, -200}, white), 0);
+}
+
+TEST_F(RendererTest, TextLinesAreRenderedOnceAndEvictedLeastRecentFirst) {
+    auto* text = Box("Label", canvas_, {0, 0}, {600, 120})->AddComponent<engine::ui::Text>();
+    text->text = "Hello";
+    Render();
+    auto& renderer = target_->renderer();
+    const size_t first = renderer.stats().textRenders;
+    EXPECT_GE(first, 1u);
+    Render();
+    text->color = engine::Color(1, 0, 0);  // colour is applied when drawing: no new render
+    Render();
+    EXPECT_EQ(renderer.stats().textRenders, first);
+
+    renderer.textCacheCapacity = 2;
+    for (const char* s : {"one", "two", "three", "one"}) {
+        text->text = s;
+        Render();
+    }
+    EXPECT_LE(renderer.stats().textEntries, 2u);
+    EXPECT_EQ(renderer.stats().textRenders, first + 4);  // "one" was evicted by "three"
+}
+
+TEST_F(RendererTest, MissingPicturesAreSkippedNotFatal) {
+    auto data = std::make_shared<engine::SpriteData>();
+    data->name = "ghost";
+    data->atlasPath = (root_ / "absent.png").string();
+    data->rect = {0, 0, 4, 4};
+    auto* img = Box("Ghost", canvas_, {0, 0}, {200, 200})->AddComponent<engine::ui::Image>();
+    img->sprite = data;
+    Panel("After", canvas_, {0, 0}, {100, 100}, engine::Color(0, 1, 0));
+    Render();
+    Render();
+    EXPECT_TRUE(Near(At({0, 0}), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At({80, 80}), {0, 0, 0, 255}));
+}
