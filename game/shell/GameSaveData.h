@@ -113,8 +113,9 @@ public:
     // Serialises data, replaces the text under name and flushes the preference store.
     template <class T>
     void Save(const std::string& name, const T& data) {
-        RecordJson j = data;
-        StoreText(name, j.dump());
+        const RecordJson j = data;
+        // Invalid UTF-8 in a string is replaced rather than thrown: a save never fails midway.
+        StoreText(name, j.dump(-1, ' ', false, RecordJson::error_handler_t::replace));
     }
 
     // Nothing when the key is missing, its text is empty or it is JSON null; otherwise the

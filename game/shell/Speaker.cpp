@@ -2,6 +2,7 @@
 #include "game/shell/Speaker.h"
 
 #include "engine/Audio.h"
+#include "engine/Prefab.h"
 #include "game/shell/DataSetting.h"
 
 void Speaker::Awake() {
@@ -32,4 +33,13 @@ void Speaker::SetGameMusic(bool isOn) {
 void Speaker::SetGameSound(bool isOn) {
     mSoundIsOn = isOn;
     if (DataSetting* setting = DataSetting::Instance()) setting->SetGameSound(isOn);
+}
+
+void Speaker::BindFields(engine::FieldBinder& binder) {
+    binder.Bind("musicClip", mMusic.clip);
+    binder.Bind("musicLoop", mMusic.loop);
+}
+
+void Speaker::RegisterComponent() {
+    engine::PrefabRegistry::Register<Speaker>("Speaker");
 }

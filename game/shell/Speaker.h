@@ -5,6 +5,10 @@
 
 #include "sdk/core/Singleton.h"
 
+namespace engine {
+class FieldBinder;
+}
+
 class Speaker : public Lumo::Singleton<Speaker> {
 public:
     // The music player's settings (editor data in the scene).
@@ -27,6 +31,12 @@ public:
 
     bool MusicIsOn() const { return mMusicIsOn; }
     bool SoundIsOn() const { return mSoundIsOn; }
+
+    // Prefab fields "musicClip" and "musicLoop" (the music player's editor settings).
+    void BindFields(engine::FieldBinder& binder) override;
+    const char* TypeName() const override { return "Speaker"; }
+    // Makes "Speaker" known to the prefab loader, for the scene that holds it. Idempotent.
+    static void RegisterComponent();
 
 private:
     bool mMusicIsOn = false;

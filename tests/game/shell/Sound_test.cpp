@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Audio.h"
+#include "engine/Prefab.h"
 #include "engine/TestHost.h"
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataSetting.h"
@@ -78,6 +79,17 @@ TEST_F(SoundTest, MusicSwitchPlaysPausesResumesAndStores) {
     speaker->SetGameMusic(true);
     EXPECT_EQ(audio_.audio().Calls().back().op, Op::ResumeMusic);
     EXPECT_FALSE(audio_.audio().MusicPaused());
+}
+
+TEST_F(SoundTest, SpeakerInTheScenePrefabIsTheSingletonWithItsClip) {
+    Speaker::RegisterComponent();
+    auto* go = engine::Prefab::InstantiateFromText(
+        R"({"name": "Speaker", "components": [{"type": "Speaker", "musicClip": "theme.mp3"}]})",
+        "test");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(Speaker::Instance(), go->GetComponent<Speaker>());
+    Speaker::Instance()->SetGameMusic(true);
+    EXPECT_EQ(audio_.audio().CurrentMusic(), "theme.mp3");
 }
 
 }  // namespace
