@@ -1,0 +1,117 @@
+// Level select.
+#include "game/shell/UILevel.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "game/shell/DataGameUser.h"
+#include "game/shell/UIControl.h"
+#include "game/shell/UIHome.h"
+#include "game/shell/UILevelItem.h"
+
+void UILevel::Awake() {
+    engine::Handle<UILevel> self(this);
+    SetBtnOnClick(mBackButton, [self] {
+        if (UILevel* l = self.Get()) l->BackKey();
+    });
+    SetBtnOnClick(mCoinsButton, [self] {
+        if (UILevel* l = self.Get()) l->AddDiamonds();
+    });
+    if (UIControl* control = UIControl::gUIControl)
+        control->LoadAllMaps([] { engine::Log("LoadAllMaps Finished!"); });
+}
+
+void UILevel::InitWidgets() {
+    gameObject()->SetActive(false);
+}
+
+engine::Routine UILevel::InitWidgetsRoutine() {
+    // The maps may not have been asked for when the screen was made before the controller.
+    if (UIControl* control = UIControl::gUIControl)
+        control->LoadAllMaps([] { engine::Log("LoadAllMaps Finished!"); });
+    if (mScrollController != nullptr) {
+        DataGameProgress* progress = DataGameProgress::Instance();
+        const int count = progress ? static_cast<int>(progress->GetAllLevels().size()) : 0;
+        mScrollController->columnCount = kColumns;
+        mScrollController->cellSize.x = kCellSize;
+        mScrollController->padding = {};
+        engine::Handle<UILevel> self(this);
+        mScrollController->InitGridView(
+            count, [self](engine::ui::LoopGridView& view, int index) -> engine::GameObject* {
+                UILevel* level = self.Get();
+                return level ? level->OnGetItemByIndex(view, index) : nullptr;
+            });
+    }
+    co_await engine::NextFrame{};
+}
+
+engine::GameObject* UILevel::OnGetItemByIndex(engine::ui::LoopGridView& listView, int index) {
+    DataGameProgress* progress = DataGameProgress::Instance();
+    if (index < 0 || progress == nullptr) return nullptr;
+    std::vector<DataGameLevelSave>& levels = progress->GetAllLevels();
+    if (index >= static_cast<int>(levels.size())) return nullptr;
+    engine::GameObject* cell = listView.NewListViewItem("UILevelItem");
+    if (cell == nullptr) return nullptr;
+    if (auto* gridItem = cell->GetComponent<engine::ui::LoopGridViewItem>())
+        gridItem->isInitHandlerCalled = true;
+    UILevelItem* item = cell->GetComponent<UILevelItem>();
+    if (item == nullptr) item = cell->GetComponentInChildren<UILevelItem>(true);
+    if (item != nullptr) {
+        engine::Handle<UILevel> self(this);
+        item->SetData(index + 1, &levels[static_cast<size_t>(index)],
+                      [self](DataGameLevelSave* entry) {
+                          if (UILevel* level = self.Get()) level->SelectGameLevel(entry);
+                      });
+    }
+    return cell;
+}
+
+int UILevel::FindCurrentLevel(const std::vector<DataGameLevelSave>& levels) {
+    for (size_t i = levels.size(); i-- > 0;)
+        if (levels[i].levelState == Define::LevelState::unLock) return levels[i].id;
+    return -1;
+}
+
+void UILevel::BeforeShow() {
+    UpdateCoinsNum();
+    DataGameProgress* progress = DataGameProgress::Instance();
+    if (progress == nullptr) return;
+    const std::vector<DataGameLevelSave>& levels = progress->GetAllLevels();
+    const int current = FindCurrentLevel(levels);
+    if (mAchievement != nullptr)
+        mAchievement->text = std::to_string(current + 1) + "/" + std::to_string(levels.size());
+    mCurrentLevelIndex = current;
+    if (mScrollController == nullptr) return;
+    mScrollController->RefreshAllShownItems();
+    // The current row is brought a row below the top edge, so the levels before it show too.
+    if (current > 0)
+        mScrollController->MovePanelToItemIndex(current, mScrollController->cellSize.y);
+}
+
+void UILevel::SelectGameLevel(DataGameLevelSave* gameLevel) {
+    UIControl* control = UIControl::gUIControl;
+    if (control == nullptr || gameLevel == nullptr) return;
+    control->mPresentLevelId = gameLevel->id;
+    SetSonDialog(control->uiGame.Get());
+    Close(true);
+}
+
+void UILevel::AddDiamonds() {
+    if (UIControl* control = UIControl::gUIControl) control->ShowVideoAddDiamonds();
+}
+
+void UILevel::UpdateCoinsNum() {
+    if (mCoinsText == nullptr) return;
+    DataGameUser* user = DataGameUser::Instance();
+    mCoinsText->text = UIHome::CoinsText(user ? user->GetUserCoins() : 0);
+}
+
+void UILevel::BindFields(engine::FieldBinder& binder) {
+    UIDialog::BindFields(binder);
+    binder.Bind("mAchievement", mAchievement);
+    binder.Bind("mCoinsText", mCoinsText);
+    binder.Bind("mScrollController", mScrollController);
+    binder.Bind("mBackButton", mBackButton);
+    binder.Bind("mCoinsButton", mCoinsButton);
+}

@@ -1,0 +1,50 @@
+// Level select: a recycling grid of every normal level, opened on the current one.
+#pragma once
+
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/ui/LoopGridView.h"
+#include "engine/ui/Text.h"
+#include "game/shell/DataGameProgress.h"
+#include "game/shell/UIButton.h"
+#include "game/shell/UIDialog.h"
+
+class UILevel : public UIDialog {
+public:
+    static constexpr int kColumns = 3;
+    static constexpr float kCellSize = 180;  // across the scrolling direction
+
+    // Current level number, "/", number of levels.
+    engine::ui::Text* mAchievement = nullptr;
+    engine::ui::Text* mCoinsText = nullptr;
+    engine::ui::LoopGridView* mScrollController = nullptr;
+    // Id of the open level, -1 when every level is won.
+    int mCurrentLevelIndex = 0;
+    // Buttons of the screen, wired when it is created; any may be missing.
+    UIButton* mBackButton = nullptr;
+    UIButton* mCoinsButton = nullptr;
+
+    // Wires the buttons and asks the controller for the map pictures.
+    void Awake() override;
+    // Leaves the screen built and inactive; the start-up then runs InitWidgetsRoutine.
+    void InitWidgets() override;
+    // Lays out the grid (3 columns of 180 units, one cell per level), then waits one frame.
+    engine::Routine InitWidgetsRoutine();
+    // A filled cell for index, or null for an index outside the level list.
+    engine::GameObject* OnGetItemByIndex(engine::ui::LoopGridView& listView, int index);
+    // Starts the board screen with the tapped level.
+    void SelectGameLevel(DataGameLevelSave* gameLevel);
+    void AddDiamonds();
+    void UpdateCoinsNum();
+
+    // The last open entry of the level list, -1 when none.
+    static int FindCurrentLevel(const std::vector<DataGameLevelSave>& levels);
+
+    const char* TypeName() const override { return "UILevel"; }
+    void BindFields(engine::FieldBinder& binder) override;
+
+protected:
+    void BeforeShow() override;
+};

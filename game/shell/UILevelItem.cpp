@@ -1,0 +1,77 @@
+// Level select cells.
+#include "game/shell/UILevelItem.h"
+
+#include <string>
+
+#include "engine/Prefab.h"
+#include "game/shell/UIControl.h"
+
+void UILevelItem::Awake() {
+    engine::Handle<UILevelItem> self(this);
+    if (mButton != nullptr) {
+        mButton->onClick.AddListener([self] {
+            if (UILevelItem* item = self.Get()) item->OnClick();
+        });
+    }
+}
+
+void UILevelItem::SetData(int id, DataGameLevelSave* level,
+                          Callback<DataGameLevelSave*> onClickCallback) {
+    mId = id;
+    mGamelevel = level;
+    mOnClickCallback = std::move(onClickCallback);
+    SetMapImage();
+    mCanUpdate = true;
+    UpdateState(true);
+}
+
+void UILevelItem::SetMapImage() {
+    if (mMap == nullptr) return;
+    UIControl* control = UIControl::gUIControl;
+    const int index = mId - 1;
+    if (control == nullptr || index < 0 || index >= static_cast<int>(control->mMaps.size())) {
+        mMap->sprite = nullptr;
+        return;
+    }
+    mMap->sprite = control->mMaps[static_cast<size_t>(index)];
+    mMap->SetNativeSize();
+}
+
+void UILevelItem::UpdateState(bool show) {
+    if (mContent != nullptr) mContent->SetActive(show);
+    if (!show || !mCanUpdate) return;
+    const std::string number = std::to_string(mId);
+    for (engine::ui::Text* label : mTextLevelId)
+        if (label != nullptr) label->text = number;
+    const Define::LevelState state =
+        mGamelevel ? mGamelevel->levelState : Define::LevelState::isLock;
+    if (mLevelComplete) mLevelComplete->SetActive(state == Define::LevelState::isFinish);
+    if (mLevelNormal) mLevelNormal->SetActive(state == Define::LevelState::unLock);
+    if (mLevelLock) mLevelLock->SetActive(state == Define::LevelState::isLock);
+    if (state == Define::LevelState::isFinish) ShowStars(mGamelevel->rank);
+    mCanUpdate = false;
+}
+
+void UILevelItem::ShowStars(int rank) {
+    for (size_t i = 0; i < mStarsOn.size() || i < mStarsOff.size(); ++i) {
+        const bool lit = static_cast<int>(i) < rank;
+        if (i < mStarsOn.size() && mStarsOn[i]) mStarsOn[i]->SetActive(lit);
+        if (i < mStarsOff.size() && mStarsOff[i]) mStarsOff[i]->SetActive(!lit);
+    }
+}
+
+void UILevelItem::OnClick() {
+    if (mOnClickCallback && mGamelevel != nullptr) mOnClickCallback(mGamelevel);
+}
+
+void UILevelItem::BindFields(engine::FieldBinder& binder) {
+    UIItem::BindFields(binder);
+    binder.Bind("mTextLevelId", mTextLevelId);
+    binder.Bind("mMap", mMap);
+    binder.Bind("mStarsOn", mStarsOn);
+    binder.Bind("mStarsOff", mStarsOff);
+    binder.Bind("mLevelNormal", mLevelNormal);
+    binder.Bind("mLevelComplete", mLevelComplete);
+    binder.Bind("mLevelLock", mLevelLock);
+    binder.Bind("mButton", mButton);
+}

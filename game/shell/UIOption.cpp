@@ -1,0 +1,106 @@
+// The options dialog.
+#include "game/shell/UIOption.h"
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Prefab.h"
+#include "game/shell/DataSetting.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/Speaker.h"
+#include "game/shell/UIControl.h"
+
+namespace {
+
+// This build is neither the Android nor the iPhone one, so the subject carries no platform.
+constexpr std::string_view kMailSubject = "Jadeloom";
+
+}  // namespace
+
+void UIOption::Awake() {
+    UIFloatDialog::Awake();
+    engine::Handle<UIOption> self(this);
+    SetBtnOnClick(mContactButton, [self] {
+        if (UIOption* o = self.Get()) o->Contact();
+    });
+    SetBtnOnClick(mLikeButton, [self] {
+        if (UIOption* o = self.Get()) o->FbLikeUs();
+    });
+}
+
+void UIOption::Start() {
+    DataSetting* setting = DataSetting::Instance();
+    engine::Handle<UIOption> self(this);
+    if (ToggleMusic != nullptr) {
+        ToggleMusic->onValueChanged.AddListener([self](bool isOn) {
+            if (UIOption* o = self.Get()) o->ClickToggleMusic(isOn);
+        });
+        ToggleMusic->SetIsOn(setting != nullptr && setting->GetGameMusic());
+    }
+    if (ToggleSound != nullptr) {
+        ToggleSound->onValueChanged.AddListener([self](bool isOn) {
+            if (UIOption* o = self.Get()) o->ClickToggleSound(isOn);
+        });
+        ToggleSound->SetIsOn(setting == nullptr || setting->GetGameSound());
+    }
+}
+
+void UIOption::ClickToggleMusic(bool isOn) {
+    if (UIControl* control = UIControl::gUIControl) control->ControlGameMusic(isOn);
+}
+
+void UIOption::ClickToggleSound(bool isOn) {
+    if (Speaker* speaker = Speaker::Instance()) speaker->SetGameSound(isOn);
+}
+
+std::string UIOption::MyEscapeURL(std::string_view url) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(url.size() * 3);
+    for (char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            out += ch;
+        } else if (c == ' ') {
+            out += "%20";
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::string UIOption::MailUrl(const std::string& address, std::string_view subject,
+                              std::string_view body) {
+    if (!GameSettings::IsPlainMailAddress(address)) return {};
+    return "mailto:" + address + "?subject=" + MyEscapeURL(subject) + "&body=" + MyEscapeURL(body);
+}
+
+void UIOption::Contact() {
+    const std::string url = MailUrl(GameSettings::Get().supportMail, kMailSubject, "");
+    if (url.empty()) {
+        engine::LogWarning("UIOption: no support address configured");
+        return;
+    }
+    engine::Platform::OpenUrl(url);
+}
+
+void UIOption::FbLikeUs() {
+    const std::string& page = GameSettings::Get().socialPage;
+    if (!GameSettings::IsHttpsAddress(page)) {
+        engine::LogWarning("UIOption: no social page configured");
+        return;
+    }
+    engine::Platform::OpenUrl(page);
+}
+
+void UIOption::BindFields(engine::FieldBinder& binder) {
+    UIFloatDialog::BindFields(binder);
+    binder.Bind("ToggleMusic", ToggleMusic);
+    binder.Bind("ToggleSound", ToggleSound);
+    binder.Bind("mContactButton", mContactButton);
+    binder.Bind("mLikeButton", mLikeButton);
+}
