@@ -1,19 +1,31 @@
-// What the board needs from widgets, sound and prefabs, reached through replaceable functions.
+// What the board needs from the rest of the game, reached through replaceable functions.
 //
-// The board draws through these so that it runs headless and in tests; the game wires them to
-// the UI widgets, the sound pool and the prefab loader at start-up. Every hook may be left
-// unset: the board then keeps its own state and skips the visual step.
+// Drawing hooks, when unset, fall back to the engine widgets on the objects (Image, Button,
+// Toggle, Text, AnimationPlayer); when set they replace that step (tests record through them).
+// The game controller sets the skin, sound and game-state hooks at start-up; every hook may be
+// left unset, and the board then goes on with the documented default.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Sprite.h"
 #include "game/board/Define.h"
 
+namespace engine::ui {
+struct AnimationClip;
+}
+
 struct BoardHooks {
-    // Pictures in the current tile skin (the divisor of the face wrap); unset means 42.
+    // The pictures of the current tile skin (the controller's mSkins entry for the skin in use).
+    std::function<const std::vector<engine::Sprite>*()> currentSkin;
+    // Pictures in the current tile skin (the divisor of the face wrap); unset: the size of
+    // currentSkin, or 42 without one.
     std::function<int()> faceCount;
     // Shows face picture `face` of the current skin on a tile picture.
     std::function<void(engine::GameObject* image, int face)> showFace;
@@ -23,7 +35,9 @@ struct BoardHooks {
     // Makes clicks on target call onClick (the tile picture's button).
     std::function<void(engine::GameObject* target, std::function<void()> onClick)> bindClick;
     // Plays a clip once from time 0 at speed 1, adding it to the player when it is missing.
-    std::function<void(engine::GameObject* animationPlayer, const std::string& clip)> playClip;
+    std::function<void(engine::GameObject* animationPlayer,
+                       const std::shared_ptr<const engine::ui::AnimationClip>& clip)>
+        playClip;
     // Plays a sound effect by file name ("pickup.mp3").
     std::function<void(const std::string& file)> playSound;
     std::function<void(engine::GameObject* text, const std::string& value)> setText;
@@ -33,6 +47,8 @@ struct BoardHooks {
         instantiate;
     // Sets a switch widget without calling its change handler.
     std::function<void(engine::GameObject* toggle, bool on)> setToggle;
+    // Makes changes of a switch widget call onChange.
+    std::function<void(engine::GameObject* toggle, std::function<void(bool)> onChange)> bindToggle;
     // Reports an analytics event with its value ("DoShuffle", "Normal_12").
     std::function<void(const std::string& event, const std::string& value)> onEvent;
 
@@ -45,3 +61,23 @@ struct BoardHooks {
 
 // The hooks the board uses; the game and tests set them.
 BoardHooks& GetBoardHooks();
+
+// Lets prefabs name "UIGame" and "UIMahjong" and bind their fields. Idempotent.
+void RegisterBoardComponents();
+
+// The drawing steps with their widget fallbacks; each does nothing for a null object or when
+// neither a hook nor a widget is there.
+namespace boardview {
+int FaceCount();
+void ShowFace(engine::GameObject* image, int face);
+void SetColor(engine::GameObject* image, engine::Color color);
+void SetRaycastTarget(engine::GameObject* image, bool on);
+void BindClick(engine::GameObject* target, std::function<void()> onClick);
+void PlayClip(engine::GameObject* animationPlayer,
+              const std::shared_ptr<const engine::ui::AnimationClip>& clip);
+void PlaySound(const std::string& file);
+void SetText(engine::GameObject* text, const std::string& value);
+void SetToggle(engine::GameObject* toggle, bool on);
+void BindToggle(engine::GameObject* toggle, std::function<void(bool)> onChange);
+engine::GameObject* Instantiate(const std::string& path, engine::GameObject* parent);
+}  // namespace boardview

@@ -1,6 +1,8 @@
 // The board screen's default object tree: containers, layers and their show/hide tweens.
 #include <string>
 
+#include "engine/Prefab.h"
+#include "game/board/BoardHooks.h"
 #include "game/board/UIGame.h"
 
 namespace {
@@ -81,4 +83,45 @@ UIGame* UIGame::CreateScreen(engine::GameObject* parent,
 
     root->SetActive(true);
     return game;
+}
+
+namespace {
+
+template <class T, size_t N>
+void BindArray(engine::FieldBinder& binder, std::string_view name, std::array<T, N>& field) {
+    if (!binder.Has(name)) return;
+    std::vector<T> items;
+    binder.Bind(name, items);
+    for (size_t i = 0; i < N; ++i) field[i] = i < items.size() ? items[i] : T{};
+}
+
+}  // namespace
+
+void UIGame::BindFields(engine::FieldBinder& binder) {
+    binder.Bind("mMahjongBox", mMahjongBox);
+    binder.Bind("mMahjongDrawer", mMahjongDrawer);
+    binder.Bind("mMahjongDrawerMove", mMahjongDrawerMove);
+    binder.Bind("mMahjongDrawerMoveAnimation", mMahjongDrawerMoveAnimation);
+    binder.Bind("mBoardLayerAnimations", mBoardLayerAnimations);
+    BindArray(binder, "mLayer", mLayer);
+    binder.Bind("mBoard", mBoard);
+    binder.Bind("mBox", mBox);
+    binder.Bind("mDrawer", mDrawer);
+    binder.Bind("mAutoFitToggle", mAutoFitToggle);
+    binder.Bind("mAutoFitText", mAutoFitText);
+    binder.Bind("mAutoFitAnim", mAutoFitAnim);
+    binder.Bind("mStarTitle", mStarTitle);
+    BindArray(binder, "mStarsOn", mStarsOn);
+    BindArray(binder, "mStarsOff", mStarsOff);
+    binder.Bind("mBottomAnim", mBottomAnim);
+    binder.Bind("mBottomToggle", mBottomToggle);
+}
+
+void RegisterBoardComponents() {
+    if (!engine::PrefabRegistry::IsRegistered("UIMahjong")) {
+        engine::PrefabRegistry::Register<UIMahjong>("UIMahjong");
+    }
+    if (!engine::PrefabRegistry::IsRegistered("UIGame")) {
+        engine::PrefabRegistry::Register<UIGame>("UIGame");
+    }
 }

@@ -44,11 +44,19 @@ void UIGame::Awake() {
     Instance = this;
     uiMjList.clear();
     mjPairList.clear();
+    engine::Handle<UIGame> self(this);
+    boardview::BindToggle(mBottomToggle, [self](bool on) {
+        if (UIGame* game = self.Get()) {
+            game->mBottomToggleOn = on;
+            game->BottomToggle(on);
+        }
+    });
+    boardview::BindToggle(mAutoFitToggle, [self](bool on) {
+        if (UIGame* game = self.Get()) game->AutoFit(on);
+    });
     mDataAutoFit = DataAutoFit::Load();
-    auto& hooks = GetBoardHooks();
-    if (hooks.setToggle && mAutoFitToggle != nullptr) {
-        hooks.setToggle(mAutoFitToggle, mDataAutoFit.autoFit);
-    }
+    // Setting the switch from the record is a no-op for AutoFit (same value).
+    boardview::SetToggle(mAutoFitToggle, mDataAutoFit.autoFit);
 }
 
 void UIGame::OnDestroy() {
@@ -336,10 +344,8 @@ void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
 }
 
 void UIGame::OnPairStrike(engine::Vec2 mid) {
-    auto& hooks = GetBoardHooks();
-    if (hooks.playSound) hooks.playSound("match.mp3");
-    const std::string path = "Prefabs/ParticalMatch";
-    engine::GameObject* effect = hooks.instantiate ? hooks.instantiate(path, mMahjongBox) : nullptr;
+    boardview::PlaySound("match.mp3");
+    engine::GameObject* effect = boardview::Instantiate("Prefabs/ParticalMatch", mMahjongBox);
     if (effect == nullptr) effect = engine::GameObject::Create("ParticalMatch", mMahjongBox);
     effect->SetLocalPosition(mid);
     effect->rect().z = 0;
@@ -399,8 +405,7 @@ void UIGame::Shuffle() {
     if (CurrentGameMode() == Define::GameMode::normal) {
         ++mShuffleTimes;
         mLevelRank = 1;
-        auto& hooks = GetBoardHooks();
-        if (hooks.setText && mStarTitle != nullptr) hooks.setText(mStarTitle, "Complete");
+        boardview::SetText(mStarTitle, "Complete");
         for (int star = 1; star < 3; ++star) {
             if (mStarsOn[star] != nullptr) mStarsOn[star]->SetActive(false);
             if (mStarsOff[star] != nullptr) mStarsOff[star]->SetActive(true);
@@ -437,10 +442,7 @@ void UIGame::AutoFit(bool ison) {
     SetBottomToggle(false);
     mDataAutoFit.autoFit = ison;
     mDataAutoFit.Save();
-    auto& hooks = GetBoardHooks();
-    if (hooks.setText && mAutoFitText != nullptr) {
-        hooks.setText(mAutoFitText, ison ? "Auto Fit : ON" : "Auto Fit : OFF");
-    }
+    boardview::SetText(mAutoFitText, ison ? "Auto Fit : ON" : "Auto Fit : OFF");
     StartRoutine(DoAutoFitNotice());
 }
 
@@ -495,8 +497,7 @@ void UIGame::ShowNoMatch() {
 }
 
 void UIGame::SetBottomToggle(bool on) {
-    auto& hooks = GetBoardHooks();
-    if (hooks.setToggle && mBottomToggle != nullptr) hooks.setToggle(mBottomToggle, on);
+    boardview::SetToggle(mBottomToggle, on);
     if (on == mBottomToggleOn) return;
     mBottomToggleOn = on;
     BottomToggle(on);

@@ -76,6 +76,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void BindFields(engine::FieldBinder& binder) override;
 
     // --- Construction and dealing ---
     void CreatBoard(const board::LevelRows& mjlist);

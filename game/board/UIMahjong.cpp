@@ -1,14 +1,17 @@
 // One tile on the board: grid place, face, free/blocked marks, click routing and removal flight.
 #include "game/board/UIMahjong.h"
 
+#include "engine/Prefab.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "game/board/BoardHooks.h"
 
 namespace {
 
 constexpr const char* kPrefab = "Prefabs/UIMahjong";
-constexpr int kDefaultFaceCount = 42;
 
 engine::GameObject* Part(engine::GameObject* root, const char* name, bool active) {
     engine::GameObject* part = engine::GameObject::Create(name, root);
@@ -24,32 +27,56 @@ engine::Routine WaitThen(float time, std::function<void()> cb) {
 
 }  // namespace
 
+std::shared_ptr<const engine::ui::AnimationClip> UIMahjong::DefaultShake() {
+    static const auto clip = [] {
+        engine::ui::AnimationClip c;
+        c.name = "MahjongShake";
+        c.tracks.push_back({"",
+                            engine::ui::AnimProperty::OffsetX,
+                            {{0, 0}, {0.05f, -6}, {0.1f, 6}, {0.15f, -4}, {0.2f, 4}, {0.25f, 0}}});
+        return std::make_shared<const engine::ui::AnimationClip>(std::move(c));
+    }();
+    return clip;
+}
+
 UIMahjong* UIMahjong::Create(engine::GameObject* parent) {
-    auto& hooks = GetBoardHooks();
-    engine::GameObject* root = hooks.instantiate ? hooks.instantiate(kPrefab, parent) : nullptr;
+    engine::GameObject* root = boardview::Instantiate(kPrefab, parent);
     UIMahjong* tile = root != nullptr ? root->GetComponent<UIMahjong>() : nullptr;
-    if (tile != nullptr) return tile;
-    if (root == nullptr) root = engine::GameObject::Create("UIMahjong", parent);
-    // Top-left pivot: the anchored position is the tile's top-left cell. The picture is the
-    // 80 x 114 footprint plus its edge.
-    auto& rect = root->rect();
-    rect.anchorMin = rect.anchorMax = {0, 1};
-    rect.pivot = {0, 1};
-    rect.sizeDelta = {93, 125};
-    tile = root->AddComponent<UIMahjong>();
-    tile->mImage = Part(root, "Image", true);
-    tile->mSelectMask = Part(root, "SelectMask", false);
-    tile->mHintMask = Part(root, "HintMask", false);
-    tile->mParticalFollow = Part(root, "ParticalFollow", false);
-    tile->mParticalSpark = Part(root, "ParticalSpark", false);
-    tile->mMahjongAnimation = root;
-    if (hooks.bindClick) {
-        engine::Handle<UIMahjong> self(tile);
-        hooks.bindClick(tile->mImage, [self] {
-            if (UIMahjong* t = self.Get()) t->Onclick();
-        });
+    if (tile == nullptr) {
+        if (root == nullptr) root = engine::GameObject::Create("UIMahjong", parent);
+        // Top-left pivot: the anchored position is the tile's top-left cell. The picture is
+        // the 80 x 114 footprint plus its edge.
+        auto& rect = root->rect();
+        rect.anchorMin = rect.anchorMax = {0, 1};
+        rect.pivot = {0, 1};
+        rect.sizeDelta = {93, 125};
+        root->AddComponent<engine::ui::AnimationPlayer>();
+        tile = root->AddComponent<UIMahjong>();
+        tile->mImage = Part(root, "Image", true);
+        tile->mImage->AddComponent<engine::ui::Image>();
+        tile->mImage->AddComponent<engine::ui::Button>();
+        tile->mSelectMask = Part(root, "SelectMask", false);
+        tile->mHintMask = Part(root, "HintMask", false);
+        tile->mParticalFollow = Part(root, "ParticalFollow", false);
+        tile->mParticalSpark = Part(root, "ParticalSpark", false);
+        tile->mMahjongAnimation = root;
     }
+    if (tile->mMahjongShake == nullptr) tile->mMahjongShake = DefaultShake();
+    engine::Handle<UIMahjong> self(tile);
+    boardview::BindClick(tile->mImage, [self] {
+        if (UIMahjong* t = self.Get()) t->Onclick();
+    });
     return tile;
+}
+
+void UIMahjong::BindFields(engine::FieldBinder& binder) {
+    binder.Bind("mImage", mImage);
+    binder.Bind("mMahjongAnimation", mMahjongAnimation);
+    binder.Bind("mMahjongShake", mMahjongShake);
+    binder.Bind("mParticalFollow", mParticalFollow);
+    binder.Bind("mParticalSpark", mParticalSpark);
+    binder.Bind("mSelectMask", mSelectMask);
+    binder.Bind("mHintMask", mHintMask);
 }
 
 void UIMahjong::SetData(engine::GameObject* parent, int layer, int row, int column,
@@ -79,10 +106,8 @@ void UIMahjong::ShowPosition() {
 }
 
 void UIMahjong::SetMjSuit(int suitid) {
-    auto& hooks = GetBoardHooks();
-    const int count = hooks.faceCount ? hooks.faceCount() : kDefaultFaceCount;
-    mSuit = board::WrapFace(suitid, count);
-    if (hooks.showFace) hooks.showFace(mImage, mSuit);
+    mSuit = board::WrapFace(suitid, boardview::FaceCount());
+    boardview::ShowFace(mImage, mSuit);
     SetReceivesClicks(true);
 }
 
@@ -163,13 +188,10 @@ void UIMahjong::DoWaitFor(float time, std::function<void()> cb) {
 }
 
 void UIMahjong::Onclick() {
-    auto& hooks = GetBoardHooks();
-    if (hooks.playSound) hooks.playSound("pickup.mp3");
+    boardview::PlaySound("pickup.mp3");
     if (!mCanMatch && !isMoving) {
         for (UIMahjong* tile : uiMjPartner) {
-            if (tile != nullptr && hooks.playClip) {
-                hooks.playClip(tile->mMahjongAnimation, tile->mMahjongShake);
-            }
+            if (tile != nullptr) boardview::PlayClip(tile->mMahjongAnimation, tile->mMahjongShake);
         }
         return;
     }
@@ -184,12 +206,10 @@ int UIMahjong::CompareTo(const UIMahjong& other) const {
 
 void UIMahjong::SetTint(engine::Color color) {
     mTint = color;
-    auto& hooks = GetBoardHooks();
-    if (hooks.setColor) hooks.setColor(mImage, color);
+    boardview::SetColor(mImage, color);
 }
 
 void UIMahjong::SetReceivesClicks(bool on) {
     mReceivesClicks = on;
-    auto& hooks = GetBoardHooks();
-    if (hooks.setRaycastTarget) hooks.setRaycastTarget(mImage, on);
+    boardview::SetRaycastTarget(mImage, on);
 }

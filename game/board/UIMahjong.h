@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "game/board/BoardRules.h"
+
+namespace engine::ui {
+struct AnimationClip;
+}
 
 class UIMahjong : public engine::Behaviour {
 public:
@@ -21,8 +26,8 @@ public:
 
     // Parts of the tile object (bound by Create).
     engine::GameObject* mImage = nullptr;  // the picture: face sprite, tint, click target
-    engine::GameObject* mMahjongAnimation = nullptr;
-    std::string mMahjongShake = "MahjongShake";
+    engine::GameObject* mMahjongAnimation = nullptr;  // carries the animation player
+    std::shared_ptr<const engine::ui::AnimationClip> mMahjongShake;
     engine::GameObject* mParticalFollow = nullptr;
     engine::GameObject* mParticalSpark = nullptr;
     engine::GameObject* mSelectMask = nullptr;
@@ -74,7 +79,10 @@ public:
     engine::Color tint() const { return mTint; }
     bool receivesClicks() const { return mReceivesClicks; }
 
+    void BindFields(engine::FieldBinder& binder) override;
     const char* TypeName() const override { return "UIMahjong"; }
+    // The shake played when no layout gives one: a short sideways jolt.
+    static std::shared_ptr<const engine::ui::AnimationClip> DefaultShake();
 
 private:
     void SetTint(engine::Color color);

@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ui/Animation.h"
 #include "game/board/BoardHooks.h"
 #include "game/board/BoardRules.h"
 
@@ -24,7 +25,7 @@ inline board::LevelRows Rows(const std::vector<board::TilePos>& tiles) {
 // Every hook the board calls, recorded.
 struct RecordedHooks {
     std::vector<std::string> sounds;
-    std::vector<std::pair<engine::GameObject*, std::string>> clips;
+    std::vector<std::pair<engine::GameObject*, std::string>> clips;  // player, clip name
     std::map<engine::GameObject*, int> faces;
     std::map<engine::GameObject*, std::string> texts;
     std::vector<std::pair<std::string, std::string>> events;
@@ -40,8 +41,9 @@ struct RecordedHooks {
         h.faceCount = [this] { return faceCount; };
         h.showFace = [this](engine::GameObject* image, int face) { faces[image] = face; };
         h.playSound = [this](const std::string& s) { sounds.push_back(s); };
-        h.playClip = [this](engine::GameObject* player, const std::string& clip) {
-            clips.emplace_back(player, clip);
+        h.playClip = [this](engine::GameObject* player,
+                            const std::shared_ptr<const engine::ui::AnimationClip>& clip) {
+            clips.emplace_back(player, clip ? clip->name : "");
         };
         h.setText = [this](engine::GameObject* text, const std::string& v) { texts[text] = v; };
         h.onEvent = [this](const std::string& e, const std::string& v) {

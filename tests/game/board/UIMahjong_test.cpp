@@ -5,6 +5,9 @@
 
 #include "BoardTestUtil.h"
 #include "engine/TestHost.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 
 namespace {
 
@@ -142,6 +145,44 @@ TEST_F(UIMahjongTest, RemovalFlightTimesAndCallbacks) {
     EXPECT_NEAR(go->LocalPosition().x, 140, 1e-3);
     EXPECT_NEAR(strikeAt, 0.4, 0.025);
     EXPECT_NEAR(drawerAt, 0.7, 0.035);
+}
+
+TEST(UIMahjongWidgetTest, WidgetsCarryTheTileStateWhenNoHookIsSet) {
+    GetBoardHooks() = BoardHooks{};
+    engine::TestHost host;
+    std::vector<engine::Sprite> skin;
+    for (int i = 0; i < 5; ++i) {
+        auto sprite = std::make_shared<engine::SpriteData>();
+        sprite->name = "face" + std::to_string(i);
+        skin.push_back(sprite);
+    }
+    GetBoardHooks().currentSkin = [&skin] { return &skin; };
+    UIMahjong* tile = UIMahjong::Create(nullptr);
+    int clicks = 0;
+    tile->SetData(nullptr, 0, 0, 0, [&](UIMahjong*) { ++clicks; });
+    auto* image = tile->mImage->GetComponent<engine::ui::Image>();
+    ASSERT_NE(image, nullptr);
+
+    tile->SetMjSuit(6);  // five pictures: 6 wraps to 6 mod 4 = 2
+    EXPECT_EQ(image->sprite, skin[2]);
+    tile->OpenBlackMask();
+    EXPECT_EQ(image->color, UIMahjong::kBlockedTint);
+    tile->mImage->GetComponent<engine::ui::Button>()->Press();
+    EXPECT_EQ(clicks, 0);
+    tile->CloseColorMask();
+    tile->mImage->GetComponent<engine::ui::Button>()->Press();
+    EXPECT_EQ(clicks, 1);
+    tile->MoveToTop(false, {}, {}, nullptr, nullptr);
+    EXPECT_FALSE(image->raycastTarget);
+
+    // A blocked tile shakes through its animation player.
+    UIMahjong* blocked = UIMahjong::Create(nullptr);
+    blocked->SetData(nullptr, 0, 0, 4, nullptr);
+    blocked->ApplyMask(false, std::vector<UIMahjong*>{});
+    blocked->Onclick();
+    auto* player = blocked->mMahjongAnimation->GetComponent<engine::ui::AnimationPlayer>();
+    EXPECT_TRUE(player->IsPlaying("MahjongShake"));
+    GetBoardHooks() = BoardHooks{};
 }
 
 }  // namespace
