@@ -30,7 +30,7 @@ const std::vector<PackPlan>& NormalPlans() {
         {kPackNames[10], {"flower"}, 92, 124, {3, 6, 0.4}},
         {kPackNames[11], {"classic"}, 96, 128, {3, 6, 0.5}},
         {kPackNames[12], {"rainbow"}, 100, 132, {3, 7, 0.4}},
-        {kPackNames[13], {"star"}, 104, 136, {3, 7, 0.5}},
+        {kPackNames[13], {"star"}, 100, 128, {3, 7, 0.5}},
         {kPackNames[14], {"castle"}, 108, 140, {4, 7, 0.4}},
         {kPackNames[15], {"gem"}, 112, 144, {4, 8, 0.5}},
         {kPackNames[16], {"classic"}, 116, 148, {4, 8, 0.6}},
@@ -67,7 +67,9 @@ struct Candidate {
 Layout BuildAt(const Theme& theme, int variant, std::uint64_t seed, double scale,
                const Style& style) {
     Rng rng(seed);
+    kit::ResetFlaws();
     Figure f = theme.build(variant, scale, rng, style);
+    if (kit::Flaws() > 0) return {};
     if (!f.MakeEven()) return {};
     return f.ToLayout();
 }
@@ -123,9 +125,11 @@ Layout MakeLevel(const LevelRequest& request, const GenerateOptions& options,
     const bool letters = plan.themes.front() == "letter";
     const int tolerance = std::max(2, target / 16);
     for (int attempt = 0; attempt < 400; ++attempt) {
-        const Theme* theme = FindTheme(plan.themes[(request.index + attempt) % plan.themes.size()]);
+        // Themes and their variants take turns level by level, so a file gets every variant.
+        const int themeCount = static_cast<int>(plan.themes.size());
+        const Theme* theme = FindTheme(plan.themes[(request.index + attempt) % themeCount]);
         const int variant = letters ? request.index % theme->variants
-                                    : (request.index * 5 + attempt * 3) % theme->variants;
+                                    : (request.index / themeCount + attempt) % theme->variants;
         const std::uint64_t seed = rng.NextU64();
         Layout layout = letters ? BuildAt(*theme, variant, seed, 1.0, plan.style)
                                 : FitToTarget(*theme, variant, seed, target, plan.style);

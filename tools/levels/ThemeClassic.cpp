@@ -20,7 +20,7 @@ Figure BuildClassic(int variant, double scale, Rng& rng, const Style& style) {
     const double b = rng.Real(0.85, 1.15);
     const int dy = rng.Chance(0.5) ? 1 : 2;
     const int extra = rng.Range(0, 2);
-    auto M = [&](const Shape& shape) { return Mask::From(Scaled(shape, scale, scale)); };
+    auto M = [&](const Shape& shape) { return kit::Raster(shape, scale); };
     std::vector<Part> parts;
     switch (variant % 8) {
         case 0: {  // turtle: body, head, tail, wings and legs
@@ -111,7 +111,7 @@ Figure BuildPyramid(int variant, double scale, Rng& rng, const Style& style) {
     const double b = rng.Real(0.85, 1.15);
     const int dy = rng.Chance(0.5) ? 1 : 2;
     const int ramp = rng.Range(0, 2);
-    auto M = [&](const Shape& shape) { return Mask::From(Scaled(shape, scale, scale)); };
+    auto M = [&](const Shape& shape) { return kit::Raster(shape, scale); };
     std::vector<Part> parts;
     switch (variant % 8) {
         case 0: {  // square pyramid

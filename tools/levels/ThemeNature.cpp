@@ -35,7 +35,7 @@ Figure BuildAnimal(int variant, double scale, Rng& rng, const Style& style) {
     const double b = rng.Real(0.9, 1.1);
     const int dy = rng.Chance(0.5) ? 1 : 2;
     const bool open = rng.Chance(0.5);  // eyes as holes rather than raised
-    auto M = [&](const Shape& shape) { return Mask::From(Scaled(shape, scale, scale)); };
+    auto M = [&](const Shape& shape) { return kit::Raster(shape, scale); };
     std::vector<Part> parts;
     bool symmetric = true;
     switch (variant % 14) {
@@ -227,7 +227,7 @@ Figure BuildFlower(int variant, double scale, Rng& rng, const Style& style) {
     const double a = rng.Real(0.9, 1.1);
     const int n = rng.Range(5, 8);
     const double turn = rng.Chance(0.5) ? 0.0 : 180.0 / n;
-    auto M = [&](const Shape& shape) { return Mask::From(Scaled(shape, scale, scale)); };
+    auto M = [&](const Shape& shape) { return kit::Raster(shape, scale); };
     std::vector<Part> parts;
     switch (variant % 8) {
         case 0: {  // petal ring round a raised heart
@@ -298,50 +298,51 @@ Figure BuildFlower(int variant, double scale, Rng& rng, const Style& style) {
 Figure BuildStar(int variant, double scale, Rng& rng, const Style& style) {
     const int layers = kit::PickLayers(style, rng);
     const double a = rng.Real(0.9, 1.1);
-    const double depth = rng.Real(0.38, 0.5);
-    auto M = [&](const Shape& shape) { return Mask::From(Scaled(shape, scale, scale)); };
-    // Stars are drawn in tile-width units and squashed to the screen's aspect.
-    auto Flat = [](const Shape& s) { return Scaled(s, 1.0, TH / TW * 0.72); };
+    const double depth = rng.Real(0.45, 0.58);
+    auto M = [&](const Shape& shape) { return kit::Raster(shape, scale); };
+    // Stars are drawn in tile-width units and flattened a little to fill the wide board.
+    auto Flat = [](const Shape& s) { return Scaled(s, 1.0, 0.8); };
     std::vector<Part> parts;
     switch (variant % 6) {
         case 0:  // five-pointed star
             parts.push_back({M(Flat(Star(0, 0.3 * TW, 5, 7.2 * TW * a, 7.2 * TW * a * depth))),
-                             layers, 2, 1});
+                             layers, 1, 1});
             break;
         case 1:  // six-pointed star
-            parts.push_back({M(Flat(Star(0, 0, 6, 7.0 * TW * a, 7.0 * TW * a * 0.56))), layers, 2, 1});
+            parts.push_back({M(Flat(Star(0, 0, 6, 7.0 * TW * a, 7.0 * TW * a * 0.56))), layers, 1, 1});
             break;
         case 2:  // compass rose: four long points over four short ones
-            parts.push_back({M(Flat(Star(0, 0, 4, 7.4 * TW * a, 1.8 * TW))), layers, 1, 1});
-            parts.push_back({M(Flat(Star(0, 0, 4, 4.4 * TW * a, 1.6 * TW, 45))), std::max(1, layers - 2)});
+            parts.push_back({M(Flat(Star(0, 0, 4, 8.2 * TW * a, 2.4 * TW))), std::max(2, layers - 1)});
+            parts.push_back({M(Flat(Star(0, 0, 4, 5.0 * TW * a, 2.0 * TW, 45))), std::max(1, layers - 2)});
+            parts.push_back({M(Flat(Circle(0, 0, 2.2 * TW))), layers + 1, 1, 1});
             break;
         case 3: {  // snowflake: six arms with side branches
             std::vector<Shape> arms;
             for (int k = 0; k < 6; ++k) {
-                const auto [dx, dy] = Direction(60.0 * k + 30);
-                const double r = 7.0 * TW * a;
-                arms.push_back(Capsule(0, 0, dx * r, dy * r, 0.6 * TW));
+                const auto [dx, dy] = Direction(60.0 * k);
+                const double r = (k % 3 == 0 ? 5.6 : 7.4) * TW * a;
+                arms.push_back(Capsule(0, 0, dx * r, dy * r, 0.85 * TW));
                 for (double t : {0.5, 0.75}) {
                     const double bx = dx * r * t, by = dy * r * t;
                     for (double side : {-40.0, 40.0}) {
-                        const auto [ex, ey] = Direction(60.0 * k + 30 + side);
+                        const auto [ex, ey] = Direction(60.0 * k + side);
                         arms.push_back(Capsule(bx, by, bx + ex * 1.8 * TW, by + ey * 1.8 * TW, 0.5 * TW));
                     }
                 }
             }
-            parts.push_back({M(Flat(Union(arms))), std::max(1, layers - 2)});
-            parts.push_back({M(Flat(Star(0, 0, 6, 2.6 * TW, 1.8 * TW, 30))), layers, 2, 1});
+            parts.push_back({M(Flat(Union(arms))), std::max(2, layers - 1)});
+            parts.push_back({M(Flat(Star(0, 0, 6, 3.4 * TW, 2.4 * TW, 30))), layers + 1, 1, 1});
             break;
         }
         case 4: {  // sun: a raised disc and its rays
             parts.push_back({M(Flat(Star(0, 0, 12, 7.4 * TW * a, 4.2 * TW * a))), 1});
-            parts.push_back({M(Flat(Circle(0, 0, 4.0 * TW * a))), layers, 2, 1});
+            parts.push_back({M(Flat(Circle(0, 0, 4.0 * TW * a))), layers, 1, 1});
             break;
         }
         default: {  // a great star and two small ones
-            parts.push_back({M(Flat(Star(0, 0.6 * TW, 5, 5.2 * TW * a, 5.2 * TW * a * depth))), layers, 2, 1});
-            parts.push_back({M(Flat(Symmetric(Star(6.4 * TW, -3.2 * TW, 5, 2.2 * TW, 1.0 * TW, 15)))),
-                             std::max(1, layers - 2)});
+            parts.push_back({M(Flat(Star(0, 0.6 * TW, 5, 6.0 * TW * a, 6.0 * TW * a * depth))), layers, 1, 1});
+            parts.push_back({M(Flat(Symmetric(Star(6.6 * TW, -3.0 * TW, 5, 2.6 * TW, 1.3 * TW, 15)))),
+                             std::max(2, layers - 1)});
             break;
         }
     }

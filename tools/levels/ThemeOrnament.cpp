@@ -43,7 +43,7 @@ Figure BuildGem(int variant, double scale, Rng& rng, const Style& style) {
     const double a = rng.Real(0.9, 1.1);
     const double b = rng.Real(0.9, 1.1);
     const int dy = rng.Chance(0.5) ? 1 : 2;
-    auto M = [&](const Shape& shape) { return Mask::From(Scaled(shape, scale, scale)); };
+    auto M = [&](const Shape& shape) { return kit::Raster(shape, scale); };
     std::vector<Part> parts;
     switch (variant % 7) {
         case 0: {  // cut diamond: a table, a crown and a pointed pavilion
@@ -118,17 +118,17 @@ Figure BuildMosaic(int variant, double scale, Rng& rng, const Style& style) {
     const int second = rng.Range(0, 4);
     const double a = rng.Real(0.9, 1.1);
     const bool bands = rng.Chance(0.6);
-    auto M = [&](const Shape& shape) { return Mask::From(Scaled(shape, scale, scale)); };
+    auto M = [&](const Shape& shape) { return kit::Raster(shape, scale); };
     std::vector<Part> parts;
     switch (variant % 6) {
         case 0: {  // a grid of six motifs tied by bands
             std::vector<Shape> motifs;
             for (int i = 0; i < 3; ++i) {
                 for (int j = 0; j < 2; ++j) {
-                    motifs.push_back(Motif(kind, (i - 1) * 5.0 * TW * a, (j - 0.5) * 4.0 * TH, 1.0));
+                    motifs.push_back(Motif(kind, (i - 1) * 5.2 * TW * a, (j - 0.5) * 4.0 * TH, 1.25));
                 }
             }
-            parts.push_back({M(Union(motifs)), layers, 2, 1});
+            parts.push_back({M(Union(motifs)), layers, 1, 1});
             if (bands) parts.push_back({M(Box(-6 * TW, -0.4 * TH, 6 * TW, 0.4 * TH)), 2});
             break;
         }
@@ -148,7 +148,7 @@ Figure BuildMosaic(int variant, double scale, Rng& rng, const Style& style) {
             std::vector<Shape> jewels;
             for (int i = -2; i <= 2; ++i) {
                 const double x = i * 3.2 * TW * a, y = (i % 2 == 0 ? -1.0 : 1.0) * TH;
-                rings.push_back(Ellipse(x, y, 2.2 * TW, 2.2 * TH) - Ellipse(x, y, 1.2 * TW, 1.2 * TH));
+                rings.push_back(Ellipse(x, y, 2.4 * TW, 2.6 * TH) - Ellipse(x, y, 1.2 * TW, 1.2 * TH));
                 jewels.push_back(Box(x - 0.5 * TW, y - 0.5 * TH, x + 0.5 * TW, y + 0.5 * TH));
             }
             parts.push_back({M(Union(rings)), std::max(2, layers - 1), 0, 1});
@@ -169,26 +169,25 @@ Figure BuildMosaic(int variant, double scale, Rng& rng, const Style& style) {
             break;
         }
         case 4: {  // four corners and a centre, each a different motif
-            parts.push_back({M(Symmetric(Motif(kind, 5.0 * TW * a, -2.2 * TH, 0.9) |
-                                         Motif(kind, 5.0 * TW * a, 2.2 * TH, 0.9))),
+            parts.push_back({M(Symmetric(Motif(kind, 5.2 * TW * a, -2.0 * TH, 1.15) |
+                                         Motif(kind, 5.2 * TW * a, 2.0 * TH, 1.15))),
                              std::max(2, layers - 1), 2, 1});
-            parts.push_back({M(Motif(second, 0, 0, 1.3)), layers, 2, 1});
+            parts.push_back({M(Motif(second, 0, 0, 1.3)), layers, 1, 1});
             if (bands) parts.push_back({M(Symmetric(Capsule(1.6 * TW, 0, 4.0 * TW * a, -1.6 * TH, 0.5 * TW) |
                                                     Capsule(1.6 * TW, 0, 4.0 * TW * a, 1.6 * TH, 0.5 * TW))),
                                         1});
             break;
         }
-        default: {  // honeycomb
+        default: {  // honeycomb: two rows of cells, every other column half a row lower
             std::vector<Shape> cells;
             for (int i = -2; i <= 2; ++i) {
-                for (int j = -1; j <= 1; ++j) {
-                    if ((i + j) % 2 != 0 && j != 0) continue;
+                for (int j = 0; j < 2; ++j) {
                     const double x = i * 3.0 * TW * a;
-                    const double y = j * 2.6 * TH + ((i % 2) != 0 ? 1.3 * TH : 0.0);
+                    const double y = (j - 0.5 + ((i % 2) != 0 ? 0.5 : 0.0) - 0.25) * 2.6 * TH;
                     cells.push_back(Hexagon(x, y, 1.9 * TW));
                 }
             }
-            parts.push_back({M(Union(cells)), layers, 2, 1});
+            parts.push_back({M(Union(cells)), layers, 1, 1});
             break;
         }
     }
@@ -202,7 +201,7 @@ Figure BuildGrand(int variant, double scale, Rng& rng, const Style& style) {
     const double a = rng.Real(0.92, 1.08);
     const double b = rng.Real(0.92, 1.08);
     const int dy = rng.Chance(0.5) ? 1 : 2;
-    auto M = [&](const Shape& shape) { return Mask::From(Scaled(shape, scale, scale)); };
+    auto M = [&](const Shape& shape) { return kit::Raster(shape, scale); };
     std::vector<Part> parts;
     bool symmetric = true;
     switch (variant % 6) {

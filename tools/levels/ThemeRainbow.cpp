@@ -38,7 +38,7 @@ Figure BuildRainbow(int variant, double scale, Rng& rng, const Style& style) {
     const double a = rng.Real(0.9, 1.1);
     const int kind = rng.Range(0, 2);
     const double wave = rng.Real(0.6, 1.2);
-    auto M = [&](const Shape& shape) { return Mask::From(Scaled(shape, scale, scale)); };
+    auto M = [&](const Shape& shape) { return kit::Raster(shape, scale); };
     std::vector<Part> parts;
     auto addBands = [&](const std::function<Shape(int)>& band) {
         for (int i = 0; i < bands; ++i) {

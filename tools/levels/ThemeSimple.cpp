@@ -67,7 +67,7 @@ Figure BuildSimple(int variant, double scale, Rng& rng, const Style& style) {
     const int dy = dx == 0 || rng.Chance(0.5) ? 2 : 0;
     Figure f(true);
     const Shape shape = Scaled(SimpleShape(variant, a, b, t), scale, scale);
-    kit::AddBest(f, 0, Mask::From(shape), true);
+    kit::AddBest(f, 0, kit::Raster(shape, 1.0), true);
     kit::Stack(f, 1, layers, dx, dy, kit::Full(), style, rng);
     return f;
 }

@@ -35,7 +35,7 @@ Figure BuildTower(int variant, double scale, Rng& rng, const Style& style) {
     const int n = rng.Range(2, 3);
     const bool walls = rng.Chance(0.75);
     const int rise = rng.Range(0, 1);
-    auto M = [&](const Shape& shape) { return Mask::From(Scaled(shape, scale, scale)); };
+    auto M = [&](const Shape& shape) { return kit::Raster(shape, scale); };
     std::vector<Part> parts;
     switch (variant % 6) {
         case 0: {  // a row of towers, the middle ones tallest, joined by walls
@@ -113,9 +113,9 @@ Figure BuildTower(int variant, double scale, Rng& rng, const Style& style) {
 Figure BuildBridge(int variant, double scale, Rng& rng, const Style& style) {
     const int layers = kit::PickLayers(style, rng);
     const double a = rng.Real(0.9, 1.1);
-    const double deck = rng.Real(0.9, 1.2);  // deck thickness in tiles
+    const double deck = rng.Real(1.3, 1.6);  // deck thickness in tiles
     const int spans = rng.Range(2, 3);
-    auto M = [&](const Shape& shape) { return Mask::From(Scaled(shape, scale, scale)); };
+    auto M = [&](const Shape& shape) { return kit::Raster(shape, scale); };
     std::vector<Part> parts;
     const double w = 8.0 * TW * a;
     const double deckTop = -0.6 * TH;
@@ -124,7 +124,7 @@ Figure BuildBridge(int variant, double scale, Rng& rng, const Style& style) {
         case 0: {  // stone arch: the deck on one great arch, abutments at both ends
             parts.push_back({M(deckShape), std::max(2, layers - 1)});
             parts.push_back({M((Ellipse(0, 3.8 * TH, 6.2 * TW * a, 4.2 * TH) -
-                                Ellipse(0, 3.8 * TH, 5.0 * TW * a, 3.2 * TH)) &
+                                Ellipse(0, 3.8 * TH, 4.4 * TW * a, 2.8 * TH)) &
                                Box(-1e4, deckTop, 1e4, 3.8 * TH)),
                              2});
             parts.push_back({M(Symmetric(Box(w - 2.0 * TW, deckTop, w, 3.8 * TH))), layers});
@@ -135,8 +135,8 @@ Figure BuildBridge(int variant, double scale, Rng& rng, const Style& style) {
             parts.push_back({M(Box(-w, 0.6 * TH, w, (0.6 + deck) * TH)), 2});
             parts.push_back({M(Symmetric(Box(tx - 0.9 * TW, -3.6 * TH, tx + 0.9 * TW, 3.6 * TH))),
                              layers + 1});
-            parts.push_back({M(Symmetric(Capsule(tx, -3.0 * TH, w, 0.6 * TH, 0.5 * TW) |
-                                         Capsule(tx, -3.0 * TH, 0.0, 0.4 * TH, 0.5 * TW))),
+            parts.push_back({M(Symmetric(Capsule(tx, -3.0 * TH, w, 0.6 * TH, 0.7 * TW) |
+                                         Capsule(tx, -3.0 * TH, 0.0, 0.4 * TH, 0.7 * TW))),
                              1});
             break;
         }
@@ -151,7 +151,7 @@ Figure BuildBridge(int variant, double scale, Rng& rng, const Style& style) {
                 if (i < spans) {
                     const double cx = x + pitch / 2;
                     arches.push_back((Ellipse(cx, 2.2 * TH, pitch / 2, 2.6 * TH) -
-                                      Ellipse(cx, 2.2 * TH, pitch / 2 - 1.0 * TW, 1.7 * TH)) &
+                                      Ellipse(cx, 2.2 * TH, pitch / 2 - 1.6 * TW, 1.4 * TH)) &
                                      Box(-1e4, -1e4, 1e4, 2.2 * TH));
                 }
             }
@@ -175,8 +175,8 @@ Figure BuildBridge(int variant, double scale, Rng& rng, const Style& style) {
             parts.push_back({M(Symmetric(Box(tx - 1.2 * TW, -3.2 * TH, tx + 1.2 * TW, 3.2 * TH))),
                              layers + 1});
             parts.push_back(
-                {M(Symmetric(Polygon({{0.4 * TW, -2.6 * TH}, {tx - 1.2 * TW, 0.6 * TH},
-                                      {tx - 1.2 * TW, 2.0 * TH}, {1.8 * TW, -1.0 * TH}}))),
+                {M(Symmetric(Polygon({{0.4 * TW, -3.0 * TH}, {tx - 1.2 * TW, 0.2 * TH},
+                                      {tx - 1.2 * TW, 2.0 * TH}, {0.4 * TW, -0.6 * TH}}))),
                  std::max(2, layers - 1)});
             parts.push_back({M(Box(-tx - 2.2 * TW, 2.0 * TH, tx + 2.2 * TW, 3.0 * TH)), 1});
             break;
@@ -193,7 +193,7 @@ Figure BuildFrame(int variant, double scale, Rng& rng, const Style& style) {
     const double b = rng.Real(0.85, 1.1);
     const double t = rng.Real(1.0, 1.6);  // frame thickness in tiles
     const bool corners = rng.Chance(0.7);
-    auto M = [&](const Shape& shape) { return Mask::From(Scaled(shape, scale, scale)); };
+    auto M = [&](const Shape& shape) { return kit::Raster(shape, scale); };
     auto frame = [&](double w, double h, double th) {
         return Box(-w, -h, w, h) - Box(-w + th * TW, -h + th * TH, w - th * TW, h - th * TH);
     };
@@ -257,7 +257,7 @@ Figure BuildCastle(int variant, double scale, Rng& rng, const Style& style) {
     const double a = rng.Real(0.9, 1.1);
     const double b = rng.Real(0.9, 1.1);
     const bool gate = rng.Chance(0.7);
-    auto M = [&](const Shape& shape) { return Mask::From(Scaled(shape, scale, scale)); };
+    auto M = [&](const Shape& shape) { return kit::Raster(shape, scale); };
     std::vector<Part> parts;
     switch (variant % 5) {
         case 0: {  // curtain wall: battlements, corner towers, a gate and the keep behind

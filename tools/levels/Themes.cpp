@@ -39,6 +39,35 @@ Mask Full() {
     return m;
 }
 
+namespace {
+thread_local int gFlaws = 0;
+}  // namespace
+
+Mask Raster(const Shape& shape, double scale) {
+    const Shape grown = Scaled(shape, scale, scale);
+    // The ring of cell centres just outside the board.
+    for (int c = -1; c <= Mask::kW; ++c) {
+        const double x = (c + 0.5 - (kAxisColumn + 1)) * kCellW;
+        if (grown(x, (-0.5 - Mask::kH / 2.0) * kCellH) ||
+            grown(x, (Mask::kH + 0.5 - Mask::kH / 2.0) * kCellH)) {
+            ++gFlaws;
+            break;
+        }
+    }
+    for (int r = 0; r < Mask::kH; ++r) {
+        const double y = (r + 0.5 - Mask::kH / 2.0) * kCellH;
+        if (grown((-0.5 - (kAxisColumn + 1)) * kCellW, y) ||
+            grown((Mask::kW + 0.5 - (kAxisColumn + 1)) * kCellW, y)) {
+            ++gFlaws;
+            break;
+        }
+    }
+    return Mask::From(grown);
+}
+
+void ResetFlaws() { gFlaws = 0; }
+int Flaws() { return gFlaws; }
+
 std::pair<int, int> DominantParity(const Figure& f, int layer) {
     std::array<int, 4> counts{0, 0, 0, 0};
     for (const Tile& t : f.Tiles()) {
@@ -68,6 +97,7 @@ int AddBest(Figure& f, int layer, const Mask& mask, bool allowGreedy) {
         consider(Tiling::GreedyOut, 0, 0);
     }
     f = std::move(best);
+    if (layer == 0 && bestCount * 4 < 0.72 * mask.Count()) ++gFlaws;
     return bestCount;
 }
 

@@ -68,6 +68,15 @@ int PickLayers(const Style& style, Rng& rng);
 
 Mask Full();
 
+// The cells of shape grown by scale. A shape that reaches past the board is cut off; such cuts
+// are counted per thread so the generator can refuse figures that do not fit the board.
+Mask Raster(const Shape& shape, double scale);
+// Flaws of the figures built on this thread since the last reset: shapes cut off by the board
+// edge, and bottom layers whose tiles cover less than 72% of their mask (strokes too thin or
+// badly aligned for the grid, which leaves a figure in pieces).
+void ResetFlaws();
+int Flaws();
+
 }  // namespace kit
 
 }  // namespace levels

@@ -190,9 +190,9 @@ std::vector<std::string> CheckLayoutRules(const Layout& layout) {
                            below[t.row + 1][t.column] && below[t.row + 1][t.column + 1];
         if (!rests) unsupported.Add(t);
     }
-    outside.Report(out, "lie outside rows 0 to 15 and columns 0 to 33");
-    overlapping.Report(out, "overlap another tile on their layer");
-    unsupported.Report(out, "do not rest fully on tiles of the layer below");
+    outside.Report(out, "outside rows 0 to 15 and columns 0 to 33");
+    overlapping.Report(out, "overlapping another tile on the same layer");
+    unsupported.Report(out, "not resting fully on tiles of the layer below");
     return out;
 }
 
