@@ -77,7 +77,7 @@ bool MakeContactSheets(const Options& options, Fonts& fonts, const Built& built)
         pages.push_back(Grid(fonts, ItemsOf(it->second), 14, 88, 122, skin));
     }
     if (auto it = built.sets.find("Mahjongs/MahjongIcon"); it != built.sets.end())
-        pages.push_back(Grid(fonts, ItemsOf(it->second), 5, 200, 170, "MahjongIcon"));
+        pages.push_back(Grid(fonts, ItemsOf(it->second), 5, 220, 170, "MahjongIcon"));
     if (!pages.empty()) ok &= Save(options, Stack(pages), "skins.png");
 
     if (auto it = built.sets.find("UI"); it != built.sets.end()) {

@@ -54,16 +54,18 @@ std::vector<float> Pluck(float freq, float seconds, float brightness, uint32_t s
     }
     float decay = 0.996f;
     size_t pos = 0;
-    float last = 0;
+    float lp1 = 0, lp2 = 0;
+    const float attack = 0.005f * kRate;  // a soft finger, not a click
     for (size_t i = 0; i < out.size(); ++i) {
         float cur = line[pos];
         size_t next = (pos + 1) % period;
         float filtered = decay * (0.5f * (cur + line[next]));
         line[pos] = filtered;
         pos = next;
-        // A gentle one-pole low-pass keeps the tone round.
-        last += (cur - last) * 0.6f;
-        out[i] = last;
+        // Two gentle one-pole low-passes keep the tone round.
+        lp1 += (cur - lp1) * 0.5f;
+        lp2 += (lp1 - lp2) * 0.5f;
+        out[i] = lp2 * std::min(1.0f, i / attack);
     }
     // Fade the very end so nothing clicks when the note is cut.
     size_t fade = std::min<size_t>(out.size(), kRate / 50);

@@ -279,9 +279,22 @@ SpriteSetBuilder ClassicSkin(Fonts& fonts, Font* glyphFont, const TileStyle& sty
             float split = CharacterSplit(g) / g.Height();
             float gw = static_cast<float>(g.Width()), gh = static_cast<float>(g.Height());
             Recolor(g, [&](Vec2 p) { return ClassicInk(inks, face, p.x / gw, p.y / gh, split); });
-            // fill > 1 lets the art spill into the bevel a little for bolder faces.
+            // The art box: fill > 1 lets the art spill into the bevel a little for bolder
+            // faces; with corner indices it starts below the index.
             float w = kArtW * fill, h = kArtH * fill;
-            DrawFitted(tile, g, kFaceX + (kFaceW - w) / 2, kFaceY + (kFaceH - h) / 2 - 0.5f, w, h);
+            float x = kFaceX + (kFaceW - w) / 2, y = kFaceY + (kFaceH - h) / 2 - 0.5f;
+            if (corners) {
+                x = kFaceX + 5.0f;
+                w = kFaceW - 10.0f;
+                y = kFaceY + 18.0f;
+                h = kFaceH - 24.0f;
+            }
+            // Fit the drawing itself, but enlarge sparse faces (a single sign) only a little
+            // beyond the scale that fits the whole glyph tile.
+            float whole = std::min(w / g.Width(), h / g.Height());
+            PixelRect ink = OpaqueBounds(g, 8);
+            Image art = Crop(g, ink);
+            DrawFitted(tile, art, x, y, w, h, whole * 1.3f);
         }
         if (corners) {
             std::string index = ClassicIndex(face);
@@ -327,7 +340,9 @@ SpriteSetBuilder CharacterSkin(Fonts& fonts) {
             float gh = static_cast<float>(g.Height());
             Recolor(g,
                     [&](Vec2 p) { return Mix(Shade(ink, 0.12f), Shade(ink, -0.25f), p.y / gh); });
-            DrawFitted(tile, g, kFaceX + 14, kFaceY + 16, kFaceW - 28, kFaceH - 32);
+            // One scale for every sign (the widest fills the box), so narrow signs do not balloon.
+            DrawFitted(tile, g, kFaceX + 14, kFaceY + 16, kFaceW - 28, kFaceH - 32,
+                       (kFaceW - 28) / 140.0f);
         }
         set.Add(std::to_string(count++), std::move(tile));
     }
@@ -382,12 +397,12 @@ SpriteSetBuilder EmojiSkin(Fonts& fonts, const TileStyle& style, const char32_t*
             Vec2 c{kFaceX + kFaceW / 2.0f, kFaceY + kFaceH / 2.0f};
             // A tinted plate behind each picture makes faces tell apart by colour at a glance.
             Color avg = AverageColor(e);
-            Fill(tile, Circle{c.x, c.y, 33},
-                 Radial(c, 33, Mix(avg, Color::White(), 0.86f), Mix(avg, style.faceBottom, 0.72f)));
-            Fill(tile, Outline<Circle>{{c.x, c.y, 33}, 1.2f},
+            Fill(tile, Circle{c.x, c.y, 35},
+                 Radial(c, 35, Mix(avg, Color::White(), 0.86f), Mix(avg, style.faceBottom, 0.72f)));
+            Fill(tile, Outline<Circle>{{c.x, c.y, 35}, 1.2f},
                  WithAlpha(Mix(avg, style.rim, 0.5f), 0.5f));
             // Soft shadow, then the picture.
-            float s = std::min(56.0f / e.Width(), 56.0f / e.Height());
+            float s = std::min(62.0f / e.Width(), 62.0f / e.Height());
             float w = e.Width() * s, h = e.Height() * s;
             Image shadow = ShadowOf(Resize(e, static_cast<int>(w), static_cast<int>(h)), 2,
                                     WithAlpha(Color::FromHex(0x3A2A10), 0.35f), 4);
@@ -404,14 +419,14 @@ SpriteSetBuilder EmojiSkin(Fonts& fonts, const TileStyle& style, const char32_t*
 
 // Three tiles of a skin fanned out on a transparent card.
 Image SkinIcon(const SpriteSetBuilder& skin, std::array<int, 3> faces) {
-    const int w = 200, h = 170;
+    const int w = 220, h = 170;
     Image icon(w, h);
     const auto& entries = skin.Entries();
     if (entries.empty()) return icon;
     struct Place {
         float x, y, angle;
     };
-    const Place places[3] = {{18, 30, -0.16f}, {112, 30, 0.16f}, {62, 22, 0.0f}};
+    const Place places[3] = {{18, 28, -0.16f}, {114, 28, 0.16f}, {66, 18, 0.0f}};
     for (int k = 0; k < 3; ++k) {
         const Image& tile = entries[faces[k] % entries.size()].image;
         // Rotate by sampling: each icon pixel looks up the tile pixel it came from.
@@ -466,9 +481,9 @@ bool MakeSkins(const Options& options, Fonts& fonts, Built& built) {
     if (!symbols) symbols = symbola;
 
     SpriteSetBuilder classic1 =
-        ClassicSkin(fonts, symbola, ClassicStyle(), ClassicOneInks(), false, 1.08f);
+        ClassicSkin(fonts, symbola, ClassicStyle(), ClassicOneInks(), false, 1.0f);
     SpriteSetBuilder classic0 =
-        ClassicSkin(fonts, symbols, ClassicTwoStyle(), ClassicTwoInks(), true, 1.22f);
+        ClassicSkin(fonts, symbols, ClassicTwoStyle(), ClassicTwoInks(), true, 1.0f);
     SpriteSetBuilder character = CharacterSkin(fonts);
     SpriteSetBuilder fruit =
         EmojiSkin(fonts, FruitStyle(), kFruitFaces, static_cast<int>(std::size(kFruitFaces)));
