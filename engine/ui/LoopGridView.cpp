@@ -42,6 +42,10 @@ void LoopGridView::LayoutContent() {
 
 void LoopGridView::InitGridView(int itemCount, ItemSource source) {
     source_ = std::move(source);
+    // A new source fills every cell afresh.
+    for (auto& [i, cell] : shown_)
+        if (GameObject* c = cell.Get()) Recycle(c);
+    shown_.clear();
     SetListItemCount(itemCount, true);
 }
 
@@ -132,7 +136,9 @@ void LoopGridView::UpdateShownItems() {
     int first = 0, last = -1;
     if (rows > 0 && pitch > 0) {
         first = int(std::floor((offset - float(padding.top)) / pitch)) - extraRows;
-        last = int(std::floor((offset + viewHeight - float(padding.top)) / pitch)) + extraRows;
+        // A row starting exactly at the bottom edge is not in view.
+        double bottom = (double(offset) + viewHeight - padding.top) / pitch;
+        last = int(std::ceil(bottom - 1e-6)) - 1 + extraRows;
         first = std::clamp(first, 0, rows - 1);
         last = std::clamp(last, 0, rows - 1);
     }

@@ -157,3 +157,32 @@ TEST_F(ScrollTest, TheWheelScrollsTheViewUnderThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollTest, AButtonInTheListScrollsItWhenDraggedAndClicksWhenTapped) {
+    int clicks = 0;
+    auto* cell = MakeImage("Cell", content, {0, -100}, {300, 150});
+    auto* button = cell->gameObject()->AddComponent<Button>();
+    button->onClick.AddListener([&] { ++clicks; });
+    ASSERT_TRUE(TestDrag(host, Vec2{0, 100}, Vec2{0, 250}, 0.2));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_GT(Y(), 100);
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_EQ(cell->tint, button->normalColor);
+    host.StepSeconds(3);
+    EXPECT_TRUE(host.Tap("Canvas/View/Content/Cell"));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScrollTest, APressStopsTheCoasting) {
+    TestDrag(host, Vec2{0, -150}, Vec2{0, 150}, 0.1);
+    ASSERT_GT(scroll->velocity.y, 0);
+    EventSystem::Get(host.scene())->Process({PointerAction::Down, 0, {0, 0}, {}});
+    EXPECT_EQ(scroll->velocity.y, 0);
+    float y = Y();
+    host.StepSeconds(0.3);
+    EXPECT_EQ(Y(), y);
+}
+
+}  // namespace
