@@ -204,12 +204,28 @@ int UIMahjong::CompareTo(const UIMahjong& other) const {
     return a > b ? -1 : a == b ? 0 : 1;
 }
 
+engine::ui::Graphic* UIMahjong::ImageGraphic() {
+    if (mImageGraphicOf != mImage || (mImage != nullptr && mImageGraphic.Get() == nullptr)) {
+        mImageGraphicOf = mImage;
+        mImageGraphic = mImage != nullptr ? mImage->GetComponent<engine::ui::Graphic>() : nullptr;
+    }
+    return mImageGraphic.Get();
+}
+
 void UIMahjong::SetTint(engine::Color color) {
     mTint = color;
-    boardview::SetColor(mImage, color);
+    if (GetBoardHooks().setColor) {
+        boardview::SetColor(mImage, color);
+    } else if (engine::ui::Graphic* graphic = ImageGraphic()) {
+        graphic->color = color;
+    }
 }
 
 void UIMahjong::SetReceivesClicks(bool on) {
     mReceivesClicks = on;
-    boardview::SetRaycastTarget(mImage, on);
+    if (GetBoardHooks().setRaycastTarget) {
+        boardview::SetRaycastTarget(mImage, on);
+    } else if (engine::ui::Graphic* graphic = ImageGraphic()) {
+        graphic->raycastTarget = on;
+    }
 }

@@ -14,7 +14,8 @@
 
 namespace engine::ui {
 struct AnimationClip;
-}
+class Graphic;
+}  // namespace engine::ui
 
 class UIMahjong : public engine::Behaviour {
 public:
@@ -87,6 +88,10 @@ public:
 private:
     void SetTint(engine::Color color);
     void SetReceivesClicks(bool on);
+    // The picture's widget, found once: the free-tile test retints every tile after each match.
+    engine::ui::Graphic* ImageGraphic();
+    engine::Handle<engine::ui::Graphic> mImageGraphic;
+    engine::GameObject* mImageGraphicOf = nullptr;
     engine::Color mTint = engine::Color::White();
     bool mReceivesClicks = true;
 };
