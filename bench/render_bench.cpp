@@ -1,4 +1,4 @@
-// One board frame offscreen: 144 tiles on five layers and the board's interface (background, top
+// One board frame offscreen: 144 tiles on four layers and the board's interface (background, top
 // bar, texts, buttons, pair display), through the draw-list walk and the software renderer.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -26,38 +26,65 @@ using engine::Vec2;
 
 namespace {
 
-// A 512 x 512 atlas: a tile body with a nine-slice border, 42 face pictures, a panel and a button.
+// A stand-in atlas for builds without generated art: 42 tile pictures, a panel and a button.
 fs::path WriteAtlas() {
     fs::path root = fs::temp_directory_path() / ("jl_render_bench_" + std::to_string(::getpid()));
     fs::create_directories(root / "Bench");
-    const int size = 512;
+    const int size = 1024;
     std::vector<std::uint8_t> px(size * size * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             std::uint8_t* p = &px[(y * size + x) * 4];
-            p[0] = static_cast<std::uint8_t>(x * 7 + y);
-            p[1] = static_cast<std::uint8_t>(y * 3);
-            p[2] = static_cast<std::uint8_t>(200 - x / 4);
-            p[3] = (x % 64 < 2 || y % 64 < 2) ? 0 : 255;
+            p[0] = static_cast<std::uint8_t>(200 + (x % 88) / 2);
+            p[1] = static_cast<std::uint8_t>(190 + (y % 122) / 3);
+            p[2] = static_cast<std::uint8_t>(150 + (x * y) % 60);
+            p[3] = 255;
         }
     engine::sdl::SavePixelsPng((root / "Bench/Atlas.png").string(), size, size, px.data());
     std::ofstream json(root / "Bench/Atlas.json");
     json << R"({"image": "Atlas.png", "frames": [)";
-    json << R"({"name": "tile", "x": 0, "y": 0, "w": 93, "h": 125, "border": [12, 12, 12, 12]},)";
-    json << R"({"name": "panel", "x": 128, "y": 0, "w": 64, "h": 64, "border": [20, 20, 20, 20]},)";
-    json << R"({"name": "button", "x": 192, "y": 0, "w": 64, "h": 64, "border": [16, 16, 16, 16]})";
     for (int i = 0; i < 42; ++i)
-        json << R"(,{"name": "face)" << i << R"(", "x": )" << (i % 7) * 64 << R"(, "y": )"
-             << 128 + (i / 7) * 64 << R"(, "w": 60, "h": 60})";
-    json << "]}";
+        json << R"({"name": ")" << i << R"(", "x": )" << (i % 11) * 90 << R"(, "y": )"
+             << (i / 11) * 124 << R"(, "w": 88, "h": 122},)";
+    json << R"({"name": "panel", "x": 0, "y": 600, "w": 96, "h": 96, "border": [30, 30, 30, 30]},)";
+    json << R"({"name": "button", "x": 100, "y": 600, "w": 100, "h": 100}]})";
     return root;
 }
 
-engine::Sprite Named(const std::string& name) {
-    for (auto& s : engine::Resources::LoadAllSprites("Bench/Atlas"))
-        if (s->name == name) return s;
-    return nullptr;
-}
+// Pictures by role, from the generated art when the build made it, else from the stand-in atlas.
+struct Art {
+    std::vector<engine::Sprite> faces;
+    engine::Sprite background, bar, drawer, button, star;
+    std::vector<engine::Sprite> icons;
+    bool generated = false;
+
+    static engine::Sprite Find(const std::vector<engine::Sprite>& set, std::string_view name) {
+        for (auto& s : set)
+            if (s->name == name) return s;
+        return set.empty() ? nullptr : set.front();
+    }
+    void Load() {
+        faces = engine::Resources::LoadAllSprites("Mahjongs/Mahjong_Classic1");
+        auto ui = engine::Resources::LoadAllSprites("UI");
+        generated = !faces.empty() && !ui.empty();
+        if (!generated) {
+            auto set = engine::Resources::LoadAllSprites("Bench/Atlas");
+            faces.assign(set.begin(), set.begin() + 42);
+            background = nullptr;
+            bar = drawer = Find(set, "panel");
+            button = star = Find(set, "button");
+            icons = {button, button, button, button};
+            return;
+        }
+        background = Find(ui, "bg_game");
+        bar = Find(ui, "panel_title");
+        drawer = Find(ui, "panel_dark");
+        button = Find(ui, "btn_round_green");
+        star = Find(ui, "star_small_on");
+        icons = {Find(ui, "icon_hint"), Find(ui, "icon_shuffle"), Find(ui, "icon_pause"),
+                 Find(ui, "icon_skin")};
+    }
+};
 
 GameObject* Box(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
     GameObject* go = GameObject::Create(name, parent);
@@ -67,10 +94,11 @@ GameObject* Box(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size
 }
 
 engine::ui::Image* Picture(const std::string& name, GameObject* parent, Vec2 pos, Vec2 size,
-                           const std::string& sprite, bool sliced = false) {
+                           engine::Sprite sprite, bool sliced = false) {
     auto* img = Box(name, parent, pos, size)->AddComponent<engine::ui::Image>();
-    img->sprite = Named(sprite);
-    if (sliced) img->type = engine::ui::ImageType::Sliced;
+    img->sprite = std::move(sprite);
+    if (sliced && img->sprite && img->sprite->HasBorder())
+        img->type = engine::ui::ImageType::Sliced;
     return img;
 }
 
@@ -84,53 +112,64 @@ engine::ui::Text* Label(const std::string& name, GameObject* parent, Vec2 pos, V
     return t;
 }
 
-// The board screen as the game lays it out: 144 tiles (body and face each) stacked on five
-// layers, with the top bar, the timer and level texts, four buttons and the pair display.
-void BuildBoard(GameObject* canvas) {
-    auto* bg = Box("Background", canvas, {0, 0}, {0, 0});
-    bg->StretchToParent();
-    bg->AddComponent<engine::ui::Image>()->color = Color::FromHex(0x1f5f4a);
+// The board screen as the game lays it out: 144 tiles on four layers (12 x 6, 10 x 4, 8 x 3 and
+// 4 x 2, each tile an object with its picture and the hidden select and hint marks), scaled to fit,
+// with the background, the top bar and its texts, the pair display and four round buttons.
+void BuildBoard(GameObject* canvas, const Art& art) {
+    auto* bg = Picture("Background", canvas, {0, 0}, {0, 0}, art.background);
+    bg->gameObject()->StretchToParent();
+    if (!art.background) bg->color = Color::FromHex(0x1f5f4a);
 
-    GameObject* top = Picture("Top", canvas, {0, 560}, {700, 140}, "panel", true)->gameObject();
-    Label("Level", top, {-220, 20}, {240, 60}, "Stage 1,024", 40);
-    Label("Time", top, {0, 20}, {200, 60}, "03:25", 44);
-    Label("Stars", top, {220, 20}, {200, 60}, "<color=#FFD700FF>★★</color>☆", 40);
-    Label("Hint", top, {0, -40}, {600, 40}, "Tap two free tiles with the same face", 26);
+    GameObject* top = Picture("Top", canvas, {0, 560}, {680, 130}, art.bar, true)->gameObject();
+    Label("Level", top, {-200, 18}, {260, 60}, "Stage 1,024", 40);
+    Label("Time", top, {40, 18}, {200, 60}, "03:25", 44);
+    for (int i = 0; i < 3; ++i)
+        Picture("Star" + std::to_string(i), top, {230.0f + i * 44, 18}, {40, 40}, art.star);
+    Label("Hint", top, {0, -36}, {620, 40}, "Tap two free tiles with the same face", 26);
 
-    GameObject* board = Box("Board", canvas, {0, 40}, {700, 900});
+    GameObject* board = Box("Board", canvas, {0, 20}, {960, 800});
+    board->rect().localScale = {0.72f, 0.72f};
+    const int layers[4][2] = {{12, 6}, {10, 4}, {8, 3}, {4, 2}};  // columns, rows
     int placed = 0;
-    const int layers[5][2] = {{8, 8}, {7, 6}, {5, 4}, {3, 4}, {1, 0}};  // columns, rows per layer
-    for (int layer = 0; layer < 5 && placed < 144; ++layer) {
-        GameObject* layerGo = Box("Layer" + std::to_string(layer), board, {0, 0}, {700, 900});
-        int cols = layers[layer][0], rows = std::max(1, layers[layer][1]);
-        for (int r = 0; r < rows * 2 && placed < 144; ++r)
-            for (int c = 0; c < cols && placed < 144; ++c, ++placed) {
-                Vec2 pos{(c - cols / 2.0f) * 80 + layer * 6, (r - rows) * 57.0f + layer * 8};
-                auto* tile =
-                    Picture("Tile" + std::to_string(placed), layerGo, pos, {93, 125}, "tile", true);
-                Picture("Face", tile->gameObject(), {-4, 4}, {70, 90},
-                        "face" + std::to_string(placed % 42));
+    for (int layer = 0; layer < 4; ++layer) {
+        GameObject* layerGo = Box("Layer" + std::to_string(layer), board, {0, 0}, {960, 800});
+        const int cols = layers[layer][0], rows = layers[layer][1];
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c, ++placed) {
+                Vec2 pos{(c - (cols - 1) / 2.0f) * 80 - layer * 6,
+                         ((rows - 1) / 2.0f - r) * 114 + layer * 8};
+                GameObject* tile = Box("Tile" + std::to_string(placed), layerGo, pos, {88, 122});
+                auto* face = Picture("Image", tile, {0, 0}, {88, 122},
+                                     art.faces[static_cast<size_t>(placed * 5) % art.faces.size()]);
+                face->gameObject()->StretchToParent();
+                Picture("SelectMask", tile, {0, 0}, {88, 122}, nullptr)
+                    ->gameObject()
+                    ->SetActive(false);
+                Picture("HintMask", tile, {0, 0}, {88, 122}, nullptr)
+                    ->gameObject()
+                    ->SetActive(false);
             }
     }
 
-    GameObject* bottom = Box("Bottom", canvas, {0, -560}, {700, 140});
+    GameObject* drawer =
+        Picture("Drawer", canvas, {0, -420}, {660, 130}, art.drawer, true)->gameObject();
+    for (int i = 0; i < 6; ++i)
+        Picture("Pair" + std::to_string(i), drawer, {-250.0f + i * 100, 0}, {66, 92},
+                art.faces[static_cast<size_t>(i * 5)]);
+
+    GameObject* bottom = Box("Bottom", canvas, {0, -565}, {700, 140});
     const char* buttons[] = {"Hint", "Shuffle", "Pause", "Skin"};
     for (int i = 0; i < 4; ++i) {
-        auto* b = Picture(buttons[i], bottom, {-255.0f + i * 170, 0}, {150, 110}, "button", true);
-        Picture("Icon", b->gameObject(), {0, 14}, {56, 56}, "face" + std::to_string(i));
-        Label("Label", b->gameObject(), {0, -36}, {150, 36}, buttons[i], 24);
+        auto* b = Picture(buttons[i], bottom, {-255.0f + i * 170, 10}, {110, 110}, art.button);
+        Picture("Icon", b->gameObject(), {0, 0}, {64, 64}, art.icons[static_cast<size_t>(i)]);
+        Label("Label", b->gameObject(), {0, -68}, {150, 30}, buttons[i], 24);
     }
-    GameObject* drawer =
-        Picture("Drawer", canvas, {0, -430}, {640, 110}, "panel", true)->gameObject();
-    for (int i = 0; i < 6; ++i)
-        Picture("Pair" + std::to_string(i), drawer, {-250.0f + i * 100, 0}, {60, 80},
-                "face" + std::to_string(i * 5));
 }
 
 struct BoardFixture {
     explicit BoardFixture(int width, int height) {
         root = WriteAtlas();
-        engine::Resources::SetRoots(root.string(), "");
+        engine::Resources::SetRoots(root.string(), JL_GENERATED_DIR);
         engine::Platform::SetScreenSize(width, height);
         fonts = std::make_shared<engine::sdl::FontLibrary>();
         engine::ui::SetTextMeasurer(std::make_shared<engine::sdl::TtfTextMeasurer>(fonts));
@@ -138,7 +177,8 @@ struct BoardFixture {
         GameObject* canvas = GameObject::Create("Canvas");
         canvas->AddComponent<engine::ui::Canvas>();
         canvas->AddComponent<engine::ui::CanvasScaler>();
-        BuildBoard(canvas);
+        art.Load();
+        BuildBoard(canvas, art);
         host.Step();
         target->Render(host.scene());  // loads the atlas and renders the texts once
     }
@@ -146,10 +186,12 @@ struct BoardFixture {
         target.reset();
         host.scene().Clear();
         engine::ui::SetTextMeasurer(nullptr);
+        engine::Resources::SetRoots(JL_RESOURCE_DIR, JL_GENERATED_DIR);
         std::error_code ec;
         fs::remove_all(root, ec);
     }
     fs::path root;
+    Art art;
     engine::TestHost host;
     std::shared_ptr<engine::sdl::FontLibrary> fonts;
     std::unique_ptr<engine::sdl::OffscreenTarget> target;
@@ -161,8 +203,9 @@ void BM_BoardFrame(benchmark::State& state) {
         f.target->Render(f.host.scene());
         benchmark::ClobberMemory();
     }
+    state.SetLabel(f.art.generated ? "generated art" : "stand-in atlas");
     state.counters["cmds"] = static_cast<double>(f.target->lastDrawList().size());
-    state.counters["batches"] = static_cast<double>(f.target->renderer().stats().batches);
+    state.counters["draws"] = static_cast<double>(f.target->renderer().stats().batches);
 }
 BENCHMARK(BM_BoardFrame)->Args({540, 960})->Args({720, 1280})->Unit(benchmark::kMillisecond);
 
