@@ -81,3 +81,8 @@ void UITipDailyLogin::BindFields(engine::FieldBinder& binder) {
     binder.Bind("mCollectButton", mCollectButton);
     binder.Bind("mShareButton", mShareButton);
 }
+
+void RegisterDailyLoginComponents() {
+    engine::PrefabRegistry::Register<UITipDailyLogin>("UITipDailyLogin");
+    engine::PrefabRegistry::Register<UILoginDayItem>("UILoginDayItem");
+}

@@ -57,3 +57,6 @@ private:
     bool mPayDone = false;
     bool mCollecting = false;
 };
+
+// Registers "UITipDailyLogin" and "UILoginDayItem" for prefabs. Idempotent.
+void RegisterDailyLoginComponents();

@@ -8,6 +8,10 @@
 #include "game/shell/DataGameUser.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UILevel.h"
+#include "game/shell/UILevelItem.h"
+#include "game/shell/UILevelWin.h"
+#include "game/shell/UIOption.h"
+#include "game/shell/UITipRate.h"
 #include "sdk/ads/AdLogicManager.h"
 #include "sdk/ads/AdSdk.h"
 
@@ -107,4 +111,14 @@ void UIHome::BindFields(engine::FieldBinder& binder) {
     binder.Bind("mOptionButton", mOptionButton);
     binder.Bind("mVideoButton", mVideoButton);
     binder.Bind("mCoinsButton", mCoinsButton);
+}
+
+void RegisterNormalModeComponents() {
+    using engine::PrefabRegistry;
+    PrefabRegistry::Register<UIHome>("UIHome");
+    PrefabRegistry::Register<UIOption>("UIOption");
+    PrefabRegistry::Register<UITipRate>("UITipRate");
+    PrefabRegistry::Register<UILevel>("UILevel");
+    PrefabRegistry::Register<UILevelItem>("UILevelItem");
+    PrefabRegistry::Register<UILevelWin>("UILevelWin");
 }

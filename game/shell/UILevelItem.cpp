@@ -29,12 +29,12 @@ void UILevelItem::SetMapImage() {
     if (mMap == nullptr) return;
     UIControl* control = UIControl::gUIControl;
     const int index = mId - 1;
-    if (control == nullptr || index < 0 || index >= static_cast<int>(control->mMaps.size())) {
-        mMap->sprite = nullptr;
-        return;
-    }
-    mMap->sprite = control->mMaps[static_cast<size_t>(index)];
-    mMap->SetNativeSize();
+    const bool known =
+        control != nullptr && index >= 0 && index < static_cast<int>(control->mMaps.size());
+    mMap->sprite = known ? control->mMaps[static_cast<size_t>(index)] : nullptr;
+    // Without a picture an image draws a plain quad, so a missing map is hidden instead.
+    mMap->gameObject()->SetActive(mMap->sprite != nullptr);
+    if (mMap->sprite) mMap->SetNativeSize();
 }
 
 void UILevelItem::UpdateState(bool show) {
