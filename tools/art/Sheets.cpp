@@ -1,9 +1,12 @@
 // Contact sheets: every generated picture on one labelled page per kind, for reviewing the art.
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/Log.h"
+#include "game/board/BoardRules.h"
 #include "tools/art/Art.h"
 #include "tools/art/Png.h"
+#include "tools/art/Tiles.h"
 
 namespace art {
 
@@ -65,6 +68,69 @@ std::vector<std::pair<std::string, const Image*>> ItemsOf(const SpriteSetBuilder
     return items;
 }
 
+// A sample board in one skin on the board background, the way the board screen lays it out:
+// faces on the 40 x 57 grid, higher layers shifted up and right, blocked tiles tinted grey,
+// the whole fitted into the 720 x 1000 area. For judging the tiles at phone size.
+Image DemoBoard(const SpriteSetBuilder& skin, const Image& background) {
+    std::vector<board::TilePos> tiles;
+    auto add = [&](int layer, int row0, int col0, int rows, int cols) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                tiles.push_back(board::TilePos::At(layer, row0 + 2 * r, col0 + 2 * c));
+    };
+    add(0, 1, 2, 7, 7);
+    add(0, 7, 0, 1, 1);
+    add(0, 7, 16, 1, 1);
+    add(1, 3, 4, 5, 5);
+    add(2, 5, 6, 3, 3);
+    add(3, 7, 8, 1, 1);
+    auto masks = board::CheckMask(tiles);
+    Image screen = background.Empty() ? Image(720, 1280, palette::kJadeDark) : background;
+    int minRow = 1000, maxRow = -1, minCol = 1000, maxCol = -1, maxLayer = 0;
+    for (const auto& t : tiles) {
+        minRow = std::min(minRow, t.row);
+        maxRow = std::max(maxRow, t.row);
+        minCol = std::min(minCol, t.column);
+        maxCol = std::max(maxCol, t.column);
+        maxLayer = std::max(maxLayer, t.layer);
+    }
+    float w = 9.0f * maxLayer + 40.0f * (maxCol - minCol) + 93;
+    float h = 9.0f * maxLayer + 57.0f * (maxRow - minRow) + 125;
+    float scale = std::min({720 / w, 1000 / h, 1.15f});
+    // Centre the pictures' bounding box (the fit's own placement is relative to the board's
+    // container, which this sheet does not have).
+    float left = 40.0f * minCol - kFaceX, top = 57.0f * minRow - 8.0f * maxLayer;
+    float right = 40.0f * maxCol + kTileW + 8.0f * maxLayer, bottom = 57.0f * maxRow + kTileH;
+    float ox = (720 - (right - left) * scale) / 2 - left * scale;
+    float oy = (1280 - (bottom - top) * scale) / 2 - top * scale;
+    std::vector<size_t> order(tiles.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (tiles[a].layer != tiles[b].layer) return tiles[a].layer < tiles[b].layer;
+        return tiles[a].row - tiles[a].column < tiles[b].row - tiles[b].column;
+    });
+    const auto& faces = skin.Entries();
+    if (faces.empty()) return screen;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const auto& t = tiles[order[k]];
+        const Image& face = faces[(order[k] * 7) % faces.size()].image;
+        float x = ox + (40.0f * t.column - kFaceX + 8.0f * t.layer) * scale;
+        float y = oy + (57.0f * t.row - 8.0f * t.layer) * scale;
+        Image tinted = face;
+        if (!masks[order[k]].free) {
+            for (int py = 0; py < tinted.Height(); ++py)
+                for (int px = 0; px < tinted.Width(); ++px) {
+                    Pixel& p = tinted.At(px, py);
+                    p.r = static_cast<uint8_t>(p.r * 135 / 255);
+                    p.g = static_cast<uint8_t>(p.g * 135 / 255);
+                    p.b = static_cast<uint8_t>(p.b * 135 / 255);
+                }
+        }
+        BlitScaled(screen, tinted, x, y, kTileW * scale, kTileH * scale);
+    }
+    return screen;
+}
+
 }  // namespace
 
 bool MakeContactSheets(const Options& options, Fonts& fonts, const Built& built) {
@@ -79,6 +145,24 @@ bool MakeContactSheets(const Options& options, Fonts& fonts, const Built& built)
     if (auto it = built.sets.find("Mahjongs/MahjongIcon"); it != built.sets.end())
         pages.push_back(Grid(fonts, ItemsOf(it->second), 5, 220, 170, "MahjongIcon"));
     if (!pages.empty()) ok &= Save(options, Stack(pages), "skins.png");
+
+    // One sample board per skin, side by side at half size.
+    const Image* background = nullptr;
+    if (auto it = built.sets.find("UI"); it != built.sets.end())
+        background = it->second.Find("bg_game");
+    std::vector<Image> boards;
+    for (const char* skin : {"Mahjong_Classic1", "Mahjong_Classic0", "Mahjong_Character",
+                             "Mahjong_Fruit", "Mahjong_Nature"}) {
+        auto it = built.sets.find(std::string("Mahjongs/") + skin);
+        if (it != built.sets.end())
+            boards.push_back(DemoBoard(it->second, background ? *background : Image()));
+    }
+    if (!boards.empty()) {
+        Image row(static_cast<int>(boards.size()) * 368, 648, kSheetBack);
+        for (size_t i = 0; i < boards.size(); ++i)
+            BlitScaled(row, boards[i], 4 + i * 368.0f, 4, 360, 640);
+        ok &= Save(options, row, "boards.png");
+    }
 
     if (auto it = built.sets.find("UI"); it != built.sets.end()) {
         // Large pictures get their own smaller cells so the sheet stays readable.
