@@ -720,6 +720,227 @@ GameObject* Prefab::InstantiateFromText(std::string_view jsonText, std::string_v
     return Build(doc, sourceName, parent);
 }
 
+namespace {
+
+// --- Copying objects made in code ---
+
+using ObjectMap = std::vector<std::pair<GameObject*, GameObject*>>;
+
+GameObject* Mapped(const ObjectMap& map, GameObject* original) {
+    for (auto& [from, to] : map)
+        if (from == original) return to;
+    return original;  // outside the copied subtree: the copy refers to the same object
+}
+
+template <class T>
+T* MappedComponent(const ObjectMap& map, T* original) {
+    if (!original || !original->gameObject()) return original;
+    GameObject* go = Mapped(map, original->gameObject());
+    return go ? go->template GetComponent<T>() : nullptr;
+}
+
+void CopyGraphic(const ui::Graphic& s, ui::Graphic& d) {
+    d.color = s.color;
+    d.tint = s.tint;
+    d.raycastTarget = s.raycastTarget;
+}
+
+void CopySelectable(const ui::Selectable& s, ui::Selectable& d, const ObjectMap& map) {
+    d.interactable = s.interactable;
+    d.transition = s.transition;
+    d.targetGraphic = MappedComponent(map, s.targetGraphic.Get());
+    d.normalColor = s.normalColor;
+    d.pressedColor = s.pressedColor;
+    d.disabledColor = s.disabledColor;
+    d.pressedScale = s.pressedScale;
+}
+
+void CopyTweenBase(const TweenComponent& s, TweenComponent& d) {
+    d.duration = s.duration;
+    d.delay = s.delay;
+    d.ease = s.ease;
+    d.style = s.style;
+}
+
+template <class T>
+const T* Exactly(const Component& c) {
+    return typeid(c) == typeid(T) ? static_cast<const T*>(&c) : nullptr;
+}
+
+// Adds to dst a copy of c; false when the type is not one the engine knows how to copy.
+bool CopyComponent(const Component& c, GameObject& dst, const ObjectMap& map) {
+    using namespace ui;
+    if (auto* s = Exactly<Image>(c)) {
+        auto* d = dst.AddComponent<Image>();
+        CopyGraphic(*s, *d);
+        d->sprite = s->sprite;
+        d->type = s->type;
+        d->preserveAspect = s->preserveAspect;
+        d->fillCenter = s->fillCenter;
+        d->fillMethod = s->fillMethod;
+        d->fillOrigin = s->fillOrigin;
+        d->fillAmount = s->fillAmount;
+        d->pixelsPerUnit = s->pixelsPerUnit;
+    } else if (auto* s = Exactly<RawImage>(c)) {
+        auto* d = dst.AddComponent<RawImage>();
+        CopyGraphic(*s, *d);
+        d->texture = s->texture;
+        d->uvRect = s->uvRect;
+    } else if (auto* s = Exactly<Text>(c)) {
+        auto* d = dst.AddComponent<Text>();
+        CopyGraphic(*s, *d);
+        d->text = s->text;
+        d->fontKey = s->fontKey;
+        d->fontSize = s->fontSize;
+        d->alignment = s->alignment;
+        d->richText = s->richText;
+        d->horizontalOverflow = s->horizontalOverflow;
+        d->verticalOverflow = s->verticalOverflow;
+        d->lineSpacing = s->lineSpacing;
+    } else if (auto* s = Exactly<CanvasGroup>(c)) {
+        auto* d = dst.AddComponent<CanvasGroup>();
+        d->alpha = s->alpha;
+        d->interactable = s->interactable;
+        d->blocksRaycasts = s->blocksRaycasts;
+        d->ignoreParentGroups = s->ignoreParentGroups;
+    } else if (Exactly<RectMask>(c)) {
+        dst.AddComponent<RectMask>();
+    } else if (auto* s = Exactly<LayoutElement>(c)) {
+        auto* d = dst.AddComponent<LayoutElement>();
+        d->ignoreLayout = s->ignoreLayout;
+        d->preferredWidth = s->preferredWidth;
+        d->preferredHeight = s->preferredHeight;
+        d->flexibleWidth = s->flexibleWidth;
+        d->flexibleHeight = s->flexibleHeight;
+    } else if (Exactly<HorizontalLayoutGroup>(c) || Exactly<VerticalLayoutGroup>(c)) {
+        auto* s = static_cast<const HorizontalOrVerticalLayoutGroup*>(&c);
+        HorizontalOrVerticalLayoutGroup* d = nullptr;
+        if (Exactly<HorizontalLayoutGroup>(c))
+            d = dst.AddComponent<HorizontalLayoutGroup>();
+        else
+            d = dst.AddComponent<VerticalLayoutGroup>();
+        d->padding = s->padding;
+        d->childAlignment = s->childAlignment;
+        d->spacing = s->spacing;
+        d->childControlWidth = s->childControlWidth;
+        d->childControlHeight = s->childControlHeight;
+        d->childForceExpandWidth = s->childForceExpandWidth;
+        d->childForceExpandHeight = s->childForceExpandHeight;
+        d->reverseArrangement = s->reverseArrangement;
+    } else if (auto* s = Exactly<GridLayoutGroup>(c)) {
+        auto* d = dst.AddComponent<GridLayoutGroup>();
+        d->padding = s->padding;
+        d->childAlignment = s->childAlignment;
+        d->cellSize = s->cellSize;
+        d->spacing = s->spacing;
+        d->startCorner = s->startCorner;
+        d->startAxis = s->startAxis;
+        d->constraint = s->constraint;
+        d->constraintCount = s->constraintCount;
+    } else if (auto* s = Exactly<ContentSizeFitter>(c)) {
+        auto* d = dst.AddComponent<ContentSizeFitter>();
+        d->horizontalFit = s->horizontalFit;
+        d->verticalFit = s->verticalFit;
+    } else if (auto* s = Exactly<Button>(c)) {
+        CopySelectable(*s, *dst.AddComponent<Button>(), map);
+    } else if (auto* s = Exactly<Toggle>(c)) {
+        auto* d = dst.AddComponent<Toggle>();
+        CopySelectable(*s, *d, map);
+        d->graphic = Mapped(map, s->graphic.Get());
+        d->SetIsOnWithoutNotify(s->isOn());
+        d->SetGroup(MappedComponent(map, s->group()));
+    } else if (auto* s = Exactly<ToggleGroup>(c)) {
+        dst.AddComponent<ToggleGroup>()->allowSwitchOff = s->allowSwitchOff;
+    } else if (auto* s = Exactly<ScrollRect>(c)) {
+        auto* d = dst.AddComponent<ScrollRect>();
+        d->content = Mapped(map, s->content.Get());
+        d->viewport = Mapped(map, s->viewport.Get());
+        d->horizontal = s->horizontal;
+        d->vertical = s->vertical;
+        d->movementType = s->movementType;
+        d->elasticity = s->elasticity;
+        d->inertia = s->inertia;
+        d->decelerationRate = s->decelerationRate;
+        d->scrollSensitivity = s->scrollSensitivity;
+    } else if (auto* s = Exactly<AnimationPlayer>(c)) {
+        auto* d = dst.AddComponent<AnimationPlayer>();
+        for (auto& clip : s->Clips()) d->AddClip(clip);
+        d->defaultClip = s->defaultClip;
+        d->playOnAwake = s->playOnAwake;
+    } else if (auto* s = Exactly<TweenPosition>(c)) {
+        auto* d = dst.AddComponent<TweenPosition>();
+        CopyTweenBase(*s, *d);
+        d->from = s->from;
+        d->to = s->to;
+    } else if (auto* s = Exactly<TweenScale>(c)) {
+        auto* d = dst.AddComponent<TweenScale>();
+        CopyTweenBase(*s, *d);
+        d->from = s->from;
+        d->to = s->to;
+    } else {
+        return false;
+    }
+    if (auto* sb = dynamic_cast<const Behaviour*>(&c); sb && !sb->enabled())
+        if (auto* db = dynamic_cast<Behaviour*>(dst.Components().back().get()))
+            db->SetEnabled(false);
+    return true;
+}
+
+GameObject* CopyStructure(GameObject* src, GameObject* parent, bool top, ObjectMap& map) {
+    GameObject* go = GameObject::Create(src->name(), parent);
+    if (!go) return nullptr;
+    go->SetActive(top ? false : src->activeSelf());
+    go->rect() = src->rect();
+    map.emplace_back(src, go);
+    for (size_t i = 0; i < src->ChildCount(); ++i)
+        if (!src->Child(i)->IsDestroying()) CopyStructure(src->Child(i), go, false, map);
+    return go;
+}
+
+}  // namespace
+
+GameObject* Prefab::Clone(GameObject* original, GameObject* parent) {
+    if (!original) return nullptr;
+    RegisterEngineComponents();
+    if (auto* pn = original->GetComponent<PrefabNode>(); pn && pn->doc && pn->node) {
+        Builder b;
+        b.docs.push_back(pn->doc);
+        b.stack.push_back(pn->source);
+        GameObject* copy = BuildNode(*pn->node, pn->pointer, parent, pn->bindRoot.Get(), true, b,
+                                     pn->source, pn->doc);
+        if (!copy) return nullptr;
+        for (auto& p : b.binds) {
+            p.remapFrom = original;
+            p.remapTo = copy;
+        }
+        copy->SetName(original->name());
+        copy->rect() = original->rect();
+        BindAll(b);
+        copy->SetActive(original->activeSelf());
+        return copy;
+    }
+    ObjectMap map;
+    GameObject* copy = CopyStructure(original, parent, true, map);
+    if (!copy) return nullptr;
+    // Components that refer to others (a button's graphic, a scroll view's content) come second,
+    // once what they refer to exists in the copy.
+    auto refers = [](const Component& c) {
+        return Exactly<ui::Button>(c) || Exactly<ui::Toggle>(c) || Exactly<ui::ScrollRect>(c);
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto& [src, dst] : map)
+            for (auto& c : src->Components()) {
+                if (dynamic_cast<const PrefabNode*>(c.get()) || refers(*c) != (pass == 1)) continue;
+                if (CopyComponent(*c, *dst, map)) continue;
+                const char* name = c->TypeName();
+                LogWarning("Prefab::Clone: " + src->Path() + ": a component " +
+                           (name && *name ? std::string("\"") + name + "\" " : std::string()) +
+                           "that cannot be copied was left out");
+            }
+    copy->SetActive(original->activeSelf());
+    return copy;
+}
+
 void Prefab::ClearCache() {
     DocCache().clear();
 }

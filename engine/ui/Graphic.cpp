@@ -100,7 +100,7 @@ void Image::AppendDraw(const DrawState& state, std::vector<DrawCmd>& out) {
 void Image::BindFields(FieldBinder& binder) {
     Graphic::BindFields(binder);
     binder.Bind("sprite", sprite);
-    binder.BindEnum("type", type,
+    binder.BindEnum("imageType", type,
                     {{"Simple", ImageType::Simple},
                      {"Sliced", ImageType::Sliced},
                      {"Filled", ImageType::Filled}});
