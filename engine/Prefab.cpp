@@ -347,7 +347,7 @@ void BindAll(Builder& b) {
         }
         for (auto& [fields, pointer] : passes) {
             if (fields->empty()) continue;
-            FieldBinder fb(*fields, p.root, Place(p.source, pointer));
+            FieldBinder fb(*fields, p.root, Place(p.source, pointer), comp->gameObject());
             fb.SetRemap(p.remapFrom.Get(), p.remapTo.Get());
             RunBinder(*comp, p, fb);
             for (auto& name : fb.Unclaimed())
@@ -373,8 +373,8 @@ GameObject* Build(const DocRef& doc, std::string_view source, GameObject* parent
 
 // --- FieldBinder ---
 
-FieldBinder::FieldBinder(const json& fields, GameObject* root, std::string where)
-    : fields_(fields), root_(root), where_(std::move(where)) {}
+FieldBinder::FieldBinder(const json& fields, GameObject* root, std::string where, GameObject* self)
+    : fields_(fields), root_(root), self_(self), where_(std::move(where)) {}
 
 const json* FieldBinder::Take(std::string_view name) {
     if (!fields_.is_object()) return nullptr;
@@ -420,9 +420,16 @@ const json& FieldBinder::ArrayItem(const json& v, size_t i) {
 
 GameObject* FieldBinder::Resolve(std::string_view path, const std::string& where) const {
     if (!root_) return nullptr;
-    while (path.starts_with("./")) path.remove_prefix(2);
-    if (path.empty() || path == ".") return root_;
-    GameObject* go = root_->FindChild(path);
+    GameObject* go = nullptr;
+    if (path.starts_with("./") && self_) {
+        while (path.starts_with("./")) path.remove_prefix(2);
+        go = path.empty() ? self_ : self_->FindChild(path);
+    } else {
+        while (path.starts_with("./")) path.remove_prefix(2);
+        if (path.empty() || path == ".") return root_;
+        go = root_->FindChild(path);
+        if (!go && self_ && self_ != root_) go = self_->FindChild(path);
+    }
     if (!go) {
         Error(where, "no object at \"" + std::string(path) + "\" under " + root_->name());
         return nullptr;

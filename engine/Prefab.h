@@ -36,11 +36,14 @@ struct AnimationClip;
 //
 // Values: numbers, booleans and strings as JSON; Color as "#RRGGBB" / "#RRGGBBAA" or [r, g, b(, a)]
 // in 0..1; Vec2 as [x, y]; a sprite as "SpriteSet:name" or "SpriteSet#index"; an object as a path
-// from the prefab's root ("" or "." is the root itself, "Top/TimeText" a descendant); a component
-// pointer or handle as the path of an object carrying it; lists as JSON arrays of these.
+// from the prefab's root ("" or "." is the root itself, "Top/TimeText" a descendant; when nothing
+// is there, the path is tried from the component's own object; "./On" starts there at once); a
+// component pointer or handle as the path of an object carrying it; lists as JSON arrays of these.
 class FieldBinder {
 public:
-    FieldBinder(const nlohmann::json& fields, GameObject* root, std::string where);
+    // self: the object of the component being bound (for paths from it); may be null.
+    FieldBinder(const nlohmann::json& fields, GameObject* root, std::string where,
+                GameObject* self = nullptr);
 
     template <class T>
     void Bind(std::string_view name, T& field) {
@@ -137,6 +140,7 @@ private:
 
     const nlohmann::json& fields_;
     GameObject* root_;
+    GameObject* self_;
     std::string where_;
     std::vector<std::string> taken_;
     GameObject* remapFrom_ = nullptr;

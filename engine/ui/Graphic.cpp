@@ -100,10 +100,12 @@ void Image::AppendDraw(const DrawState& state, std::vector<DrawCmd>& out) {
 void Image::BindFields(FieldBinder& binder) {
     Graphic::BindFields(binder);
     binder.Bind("sprite", sprite);
-    binder.BindEnum("imageType", type,
-                    {{"Simple", ImageType::Simple},
-                     {"Sliced", ImageType::Sliced},
-                     {"Filled", ImageType::Filled}});
+    // "imageType" beside the component's "type", or "type" inside "fields".
+    for (const char* key : {"imageType", "type"})
+        binder.BindEnum(key, type,
+                        {{"Simple", ImageType::Simple},
+                         {"Sliced", ImageType::Sliced},
+                         {"Filled", ImageType::Filled}});
     binder.Bind("preserveAspect", preserveAspect);
     binder.Bind("fillCenter", fillCenter);
     binder.BindEnum("fillMethod", fillMethod,

@@ -204,6 +204,22 @@ TEST_F(PrefabTest, NestedPrefabsBindFromTheirOwnRoot) {
     EXPECT_TRUE(log.lines.empty()) << log.All();
 }
 
+TEST_F(PrefabTest, PathsFallBackToTheComponentsOwnObject) {
+    Write("Prefabs/Switch.json", R"({"name": "Switch", "children": [{"name": "Panel", "children": [
+        {"name": "Music", "components": [{"type": "Image"},
+           {"type": "Toggle", "graphic": "On", "targetGraphic": "./"}],
+         "children": [{"name": "On"}]},
+        {"name": "On"}]}]})");
+    uitest::LogCapture log;
+    GameObject* go = Prefab::Instantiate("Prefabs/Switch", canvas);
+    ASSERT_NE(go, nullptr);
+    GameObject* music = go->FindChild("Panel/Music");
+    auto* toggle = music->GetComponent<Toggle>();
+    EXPECT_EQ(toggle->graphic.Get(), music->FindChild("On"));
+    EXPECT_EQ(toggle->targetGraphic.Get(), music->GetComponent<Image>());
+    EXPECT_TRUE(log.lines.empty()) << log.All();
+}
+
 struct BadCase {
     const char* name;
     const char* json;
