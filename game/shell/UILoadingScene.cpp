@@ -28,7 +28,11 @@ engine::Routine UILoadingScene::DoLoading() {
 
 void UILoadingScene::ShowProgress() {
     if (uiLoadingProgress != nullptr) uiLoadingProgress->text = std::to_string(mProgress) + "%";
-    if (uiLoadingBar != nullptr) uiLoadingBar->fillAmount = static_cast<float>(mProgress) / 100.0f;
+    // The bar stretches from the track's left edge to the shown fraction of its width, so its
+    // nine-slice ends keep their shape.
+    if (uiLoadingBar != nullptr) {
+        uiLoadingBar->gameObject()->rect().anchorMax.x = static_cast<float>(mProgress) / 100.0f;
+    }
 }
 
 void UILoadingScene::BindFields(engine::FieldBinder& binder) {

@@ -12,7 +12,8 @@ class UILoadingScene : public engine::Behaviour {
 public:
     // The percentage label ("37%").
     engine::ui::Text* uiLoadingProgress = nullptr;
-    // A filled bar following the label; may be left empty.
+    // A bar inside its track following the label (stretched to the shown fraction); may be
+    // left empty.
     engine::ui::Image* uiLoadingBar = nullptr;
     // Run once, when the label reaches 100; a frame later the screen deactivates.
     Callback<> mLoadingCompleteCallback;

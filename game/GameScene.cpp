@@ -1,0 +1,89 @@
+// The game's scene.
+#include "game/GameScene.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "game/board/BoardHooks.h"
+#include "game/board/DataLevelCsv.h"
+#include "game/daily/UITipDailyLogin.h"
+#include "game/shell/AudioSourcePool.h"
+#include "game/shell/DataTheme.h"
+#include "game/shell/GameFlowRules.h"
+#include "game/shell/ShellComponents.h"
+#include "game/shell/UIControl.h"
+#include "game/shell/UIHome.h"
+#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/views/ViewComponents.h"
+
+namespace game {
+
+namespace {
+
+// The board reads the controller's state and skins, and plays and reports through the shell.
+void WireBoard() {
+    BoardHooks& hooks = GetBoardHooks();
+    hooks.gameMode = [] {
+        return UIControl::gUIControl ? UIControl::gUIControl->gameMode : Define::GameMode::normal;
+    };
+    hooks.presentLevelId = [] {
+        return UIControl::gUIControl ? UIControl::gUIControl->mPresentLevelId : 0;
+    };
+    hooks.dailyChallengeId = [] {
+        return UIControl::gUIControl ? UIControl::gUIControl->mDailyChallengeId : 1;
+    };
+    hooks.showNoMatch = [] {
+        if (UIControl::gUIControl) UIControl::gUIControl->ShowNoMatch();
+    };
+    hooks.currentSkin = []() -> const std::vector<engine::Sprite>* {
+        UIControl* control = UIControl::gUIControl;
+        if (control == nullptr) return nullptr;
+        control->LoadAllSkins();
+        const DataTheme* theme = DataTheme::Instance();
+        const size_t id = theme != nullptr ? static_cast<size_t>(theme->GetCurrentThemeId()) : 0;
+        if (id >= control->mSkins.size() || control->mSkins[id].empty()) return nullptr;
+        return &control->mSkins[id];
+    };
+    hooks.playSound = [](const std::string& file) {
+        if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->PlaySound(file);
+    };
+    hooks.onEvent = [](const std::string& event, const std::string& value) {
+        if (auto* analytics = Lumo::AnalyticsManager::Instance()) analytics->OnEvent(event, value);
+    };
+}
+
+engine::Routine LoadLevelTables() {
+    if (DataLevelCsv* tables = DataLevelCsv::Instance()) co_await tables->InitLevelData();
+}
+
+}  // namespace
+
+void RegisterGameComponents() {
+    engine::RegisterEngineComponents();
+    Lumo::RegisterViewComponents();
+    RegisterShellComponents();
+    RegisterNormalModeComponents();
+    RegisterDailyLoginComponents();
+    RegisterBoardComponents();
+}
+
+UIControl* BuildScene(engine::Scene& scene) {
+    (void)scene;
+    RegisterGameComponents();
+    WireBoard();
+    UIControl* control = engine::Prefab::Instantiate<UIControl>("Prefabs/UIRoot");
+    if (control == nullptr) {
+        engine::LogError("BuildScene: the game's layout Prefabs/UIRoot could not be built");
+        return nullptr;
+    }
+    // Made after the main canvas so that the SDK's views draw over the game.
+    engine::GameObject* canvasAd = engine::GameObject::Create("CanvasAd");
+    canvasAd->AddComponent<engine::ui::Canvas>();
+    control->canvasAd = canvasAd;
+    control->levelTablesLoader = LoadLevelTables;
+    return control;
+}
+
+}  // namespace game

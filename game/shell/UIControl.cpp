@@ -1,0 +1,450 @@
+// The game controller: start-up, picture sets, dialog openers and rewarded-video flows.
+#include "game/shell/UIControl.h"
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Prefab.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "game/shell/AudioSourcePool.h"
+#include "game/shell/DataGameUser.h"
+#include "game/shell/DataSetting.h"
+#include "game/shell/DataStatistics.h"
+#include "game/shell/GameFlowRules.h"
+#include "game/shell/ScreenContracts.h"
+#include "game/shell/Speaker.h"
+#include "game/shell/UIHome.h"
+#include "game/shell/UILevel.h"
+#include "game/shell/UILevelWin.h"
+#include "game/shell/UILoadingScene.h"
+#include "game/shell/UIOption.h"
+#include "game/shell/UIPause.h"
+#include "game/shell/UISkin.h"
+#include "game/shell/UIStore.h"
+#include "game/shell/UITipGetGift.h"
+#include "game/shell/UITipGetHint.h"
+#include "game/shell/UITipNoMatch.h"
+#include "game/shell/UITipNoStars.h"
+#include "game/shell/UITipPayConfirm.h"
+#include "game/shell/UITipRate.h"
+#include "game/shell/UITipSkinPayConfirm.h"
+#include "game/shell/UITipVideoAddHints.h"
+#include "game/shell/UITipVideoOpen.h"
+#include "game/shell/UITipVideoUnavailable.h"
+#include "sdk/ads/AdLogicManager.h"
+#include "sdk/ads/AdSdk.h"
+#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/core/LumoLog.h"
+#include "sdk/core/Messenger.h"
+#include "sdk/views/LumoFloatDialog.h"
+
+UIControl* UIControl::gUIControl = nullptr;
+
+namespace {
+
+constexpr const char* kCongratulation = "congratulation.mp3";
+
+void PlaySound(const char* name) {
+    if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->PlaySound(name);
+}
+
+void OnEvent(const std::string& name, const std::string& value) {
+    if (auto* analytics = Lumo::AnalyticsManager::Instance()) analytics->OnEvent(name, value);
+}
+
+}  // namespace
+
+void UIControl::Awake() {
+    // Set here as well as at start, so that screens made after the controller can reach it.
+    gUIControl = this;
+    CheckCanvasScalerMatch();
+}
+
+void UIControl::Start() {
+    StartRoutine(DoStart());
+}
+
+void UIControl::OnDestroy() {
+    if (gUIControl == this) gUIControl = nullptr;
+}
+
+void UIControl::CheckCanvasScalerMatch() {
+    if (canvasScaler == nullptr) return;
+    canvasScaler->SetMatchWidthOrHeight(
+        shell::CanvasMatchFor(engine::Platform::ScreenWidth(), engine::Platform::ScreenHeight()));
+}
+
+engine::Routine UIControl::DoStart() {
+    if (engine::Scene* scene = gameObject()->scene()) scene->targetFrameRate = 60;
+    gUIControl = this;
+    mLoadingProgress = 0;
+    co_await engine::NextFrame{};
+
+    if (UILoadingScene* loading = uiLoadingScene.Get()) {
+        loading->Loading();
+        loading->mLoadingCompleteCallback = [this] { OnLoadingComplete(); };
+    }
+    mLoadingProgress = 10;
+    co_await engine::NextFrame{};
+
+    mLoadingProgress = 20;
+    co_await engine::NextFrame{};
+
+    if (levelTablesLoader) co_await levelTablesLoader();
+
+    mLoadingProgress = 30;
+    co_await engine::NextFrame{};
+
+    if (uiHome) uiHome->InitWidgets();
+    mLoadingProgress = 40;
+    co_await engine::NextFrame{};
+
+    if (uiSkin) uiSkin->InitWidgets();
+    mLoadingProgress = 50;
+    co_await engine::NextFrame{};
+
+    if (uiGame) uiGame->InitWidgets();
+    mLoadingProgress = 60;
+    co_await engine::NextFrame{};
+
+    if (uiDailyChallenge) uiDailyChallenge->InitWidgets();
+    mLoadingProgress = 70;
+    co_await engine::NextFrame{};
+
+    if (uiLevel) co_await uiLevel->InitWidgetsRoutine();
+
+    mLoadingProgress = 80;
+    co_await engine::NextFrame{};
+
+    mLoadingProgress = 90;
+    co_await engine::NextFrame{};
+
+    Lumo::Messenger::AddListener("MESSAGE_REWARDED_DOWNLOAD_COMPLETE",
+                                 Callback<>([this] { ShowDownloadsGetGift(); }));
+    mLoadingProgress = 100;
+    co_await engine::NextFrame{};
+
+    if (DataStatistics* statistics = DataStatistics::Instance()) statistics->OpenApp();
+    if (auto* sdk = Lumo::AdLogicManager::Instance()) sdk->Init(canvasAd);
+}
+
+void UIControl::OnLoadingComplete() {
+    if (UIHome* home = uiHome.Get()) {
+        home->afterShowCallback = [this] { CheckDailyLogin(); };
+        home->Show(true);
+    }
+    if (DataSetting* setting = DataSetting::Instance()) ControlGameMusic(setting->GetGameMusic());
+}
+
+void UIControl::CheckDailyLogin() {
+    DataGameUser* user = DataGameUser::Instance();
+    if (user == nullptr || !user->isNewDay()) return;
+    ShowDailyLogin(shell::DailyLoginStates(user->GetContinuouseLoginTimes()));
+}
+
+void UIControl::ControlGameMusic(bool isOn) {
+    if (Speaker* speaker = Speaker::Instance()) speaker->SetGameMusic(isOn);
+}
+
+void UIControl::UpdateCoinsCount() {
+    if (UIHome* home = uiHome.Get()) home->UpdateCoinsNum();
+    if (UISkin* skin = uiSkin.Get()) skin->UpdateCoinsNum();
+    if (UILevel* level = uiLevel.Get()) level->UpdateCoinsNum();
+    if (UIStore* store = uiStore.Get()) store->UpdateCoinsNum();
+}
+
+// --- Picture sets ---
+
+void UIControl::LoadAllMaps(Callback<> setImage) {
+    if (!mMapsLoaded) {
+        mMapsLoaded = true;
+        for (int set = 4; set <= 7; ++set) {
+            const auto sprites =
+                engine::Resources::LoadAllSprites("MahjongMap/Map_" + std::to_string(set));
+            mMaps.insert(mMaps.end(), sprites.begin(), sprites.end());
+        }
+    }
+    setImage();
+}
+
+void UIControl::LoadAllSkinIcons() {
+    if (mSkinIconsLoaded) return;
+    mSkinIconsLoaded = true;
+    const auto icons = engine::Resources::LoadAllSprites("Mahjongs/MahjongIcon");
+    for (const char* name : kSkinNames) {
+        for (const engine::Sprite& icon : icons) {
+            if (icon && icon->name == name) {
+                mSkinIcons.push_back(icon);
+                break;
+            }
+        }
+    }
+}
+
+void UIControl::LoadAllSkins() {
+    if (mSkinsLoaded) return;
+    mSkinsLoaded = true;
+    for (const char* name : kSkinNames) {
+        mSkins.push_back(engine::Resources::LoadAllSprites(std::string("Mahjongs/") + name));
+    }
+}
+
+void UIControl::LoadAllDailyRewards() {
+    if (mDailyRewardsLoaded) return;
+    mDailyRewardsLoaded = true;
+    for (int month = 1; month <= 12; ++month) {
+        mDailyRewards.push_back(
+            engine::Resources::LoadAllSprites("Pictures/" + std::to_string(month)));
+    }
+}
+
+engine::Sprite UIControl::LoadDefaultMahjongSprite() {
+    if (mahjongMudium) return mahjongMudium;
+    for (const engine::Sprite& sprite : engine::Resources::LoadAllSprites("UI")) {
+        if (sprite && sprite->name == "img_mahjong_mudium") {
+            mahjongMudium = sprite;
+            break;
+        }
+    }
+    return mahjongMudium;
+}
+
+void UIControl::PalyAnimation(engine::ui::AnimationPlayer* anim, engine::ui::ClipRef clip,
+                              Callback<> afterPlay) {
+    if (anim == nullptr || !clip) return;
+    if (anim->GetClip(clip->name) == nullptr) anim->AddClip(clip);
+    StartRoutine(DoPlayAnimation(engine::Handle<engine::ui::AnimationPlayer>(anim), clip->name,
+                                 clip->Length(), std::move(afterPlay)));
+}
+
+engine::Routine UIControl::DoPlayAnimation(engine::Handle<engine::ui::AnimationPlayer> anim,
+                                           std::string clip, float length, Callback<> afterPlay) {
+    if (engine::ui::AnimationPlayer* player = anim.Get()) player->Play(clip, 1.0f, 0.0f);
+    co_await engine::Seconds{length};
+    afterPlay();
+}
+
+// --- Dialogs ---
+
+IBoardScreen* UIControl::Board() const {
+    return dynamic_cast<IBoardScreen*>(uiGame.Get());
+}
+
+void UIControl::ShowDailyLogin(const std::array<int, 7>& states) {
+    if (uiTipDailyLogin) return;
+    PlaySound(kCongratulation);
+    uiTipDailyLogin = UIDialog::Create<UIFloatDialog>(canvas, "UITipDailyLogin");
+    if (!uiTipDailyLogin) return;
+    if (auto* login = dynamic_cast<IDailyLoginDialog*>(uiTipDailyLogin.Get())) {
+        login->SetStates(states);
+    }
+    uiTipDailyLogin->Show(true);
+}
+
+void UIControl::ShowTheme() {
+    if (UISkin* skin = uiSkin.Get()) skin->Show(true);
+}
+
+void UIControl::ShowOption() {
+    if (uiOption) return;
+    uiOption = UIDialog::Create<UIOption>(canvas);
+    if (uiOption) uiOption->Show(true);
+}
+
+void UIControl::ShowPause() {
+    if (uiPause) return;
+    uiPause = UIDialog::Create<UIPause>(canvas);
+    if (uiPause) uiPause->Show(true);
+}
+
+void UIControl::ShowLevelWin(int stars, int currentTime, int lastBestTime) {
+    if (uiLevelWin) return;
+    if (auto* ads = Lumo::AdSdk::Instance()) {
+        const DataStatistics* statistics = DataStatistics::Instance();
+        ads->ShowSmartInterstitial(statistics ? statistics->playTimes() : 0, {});
+    }
+    PlaySound(kCongratulation);
+    uiLevelWin = UIDialog::Create<UILevelWin>(canvas);
+    if (!uiLevelWin) return;
+    uiLevelWin->SetTimeData(stars, currentTime, lastBestTime);
+    uiLevelWin->Show(true);
+}
+
+void UIControl::ShowChallengeWin(int time) {
+    if (uiDailyChallengeWin) return;
+    PlaySound(kCongratulation);
+    uiDailyChallengeWin = UIDialog::Create<UIFloatDialog>(canvas, "UIDailyChallengeWin");
+    if (!uiDailyChallengeWin) return;
+    engine::Sprite piece;
+    const int month = mDailyChallengeMonth - 1;
+    const int date = mDailyChallengeDate - 1;
+    if (month >= 0 && month < static_cast<int>(mDailyRewards.size()) && date >= 0 &&
+        date < static_cast<int>(mDailyRewards[month].size())) {
+        piece = mDailyRewards[month][date];
+    }
+    if (auto* win = dynamic_cast<IChallengeWinDialog*>(uiDailyChallengeWin.Get())) {
+        win->SetData(piece, time);
+    }
+    uiDailyChallengeWin->Show(true);
+}
+
+void UIControl::ShowChallengeHelp() {
+    if (uiDailyChallengeHelp) return;
+    uiDailyChallengeHelp = UIDialog::Create<UIFloatDialog>(canvas, "UIDailyChallengeHelp");
+    if (uiDailyChallengeHelp) uiDailyChallengeHelp->Show(true);
+}
+
+void UIControl::ShowTipRate(Callback<> afterCloseCallback) {
+    if (uiTipRate) return;
+    uiTipRate = UIDialog::Create<UITipRate>(canvas);
+    if (!uiTipRate) return;
+    uiTipRate->afterCloseCallback = std::move(afterCloseCallback);
+    uiTipRate->Show(true);
+}
+
+void UIControl::ShowStore() {
+    if (uiStore) return;
+    uiStore = UIDialog::Create<UIStore>(canvas);
+    if (uiStore) uiStore->Show(true);
+}
+
+void UIControl::ShowPayConfirm(const std::string& desc, int price, Callback<> confirmCallback) {
+    if (uiPayConfirm) return;
+    uiPayConfirm = UIDialog::Create<UITipPayConfirm>(canvas);
+    if (!uiPayConfirm) return;
+    uiPayConfirm->SetData(desc, price, std::move(confirmCallback));
+    uiPayConfirm->Show(true);
+}
+
+void UIControl::ShowSkinPayConfirm(int id, const std::pair<std::string, int>& namePrice,
+                                   Callback<> confirmCallback) {
+    if (uiSkinPayConfirm) return;
+    uiSkinPayConfirm = UIDialog::Create<UITipSkinPayConfirm>(canvas);
+    if (!uiSkinPayConfirm) return;
+    uiSkinPayConfirm->SetData(id, namePrice, std::move(confirmCallback));
+    uiSkinPayConfirm->Show(true);
+}
+
+void UIControl::ShowNoStars() {
+    if (uiNoStars) return;
+    uiNoStars = UIDialog::Create<UITipNoStars>(canvas);
+    if (uiNoStars) uiNoStars->Show(true);
+}
+
+void UIControl::ShowNoMatch() {
+    if (uiNoMatch) return;
+    uiNoMatch = UIDialog::Create<UITipNoMatch>(canvas);
+    if (!uiNoMatch) return;
+    engine::Handle<UIDialog> board = uiGame;
+    uiNoMatch->SetContinueCallback([board] {
+        if (auto* game = dynamic_cast<IBoardScreen*>(board.Get())) game->ReDealMj();
+    });
+    uiNoMatch->SetGiveUpCallback([board] {
+        if (auto* game = dynamic_cast<IBoardScreen*>(board.Get())) game->GiveUpGame();
+    });
+    uiNoMatch->Show(true);
+    OnEvent("NoMatch", shell::LevelEventValue(gameMode, mPresentLevelId, mDailyChallengeId));
+}
+
+void UIControl::ShowVideoAddDiamonds() {
+    if (uiVideoAddHints) return;
+    uiVideoAddHints = UIDialog::Create<UITipVideoAddHints>(canvas);
+    if (uiVideoAddHints) uiVideoAddHints->Show(true);
+}
+
+void UIControl::ShowVideoOpen() {
+    if (uiVideoOpen) return;
+    uiVideoOpen = UIDialog::Create<UITipVideoOpen>(canvas);
+    if (uiVideoOpen) uiVideoOpen->Show(true);
+    Lumo::LumoLog::Debug("UIControl ShowRewardedVideo:");
+    engine::Handle<UIControl> self(this);
+    if (auto* ads = Lumo::AdSdk::Instance()) {
+        ads->ShowRewardedVideo([self](bool result) {
+            Lumo::LumoLog::Debug(std::string("UIControl ShowRewardedVideo result:") +
+                                 (result ? "True" : "False"));
+            if (result && self) self->ShowAdsGetGift();
+        });
+    }
+    OnEvent("UmengClickToWatchVideo", "True");
+}
+
+void UIControl::CloseVideoNotice() {
+    if (UITipVideoOpen* notice = uiVideoOpen.Get()) notice->Close(false);
+}
+
+void UIControl::ShowAdsGetGift() {
+    CloseVideoNotice();
+    if (uiGetGiftAds) return;
+    PlaySound(kCongratulation);
+    uiGetGiftAds = UIDialog::Create<UITipGetGift>(canvas);
+    if (!uiGetGiftAds) return;
+    uiGetGiftAds->SetGiftText(10);
+    uiGetGiftAds->Show(true);
+    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserCoins(10);
+}
+
+void UIControl::ShowDownloadsGetGift() {
+    if (uiGetGiftDownloads) return;
+    PlaySound(kCongratulation);
+    uiGetGiftDownloads = UIDialog::Create<UITipGetGift>(canvas);
+    if (!uiGetGiftDownloads) return;
+    uiGetGiftDownloads->SetGiftText(5);
+    uiGetGiftDownloads->Show(true);
+    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserCoins(5);
+}
+
+void UIControl::ShowGetHint(int hintNum) {
+    if (uiGetHint) return;
+    PlaySound(kCongratulation);
+    uiGetHint = UIDialog::Create<UITipGetHint>(canvas);
+    if (!uiGetHint) return;
+    uiGetHint->SetHintNum(hintNum);
+    engine::Handle<UIDialog> board = uiGame;
+    uiGetHint->afterCloseCallback += [board] {
+        if (auto* game = dynamic_cast<IBoardScreen*>(board.Get())) game->UpdateHintsNum();
+    };
+    uiGetHint->Show(true);
+    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(hintNum);
+}
+
+void UIControl::ShowVideoToPay(Callback<> videoFinishedCallback) {
+    if (uiVideoOpen) return;
+    uiVideoOpen = UIDialog::Create<UITipVideoOpen>(canvas);
+    if (uiVideoOpen) uiVideoOpen->Show(true);
+    engine::Handle<UIControl> self(this);
+    if (auto* ads = Lumo::AdSdk::Instance()) {
+        ads->ShowRewardedVideo([self, videoFinishedCallback](bool result) {
+            if (!result) return;
+            if (self) self->CloseVideoNotice();
+            videoFinishedCallback();
+        });
+    }
+    OnEvent("UmengClickToWatchVideo", "True");
+}
+
+void UIControl::ShowVideoUnavailable() {
+    if (uiVideoUnavailable) return;
+    uiVideoUnavailable = UIDialog::Create<UITipVideoUnavailable>(canvas);
+    if (!uiVideoUnavailable) return;
+    uiVideoUnavailable->Show(true);
+    OnEvent("UmengClickToWatchVideo", "False");
+}
+
+void UIControl::ShowGDPRDialog() {
+    if (uiGdprDialog) return;
+    uiGdprDialog =
+        Lumo::LumoFloatDialog::Create<Lumo::LumoFloatDialog>(canvas, "UIGDPRConfirmDialog");
+    if (uiGdprDialog) uiGdprDialog->Show(true);
+}
+
+void UIControl::BindFields(engine::FieldBinder& binder) {
+    binder.Bind("canvas", canvas);
+    binder.Bind("canvasAd", canvasAd);
+    binder.Bind("canvasScaler", canvasScaler);
+    binder.Bind("uiLoadingScene", uiLoadingScene);
+    binder.Bind("uiHome", uiHome);
+    binder.Bind("uiLevel", uiLevel);
+    binder.Bind("uiDailyChallenge", uiDailyChallenge);
+    binder.Bind("uiGame", uiGame);
+    binder.Bind("uiSkin", uiSkin);
+}
