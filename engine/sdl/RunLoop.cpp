@@ -78,6 +78,9 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const bool software = driver == "offscreen" || driver == "dummy";
+    // Without a display the window's own memory framebuffer is drawn into directly; SDL would
+    // otherwise try to back it with a GPU renderer it cannot have.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, config.width, config.height,
