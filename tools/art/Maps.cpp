@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -97,9 +98,8 @@ Image LevelMap(const std::vector<board::TilePos>& tiles) {
 
 bool MakeMaps(const Options& options, Built& built) {
     if (!options.resources.empty()) engine::Resources::SetRoots(options.resources, options.out);
-    bool ok = true;
-    int levelId = 0;
-    SpriteSetBuilder set;
+    // Parse every level first (the parser logs), then draw the maps on several threads.
+    std::vector<std::vector<board::TilePos>> layouts(kPacks.size() * kLevelsPerPack);
     int missing = 0;
     for (size_t pack = 0; pack < kPacks.size(); ++pack) {
         std::string path = std::string("Level/normal/") + kPacks[pack];
@@ -112,19 +112,31 @@ bool MakeMaps(const Options& options, Built& built) {
         if (!lines.empty() && static_cast<int>(lines.size()) < kLevelsPerPack)
             engine::LogWarning("jadeloom-art: " + path + " has " + std::to_string(lines.size()) +
                                " levels; the rest of its maps are empty");
-        for (int level = 0; level < kLevelsPerPack; ++level, ++levelId) {
-            std::vector<board::TilePos> tiles;
+        for (int level = 0; level < kLevelsPerPack; ++level) {
             if (level < static_cast<int>(lines.size()))
-                tiles = board::LayoutTiles(board::ParseLevelLine(lines[level]));
+                layouts[pack * kLevelsPerPack + level] =
+                    board::LayoutTiles(board::ParseLevelLine(lines[level]));
             else
                 ++missing;
-            set.Add(std::to_string(levelId), LevelMap(tiles));
-            if ((levelId + 1) % kMapsPerSet == 0) {
-                std::string name = "MahjongMap/Map_" + std::to_string(4 + levelId / kMapsPerSet);
-                ok &= WriteSet(options, built, name, std::move(set));
-                set = SpriteSetBuilder();
-            }
         }
+    }
+    std::vector<Image> maps(layouts.size());
+    unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> threads;
+    for (unsigned w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            for (size_t i = w; i < layouts.size(); i += workers) maps[i] = LevelMap(layouts[i]);
+        });
+    }
+    for (std::thread& t : threads) t.join();
+
+    bool ok = true;
+    for (size_t first = 0; first < maps.size(); first += kMapsPerSet) {
+        SpriteSetBuilder set;
+        for (size_t id = first; id < first + kMapsPerSet && id < maps.size(); ++id)
+            set.Add(std::to_string(id), std::move(maps[id]));
+        std::string name = "MahjongMap/Map_" + std::to_string(4 + first / kMapsPerSet);
+        ok &= WriteSet(options, built, name, std::move(set));
     }
     if (missing > 0)
         engine::Log("jadeloom-art: " + std::to_string(missing) +
