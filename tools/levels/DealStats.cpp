@@ -105,7 +105,8 @@ TimeLimits CalibrateTimes(const Layout& layout, int deals, std::uint64_t seed,
                           const PlayerModel& model) {
     Rng rng(seed);
     std::vector<double> seconds;
-    for (int d = 0; d < std::max(deals, 1); ++d) seconds.push_back(PractisedSeconds(layout, model, rng));
+    for (int d = 0; d < std::max(deals, 1); ++d)
+        seconds.push_back(PractisedSeconds(layout, model, rng));
     std::sort(seconds.begin(), seconds.end());
     const double p75 = seconds[(seconds.size() * 3) / 4 < seconds.size() ? (seconds.size() * 3) / 4
                                                                          : seconds.size() - 1];

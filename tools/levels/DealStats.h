@@ -15,12 +15,12 @@ constexpr int kDefaultPictureCount = 42;
 constexpr int kRedealTimes = 10;
 
 struct DealStats {
-    int deals = 0;          // games dealt (each with kRedealTimes retries)
-    int attempts = 0;       // tries from scratch over all games
-    int deadEnds = 0;       // tries that ran into a dead end
-    int restarts = 0;       // games whose retries ran out (the game-restart fallback)
-    int randomPlays = 0;    // random plays on the dealt boards
-    int randomStuck = 0;    // random plays that ended with tiles left and no free pair
+    int deals = 0;        // games dealt (each with kRedealTimes retries)
+    int attempts = 0;     // tries from scratch over all games
+    int deadEnds = 0;     // tries that ran into a dead end
+    int restarts = 0;     // games whose retries ran out (the game-restart fallback)
+    int randomPlays = 0;  // random plays on the dealt boards
+    int randomStuck = 0;  // random plays that ended with tiles left and no free pair
 
     double DeadEndRate() const { return attempts ? double(deadEnds) / attempts : 0.0; }
     double RestartRate() const { return deals ? double(restarts) / deals : 0.0; }
@@ -40,10 +40,10 @@ double DeadEndRate(const Layout& layout, int tries, Rng& rng);
 // after another; each pair then costs a fixed reaction time plus a scan time per free tile on
 // the board; the win follows the last pair after its flight into the pair display.
 struct PlayerModel {
-    double showPerLayer = 0.3;  // seconds per layer of the board's show sequence
-    double perPair = 1.0;       // seconds to spot, reach and tap two tiles
-    double perFreeTile = 0.1;   // seconds to scan one free tile before a pair is found
-    double afterLastPair = 1.2; // seconds from the last tap to the win
+    double showPerLayer = 0.3;   // seconds per layer of the board's show sequence
+    double perPair = 1.0;        // seconds to spot, reach and tap two tiles
+    double perFreeTile = 0.1;    // seconds to scan one free tile before a pair is found
+    double afterLastPair = 1.2;  // seconds from the last tap to the win
 };
 
 // Seconds the model player takes on one dealt board, removing the pairs in dealing order

@@ -101,8 +101,8 @@ Layout FitToTarget(const Theme& theme, int variant, std::uint64_t seed, int targ
 
 struct LevelRequest {
     const PackPlan* plan;
-    int index;   // level within its file
-    int count;   // levels in the file
+    int index;  // level within its file
+    int count;  // levels in the file
     std::uint64_t seed;
 };
 
@@ -226,8 +226,9 @@ std::vector<Layout> PreviewTheme(const std::string& theme, int tiles, int count,
     }
     for (int i = 0; i < count; ++i) {
         const std::uint64_t figureSeed = Mix(seed, static_cast<std::uint64_t>(i));
-        Layout layout = theme == "letter" ? BuildAt(*t, i % t->variants, figureSeed, 1.0, style)
-                                          : FitToTarget(*t, i % t->variants, figureSeed, tiles, style);
+        Layout layout = theme == "letter"
+                            ? BuildAt(*t, i % t->variants, figureSeed, 1.0, style)
+                            : FitToTarget(*t, i % t->variants, figureSeed, tiles, style);
         if (layout.size() >= 2) out.push_back(std::move(layout));
     }
     return out;
@@ -283,7 +284,8 @@ bool WriteLevelFiles(const std::filesystem::path& root, const GeneratedLevels& l
             return false;
         }
     }
-    if (!levels.daily.empty() && !WriteWhole(root / kDailyPath, LayoutFileText(levels.daily), error)) {
+    if (!levels.daily.empty() &&
+        !WriteWhole(root / kDailyPath, LayoutFileText(levels.daily), error)) {
         return false;
     }
     if (!levels.times.empty() && !WriteWhole(root / kTimePath, TimeFileText(levels.times), error)) {

@@ -29,12 +29,12 @@ const PackPlan& DailyPlan();
 
 struct GenerateOptions {
     std::uint64_t seed = kDefaultSeed;
-    int packs = 20;           // the first this many packs
+    int packs = 20;  // the first this many packs
     int levelsPerPack = 60;
     int dailyLevels = 360;
-    bool times = true;        // calibrate the time table
-    int timeDeals = 64;       // model plays per level for the time table
-    int dealTries = 64;       // single deals per candidate for the dead-end test
+    bool times = true;   // calibrate the time table
+    int timeDeals = 64;  // model plays per level for the time table
+    int dealTries = 64;  // single deals per candidate for the dead-end test
     double maxDeadEndRate = 0.25;
     PlayerModel player;
     std::function<void(const std::string&)> progress;  // one line per finished pack
@@ -43,7 +43,7 @@ struct GenerateOptions {
 struct GeneratedLevels {
     std::vector<std::vector<Layout>> packs;
     std::vector<Layout> daily;
-    std::vector<TimeLimits> times;  // per normal level id
+    std::vector<TimeLimits> times;      // per normal level id
     std::vector<std::string> failures;  // levels no candidate was found for
 };
 

@@ -14,6 +14,9 @@ void Normalise(Layout& layout) {
 std::string EncodeLine(const Layout& layout) {
     std::vector<std::string> rows(board::kLayoutRowCount);
     for (const Tile& t : layout) {
+        if (t.layer < 0 || t.layer >= kLayers || t.row < 0 || t.row >= kRows || t.column < 0) {
+            continue;  // not representable in a level line
+        }
         std::string& row = rows[t.layer * kRows + t.row];
         if (static_cast<int>(row.size()) <= t.column) row.resize(t.column + 1, '0');
         row[t.column] = '1';

@@ -30,8 +30,8 @@ constexpr int kCellColumns = kMaxColumn + 2;
 void Normalise(Layout& layout);
 
 // The level line: 144 row fields (layer-major), each field the digits of one row up to its
-// last tile ("0" for an empty row). Tiles outside the grid are not representable and must
-// have been rejected before.
+// last tile ("0" for an empty row). Tiles off the grid's layers and rows cannot be written and
+// are left out; the checks reject them before a layout is written.
 std::string EncodeLine(const Layout& layout);
 
 // Reads a level line the way the game does (board::ParseLevelLine and LayoutTiles).

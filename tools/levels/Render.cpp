@@ -8,10 +8,10 @@ namespace levels {
 
 namespace {
 
-constexpr int kCellPx = 10;      // one half-tile column
-constexpr int kRowPx = 14;       // one half-tile row (tiles are 40 by 57 units per cell)
-constexpr int kLayerShift = 4;   // each layer drawn this far up and to the left
-constexpr int kDepth = 3;        // the tile's side, drawn below and to the right
+constexpr int kCellPx = 10;     // one half-tile column
+constexpr int kRowPx = 14;      // one half-tile row (tiles are 40 by 57 units per cell)
+constexpr int kLayerShift = 4;  // each layer drawn this far up and to the left
+constexpr int kDepth = 3;       // the tile's side, drawn below and to the right
 constexpr int kMargin = 12;
 
 struct Rgb {
@@ -19,14 +19,14 @@ struct Rgb {
 };
 
 constexpr std::array<Rgb, kLayers> kLayerColours{{{236, 226, 200},
-                                                   {176, 214, 170},
-                                                   {150, 196, 226},
-                                                   {222, 170, 206},
-                                                   {240, 196, 120},
-                                                   {170, 160, 230},
-                                                   {236, 140, 130},
-                                                   {130, 210, 200},
-                                                   {250, 240, 120}}};
+                                                  {176, 214, 170},
+                                                  {150, 196, 226},
+                                                  {222, 170, 206},
+                                                  {240, 196, 120},
+                                                  {170, 160, 230},
+                                                  {236, 140, 130},
+                                                  {130, 210, 200},
+                                                  {250, 240, 120}}};
 
 void Fill(Image& img, int x0, int y0, int w, int h, Rgb c) {
     for (int y = std::max(0, y0); y < std::min(img.height, y0 + h); ++y) {
@@ -81,7 +81,9 @@ void Draw(Image& img, int ox, int oy, const Layout& layout) {
 
 }  // namespace
 
-Image RenderLayout(const Layout& layout) { return RenderSheet({layout}, 1); }
+Image RenderLayout(const Layout& layout) {
+    return RenderSheet({layout}, 1);
+}
 
 Image RenderSheet(const std::vector<Layout>& layouts, int columns) {
     columns = std::max(1, std::min<int>(columns, static_cast<int>(layouts.size())));

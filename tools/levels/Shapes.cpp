@@ -19,7 +19,9 @@ Shape Ellipse(double cx, double cy, double rx, double ry) {
     };
 }
 
-Shape Circle(double cx, double cy, double r) { return Ellipse(cx, cy, r, r); }
+Shape Circle(double cx, double cy, double r) {
+    return Ellipse(cx, cy, r, r);
+}
 
 Shape TurnedEllipse(double cx, double cy, double rx, double ry, double degrees) {
     // Direction gives the turned y axis (up); the turned x axis is perpendicular to it.
@@ -258,8 +260,7 @@ int Figure::Add(int layer, const Mask& mask, Tiling tiling, int rowParity, int c
     if (layer < 0 || layer >= kLayers) return 0;
     const int before = Count();
     auto inMask = [&](int r, int c) {
-        return mask.Get(r, c) && mask.Get(r, c + 1) && mask.Get(r + 1, c) &&
-               mask.Get(r + 1, c + 1);
+        return mask.Get(r, c) && mask.Get(r, c + 1) && mask.Get(r + 1, c) && mask.Get(r + 1, c + 1);
     };
     auto tryAt = [&](int r, int c) {
         if (!inMask(r, c)) return;

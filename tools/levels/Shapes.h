@@ -78,9 +78,9 @@ private:
 
 // How a layer's tiles are laid over its mask.
 enum class Tiling {
-    Grid,        // tiles on one parity of rows and columns (see Figure::Add)
-    Greedy,      // rows top to bottom, each from the left edge; mirrored when symmetric
-    GreedyOut,   // like Greedy but each row from the axis outwards (centre tiles first)
+    Grid,       // tiles on one parity of rows and columns (see Figure::Add)
+    Greedy,     // rows top to bottom, each from the left edge; mirrored when symmetric
+    GreedyOut,  // like Greedy but each row from the axis outwards (centre tiles first)
 };
 
 // A layout being built layer by layer. Every tile placed rests fully on the tiles below and
@@ -123,6 +123,8 @@ private:
 };
 
 constexpr int kAxisColumn = 16;  // the only column a tile of a symmetric figure is its own mirror
-inline int MirrorColumn(int col) { return 2 * kAxisColumn - col; }
+inline int MirrorColumn(int col) {
+    return 2 * kAxisColumn - col;
+}
 
 }  // namespace levels

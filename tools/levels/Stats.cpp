@@ -117,11 +117,11 @@ namespace {
 std::string Row(const GroupStats& g) {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer,
-                  "%-15s %4d  %3d %3d %3d   %d %d %d   %6.2f%%  %6.3f%%  %5d  %6.1f%%  %s", g.name.c_str(),
-                  g.levels, g.tiles.min, g.tiles.median, g.tiles.max, g.layers.min, g.layers.median,
-                  g.layers.max, 100.0 * g.deals.DeadEndRate(), 100.0 * g.deals.RestartRate(),
-                  g.worstRestarts, 100.0 * g.deals.StuckRate(),
-                  g.worstLevel.empty() ? "-" : g.worstLevel.c_str());
+                  "%-15s %4d  %3d %3d %3d   %d %d %d   %6.2f%%  %6.2f%%  %6.3f%%  %5d  %6.1f%%  %s",
+                  g.name.c_str(), g.levels, g.tiles.min, g.tiles.median, g.tiles.max, g.layers.min,
+                  g.layers.median, g.layers.max, 100.0 * g.deals.DeadEndRate(),
+                  100.0 * g.worstDeadEndRate, 100.0 * g.deals.RestartRate(), g.worstRestarts,
+                  100.0 * g.deals.StuckRate(), g.worstLevel.empty() ? "-" : g.worstLevel.c_str());
     return buffer;
 }
 
@@ -148,7 +148,10 @@ nlohmann::json GroupJson(const GroupStats& g) {
 
 std::string StatsTable(const StatsReport& report) {
     std::string out = std::to_string(report.dealsPerLevel) + " deals per level\n";
-    out += "pack            lvls  tiles min/med/max  layers  dead-end  restart  worst  stuck   worst level\n";
+    out +=
+        "pack            lvls  tiles min/med/max  layers  dead-end  (worst)   restart  (most)  "
+        "stuck  "
+        "most restarts\n";
     for (const GroupStats& g : report.groups) out += Row(g) + "\n";
     out += Row(report.overall) + "\n";
     return out;

@@ -25,10 +25,10 @@ Figure BuildClassic(int variant, double scale, Rng& rng, const Style& style) {
     switch (variant % 8) {
         case 0: {  // turtle: body, head, tail, wings and legs
             const double bw = 5.5 * TW * a, bh = 2.6 * TH * b;
-            parts.push_back({M(Box(-bw, -bh, bw, bh) - Symmetric(Polygon({{bw - TW, -bh - 1},
-                                                                          {bw + 1, -bh - 1},
-                                                                          {bw + 1, -bh + TH}}))),
-                             layers, 2, dy});
+            parts.push_back(
+                {M(Box(-bw, -bh, bw, bh) -
+                   Symmetric(Polygon({{bw - TW, -bh - 1}, {bw + 1, -bh - 1}, {bw + 1, -bh + TH}}))),
+                 layers, 2, dy});
             parts.push_back({M(Box(-0.5 * TW, -bh - 1.0 * TH, 0.5 * TW, bh + 1.0 * TH)), 1});
             parts.push_back(
                 {M(Symmetric(Box(bw, -0.5 * TH, bw + (1.0 + extra * 0.5) * TW, 0.5 * TH))), 1});
@@ -75,10 +75,10 @@ Figure BuildClassic(int variant, double scale, Rng& rng, const Style& style) {
         }
         case 5: {  // arena: an oval wall round a raised floor
             const double rx = 6.0 * TW * a, ry = 3.6 * TH * b;
-            parts.push_back({M(Ellipse(0, 0, rx, ry) - Ellipse(0, 0, rx - 1.9 * TW, ry - 1.9 * TH)),
-                             2});
-            parts.push_back({M(Box(-2.6 * TW * a, -1.0 * TH * b, 2.6 * TW * a, 1.0 * TH * b)),
-                             layers, 2, dy});
+            parts.push_back(
+                {M(Ellipse(0, 0, rx, ry) - Ellipse(0, 0, rx - 1.9 * TW, ry - 1.9 * TH)), 2});
+            parts.push_back(
+                {M(Box(-2.6 * TW * a, -1.0 * TH * b, 2.6 * TW * a, 1.0 * TH * b)), layers, 2, dy});
             break;
         }
         case 6: {  // stadium: a long block in steps
@@ -90,9 +90,9 @@ Figure BuildClassic(int variant, double scale, Rng& rng, const Style& style) {
         }
         default: {  // dragonfly: long body, four wings
             const double h = 3.8 * TH * b;
-            parts.push_back({M(Capsule(0, -h * 0.6, 0, h, 1.05 * TW) |
-                               Circle(0, -h * 0.75, 1.4 * TW)),
-                             layers, 0, 2});
+            parts.push_back(
+                {M(Capsule(0, -h * 0.6, 0, h, 1.05 * TW) | Circle(0, -h * 0.75, 1.4 * TW)), layers,
+                 0, 2});
             parts.push_back(
                 {M(Symmetric(Ellipse(3.4 * TW * a, -1.4 * TH, 2.9 * TW * a, 0.95 * TH)) |
                    Symmetric(Ellipse(3.0 * TW * a, 0.6 * TH, 2.5 * TW * a, 0.9 * TH))),
@@ -143,8 +143,8 @@ Figure BuildPyramid(int variant, double scale, Rng& rng, const Style& style) {
         }
         case 5: {  // five pyramids: four round a taller one
             const double w = 1.9 * TW * a, h = 1.2 * TH * b;
-            const Shape small = Box(3.2 * TW * a, -3.2 * TH * b, 3.2 * TW * a + 2 * w,
-                                    -3.2 * TH * b + 2 * h);
+            const Shape small =
+                Box(3.2 * TW * a, -3.2 * TH * b, 3.2 * TW * a + 2 * w, -3.2 * TH * b + 2 * h);
             parts.push_back({M(Symmetric(small) | Symmetric(Scaled(small, 1, -1))),
                              std::max(2, layers - 1), 2, dy});
             parts.push_back({M(Box(-2.6 * TW, -1.7 * TH, 2.6 * TW, 1.7 * TH)), layers + 1, 2, dy});

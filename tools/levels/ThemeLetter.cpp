@@ -56,10 +56,10 @@ constexpr std::array<Glyph, 36> kFont{{
 
 // Level texts in pack order: the alphabet, the digits, then two- and three-character words.
 constexpr std::array<std::string_view, 60> kTexts{
-    "A",  "B",  "C",  "D",  "E",  "F",  "G",  "H",   "I",   "J",   "K",   "L",
-    "M",  "N",  "O",  "P",  "Q",  "R",  "S",  "T",   "U",   "V",   "W",   "X",
-    "Y",  "Z",  "0",  "1",  "2",  "3",  "4",  "5",   "6",   "7",   "8",   "9",
-    "GO", "UP", "OK", "HI", "NO", "ON", "ME", "WE",  "OX",  "24",  "99",  "42",
+    "A",   "B",   "C",   "D",   "E",   "F",   "G",   "H",   "I",   "J",   "K",   "L",
+    "M",   "N",   "O",   "P",   "Q",   "R",   "S",   "T",   "U",   "V",   "W",   "X",
+    "Y",   "Z",   "0",   "1",   "2",   "3",   "4",   "5",   "6",   "7",   "8",   "9",
+    "GO",  "UP",  "OK",  "HI",  "NO",  "ON",  "ME",  "WE",  "OX",  "24",  "99",  "42",
     "SUN", "JOY", "WIN", "TOP", "FUN", "ACE", "ZEN", "SKY", "ART", "BIG", "100", "365"};
 
 const Glyph* Find(char ch) {
@@ -71,7 +71,9 @@ const Glyph* Find(char ch) {
 
 }  // namespace
 
-int LetterTextCount() { return static_cast<int>(kTexts.size()); }
+int LetterTextCount() {
+    return static_cast<int>(kTexts.size());
+}
 
 Figure BuildLetter(int variant, double /*scale*/, Rng& rng, const Style& style) {
     const std::string_view text = kTexts[variant % kTexts.size()];
@@ -94,7 +96,8 @@ Figure BuildLetter(int variant, double /*scale*/, Rng& rng, const Style& style) 
             for (int c = 0; c < 5; ++c) {
                 if (g->rows[r][c] != '#') continue;
                 for (int i = 0; i < 2; ++i) {
-                    for (int j = 0; j < pixelCols; ++j) mask.Set(top + 2 * r + i, x0 + c * pixelCols + j, true);
+                    for (int j = 0; j < pixelCols; ++j)
+                        mask.Set(top + 2 * r + i, x0 + c * pixelCols + j, true);
                 }
             }
         }
@@ -107,7 +110,8 @@ Figure BuildLetter(int variant, double /*scale*/, Rng& rng, const Style& style) 
     const int layers = single ? (variant < 13 ? 2 : 3) : (count == 2 ? 4 : 2);
     for (int layer = 1; layer < std::min(layers, style.maxLayers); ++layer) {
         const bool ridge = single && layer >= 2 && rng.Chance(0.5 + style.offsetShare);
-        if (kit::AddLay(f, layer, mask, ridge ? kit::Lay::OffsetColumns : kit::Lay::Straight) == 0) {
+        if (kit::AddLay(f, layer, mask, ridge ? kit::Lay::OffsetColumns : kit::Lay::Straight) ==
+            0) {
             break;
         }
     }

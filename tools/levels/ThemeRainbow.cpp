@@ -22,9 +22,12 @@ Shape Arc(double cx, double cy, double rx, double ry, double t, double below = 0
 // Heights of n bands: rising inwards, outwards, or alternating.
 int BandHeight(int kind, int i, int n, int layers) {
     switch (kind) {
-        case 0: return std::max(1, layers - (n - 1 - i));  // inner bands tallest
-        case 1: return std::max(1, layers - i);            // outer bands tallest
-        default: return i % 2 == 0 ? layers : std::max(1, layers - 1);
+        case 0:
+            return std::max(1, layers - (n - 1 - i));  // inner bands tallest
+        case 1:
+            return std::max(1, layers - i);  // outer bands tallest
+        default:
+            return i % 2 == 0 ? layers : std::max(1, layers - 1);
     }
 }
 
@@ -33,8 +36,8 @@ int BandHeight(int kind, int i, int n, int layers) {
 Figure BuildRainbow(int variant, double scale, Rng& rng, const Style& style) {
     const int layers = kit::PickLayers(style, rng);
     const int bands = rng.Range(3, 4);
-    const double t = rng.Real(1.25, 1.7);     // band thickness in tiles
-    const double gap = rng.Real(0.3, 0.7);    // gap between bands in tiles
+    const double t = rng.Real(1.25, 1.7);   // band thickness in tiles
+    const double gap = rng.Real(0.3, 0.7);  // gap between bands in tiles
     const double a = rng.Real(0.9, 1.1);
     const int kind = rng.Range(0, 2);
     const double wave = rng.Real(0.6, 1.2);
@@ -58,8 +61,8 @@ Figure BuildRainbow(int variant, double scale, Rng& rng, const Style& style) {
             const double rx = 4.2 * TW * a, ry = 5.0 * TH;
             addBands([&](int i) {
                 const double d = i * (t * 0.9 + gap * 0.7);
-                return Symmetric(Arc(4.4 * TW * a, 2.6 * TH, rx - d * TW, ry - d * TH, t * 0.9,
-                                     0.4 * TH));
+                return Symmetric(
+                    Arc(4.4 * TW * a, 2.6 * TH, rx - d * TW, ry - d * TH, t * 0.9, 0.4 * TH));
             });
             break;
         }

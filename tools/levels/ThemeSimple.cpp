@@ -10,8 +10,8 @@ constexpr double TH = 114.0;  // a tile's height
 
 Shape SimpleShape(int variant, double a, double b, double t) {
     // a, b: width and height factors; t: a stroke factor. Sizes are for scale 1.
-    const double w = 6.0 * TW * a;   // half width
-    const double h = 3.4 * TH * b;   // half height
+    const double w = 6.0 * TW * a;    // half width
+    const double h = 3.4 * TH * b;    // half height
     const double s = (1.0 + t) * TW;  // stroke half width
     switch (variant % 16) {
         case 0:  // block
@@ -26,8 +26,12 @@ Shape SimpleShape(int variant, double a, double b, double t) {
         case 4:  // ring
             return Ellipse(0, 0, w, h) - Ellipse(0, 0, w - 2.2 * s, h - 2.2 * s * TH / TW * 0.7);
         case 5:  // hourglass
-            return Polygon({{-w * 0.8, -h}, {w * 0.8, -h}, {s * 0.6, 0}, {w * 0.8, h},
-                            {-w * 0.8, h}, {-s * 0.6, 0}});
+            return Polygon({{-w * 0.8, -h},
+                            {w * 0.8, -h},
+                            {s * 0.6, 0},
+                            {w * 0.8, h},
+                            {-w * 0.8, h},
+                            {-s * 0.6, 0}});
         case 6:  // arrow
             return Polygon({{0, -h}, {w * 0.85, -h * 0.05}, {-w * 0.85, -h * 0.05}}) |
                    Box(-s, -h * 0.1, s, h);
@@ -48,8 +52,14 @@ Shape SimpleShape(int variant, double a, double b, double t) {
         case 13:  // smile
             return Ellipse(0, -h * 0.2, w, h * 1.1) - Ellipse(0, -h * 0.75, w * 1.05, h * 1.2);
         case 14:  // bow
-            return Polygon({{-w, -h}, {-s * 0.3, -h * 0.15}, {s * 0.3, -h * 0.15}, {w, -h},
-                            {w, h}, {s * 0.3, h * 0.15}, {-s * 0.3, h * 0.15}, {-w, h}});
+            return Polygon({{-w, -h},
+                            {-s * 0.3, -h * 0.15},
+                            {s * 0.3, -h * 0.15},
+                            {w, -h},
+                            {w, h},
+                            {s * 0.3, h * 0.15},
+                            {-s * 0.3, h * 0.15},
+                            {-w, h}});
         default:  // steps
             return Symmetric(Box(-w * 0.2, h * 0.35, w, h) | Box(w * 0.2, -h * 0.25, w, h) |
                              Box(w * 0.6, -h, w, h));

@@ -44,9 +44,10 @@ Figure BuildTower(int variant, double scale, Rng& rng, const Style& style) {
                 const int h = std::max(2, layers - (rise ? n - 1 - i : i));
                 parts.push_back({M(Symmetric(TowerAt(x, 0, 2, 3))), h});
             }
-            if (walls) parts.push_back({M(Box(-(1.5 + 3.5 * (n - 1)) * TW * a, -0.5 * TH,
-                                              (1.5 + 3.5 * (n - 1)) * TW * a, 0.5 * TH)),
-                                        1});
+            if (walls)
+                parts.push_back({M(Box(-(1.5 + 3.5 * (n - 1)) * TW * a, -0.5 * TH,
+                                       (1.5 + 3.5 * (n - 1)) * TW * a, 0.5 * TH)),
+                                 1});
             parts.push_back({M(TowerAt(0, 0, 1, 5)), std::max(1, layers - 2)});
             break;
         }
@@ -69,9 +70,9 @@ Figure BuildTower(int variant, double scale, Rng& rng, const Style& style) {
             for (int i = 0; i < 4; ++i) {
                 const double x = (1.0 + 2.2 * i) * TW * a;
                 const double h = heights[i];
-                parts.push_back({M(Symmetric(Box(x - 1.0 * TW, 3.5 * TH - h * TH, x + 1.0 * TW,
-                                                 3.5 * TH))),
-                                 std::max(1, static_cast<int>(std::lround(h * layers / 6.0)))});
+                parts.push_back(
+                    {M(Symmetric(Box(x - 1.0 * TW, 3.5 * TH - h * TH, x + 1.0 * TW, 3.5 * TH))),
+                     std::max(1, static_cast<int>(std::lround(h * layers / 6.0)))});
             }
             parts.push_back({M(Box(-9.0 * TW * a, 3.5 * TH, 9.0 * TW * a, 4.3 * TH)), 1});
             break;
@@ -91,9 +92,10 @@ Figure BuildTower(int variant, double scale, Rng& rng, const Style& style) {
                 ring.push_back(TowerAt(dx * 4.6 * TW * a, dy * 2.8 * TH, 2, 1.6));
             }
             parts.push_back({M(Union(ring)), std::max(2, layers - 2)});
-            if (walls) parts.push_back({M(Ellipse(0, 0, 4.2 * TW * a, 2.4 * TH) -
-                                          Ellipse(0, 0, 3.1 * TW * a, 1.5 * TH)),
-                                        1});
+            if (walls)
+                parts.push_back({M(Ellipse(0, 0, 4.2 * TW * a, 2.4 * TH) -
+                                   Ellipse(0, 0, 3.1 * TW * a, 1.5 * TH)),
+                                 1});
             break;
         }
         default: {  // stair of towers rising to the middle
@@ -133,8 +135,8 @@ Figure BuildBridge(int variant, double scale, Rng& rng, const Style& style) {
         case 1: {  // suspension bridge: two tall towers and the cables between
             const double tx = 4.2 * TW * a;
             parts.push_back({M(Box(-w, 0.6 * TH, w, (0.6 + deck) * TH)), 2});
-            parts.push_back({M(Symmetric(Box(tx - 0.9 * TW, -3.6 * TH, tx + 0.9 * TW, 3.6 * TH))),
-                             layers + 1});
+            parts.push_back(
+                {M(Symmetric(Box(tx - 0.9 * TW, -3.6 * TH, tx + 0.9 * TW, 3.6 * TH))), layers + 1});
             parts.push_back({M(Symmetric(Capsule(tx, -3.0 * TH, w, 0.6 * TH, 0.7 * TW) |
                                          Capsule(tx, -3.0 * TH, 0.0, 0.4 * TH, 0.7 * TW))),
                              1});
@@ -160,24 +162,25 @@ Figure BuildBridge(int variant, double scale, Rng& rng, const Style& style) {
             break;
         }
         case 3: {  // humpback footbridge with stairs at both ends
-            const Shape hump = (Ellipse(0, 3.4 * TH, 6.6 * TW * a, 5.2 * TH) -
-                                Ellipse(0, 3.4 * TH, 6.6 * TW * a - deck * 1.6 * TW,
-                                        5.2 * TH - deck * 1.4 * TH)) &
-                               Box(-1e4, -1e4, 1e4, 3.0 * TH);
+            const Shape hump =
+                (Ellipse(0, 3.4 * TH, 6.6 * TW * a, 5.2 * TH) -
+                 Ellipse(0, 3.4 * TH, 6.6 * TW * a - deck * 1.6 * TW, 5.2 * TH - deck * 1.4 * TH)) &
+                Box(-1e4, -1e4, 1e4, 3.0 * TH);
             parts.push_back({M(hump), std::max(2, layers - 1)});
-            parts.push_back({M(Symmetric(Box(6.0 * TW * a, 2.2 * TH, 8.2 * TW * a, 3.8 * TH))),
-                             layers});
+            parts.push_back(
+                {M(Symmetric(Box(6.0 * TW * a, 2.2 * TH, 8.2 * TW * a, 3.8 * TH))), layers});
             parts.push_back({M(Box(-8.2 * TW * a, 3.8 * TH, 8.2 * TW * a, 4.3 * TH)), 1});
             break;
         }
         default: {  // drawbridge: two raised leaves between gate towers
             const double tx = 6.4 * TW * a;
-            parts.push_back({M(Symmetric(Box(tx - 1.2 * TW, -3.2 * TH, tx + 1.2 * TW, 3.2 * TH))),
-                             layers + 1});
             parts.push_back(
-                {M(Symmetric(Polygon({{0.4 * TW, -3.0 * TH}, {tx - 1.2 * TW, 0.2 * TH},
-                                      {tx - 1.2 * TW, 2.0 * TH}, {0.4 * TW, -0.6 * TH}}))),
-                 std::max(2, layers - 1)});
+                {M(Symmetric(Box(tx - 1.2 * TW, -3.2 * TH, tx + 1.2 * TW, 3.2 * TH))), layers + 1});
+            parts.push_back({M(Symmetric(Polygon({{0.4 * TW, -3.0 * TH},
+                                                  {tx - 1.2 * TW, 0.2 * TH},
+                                                  {tx - 1.2 * TW, 2.0 * TH},
+                                                  {0.4 * TW, -0.6 * TH}}))),
+                             std::max(2, layers - 1)});
             parts.push_back({M(Box(-tx - 2.2 * TW, 2.0 * TH, tx + 2.2 * TW, 3.0 * TH)), 1});
             break;
         }
@@ -199,8 +202,8 @@ Figure BuildFrame(int variant, double scale, Rng& rng, const Style& style) {
     };
     std::vector<Part> parts;
     const double w = 7.6 * TW * a, h = 3.9 * TH * b;
-    const Shape cornerBlocks = Symmetric(Box(w - 2.0 * TW, -h, w, -h + 1.8 * TH) |
-                                         Box(w - 2.0 * TW, h - 1.8 * TH, w, h));
+    const Shape cornerBlocks =
+        Symmetric(Box(w - 2.0 * TW, -h, w, -h + 1.8 * TH) | Box(w - 2.0 * TW, h - 1.8 * TH, w, h));
     switch (variant % 7) {
         case 0:  // picture frame with raised corners
             parts.push_back({M(frame(w, h, t)), std::max(2, layers - 1), 1, 0});
@@ -211,11 +214,12 @@ Figure BuildFrame(int variant, double scale, Rng& rng, const Style& style) {
             parts.push_back({M(frame(w - (t + 1.2) * TW, h - (t + 0.9) * TH, t * 0.9)), layers});
             break;
         case 2: {  // oval frame with a crest above and below
-            parts.push_back({M(Ellipse(0, 0, w, h) -
-                               Ellipse(0, 0, w - t * 1.2 * TW, h - t * 1.1 * TH)),
-                             std::max(2, layers - 1)});
-            parts.push_back({M(Ellipse(0, -h, 1.6 * TW, 0.9 * TH) | Ellipse(0, h, 1.6 * TW, 0.9 * TH)),
-                             layers + 1, 2, 0});
+            parts.push_back(
+                {M(Ellipse(0, 0, w, h) - Ellipse(0, 0, w - t * 1.2 * TW, h - t * 1.1 * TH)),
+                 std::max(2, layers - 1)});
+            parts.push_back(
+                {M(Ellipse(0, -h, 1.6 * TW, 0.9 * TH) | Ellipse(0, h, 1.6 * TW, 0.9 * TH)),
+                 layers + 1, 2, 0});
             break;
         }
         case 3:  // window: frame and cross bars
@@ -263,8 +267,9 @@ Figure BuildCastle(int variant, double scale, Rng& rng, const Style& style) {
         case 0: {  // curtain wall: battlements, corner towers, a gate and the keep behind
             const double w = 5.6 * TW * a;
             Shape wall = Box(-w, -0.4 * TH, w, 3.6 * TH * b) | Crenels(-0.4 * TH, w);
-            if (gate) wall = wall - (Ellipse(0, 2.4 * TH * b, 1.1 * TW, 1.0 * TH) |
-                                     Box(-1.1 * TW, 2.4 * TH * b, 1.1 * TW, 4.0 * TH));
+            if (gate)
+                wall = wall - (Ellipse(0, 2.4 * TH * b, 1.1 * TW, 1.0 * TH) |
+                               Box(-1.1 * TW, 2.4 * TH * b, 1.1 * TW, 4.0 * TH));
             parts.push_back({M(wall), std::max(2, layers - 2)});
             parts.push_back({M(Symmetric(Box(w, -2.4 * TH, w + 2.2 * TW, 3.6 * TH * b) |
                                          Box(w, -3.4 * TH, w + 0.8 * TW, -2.4 * TH) |
@@ -275,28 +280,29 @@ Figure BuildCastle(int variant, double scale, Rng& rng, const Style& style) {
         }
         case 1: {  // fortress from above: walls, round corner towers and a keep
             const double w = 6.0 * TW * a, h = 3.2 * TH * b;
-            parts.push_back({M(Box(-w, -h, w, h) - Box(-w + 1.2 * TW, -h + 1.0 * TH, w - 1.2 * TW,
-                                                       h - 1.0 * TH)),
+            parts.push_back({M(Box(-w, -h, w, h) -
+                               Box(-w + 1.2 * TW, -h + 1.0 * TH, w - 1.2 * TW, h - 1.0 * TH)),
                              std::max(2, layers - 2)});
-            parts.push_back({M(Symmetric(Circle(w, -h, 1.6 * TW) | Circle(w, h, 1.6 * TW))),
-                             layers});
+            parts.push_back(
+                {M(Symmetric(Circle(w, -h, 1.6 * TW) | Circle(w, h, 1.6 * TW))), layers});
             parts.push_back({M(Box(-1.6 * TW, -1.0 * TH, 1.6 * TW, 1.0 * TH)), layers + 1});
             break;
         }
         case 2: {  // palace: a domed hall between wings and towers
-            parts.push_back({M(Box(-7.6 * TW * a, 0.8 * TH, 7.6 * TW * a, 3.8 * TH)),
-                             std::max(2, layers - 2)});
-            parts.push_back({M(Ellipse(0, 0.8 * TH, 3.2 * TW, 3.2 * TH) & Box(-1e4, -1e4, 1e4, 0.8 * TH)),
-                             layers, 2, 1});
-            parts.push_back({M(Symmetric(Box(5.2 * TW * a, -2.8 * TH, 6.8 * TW * a, 0.8 * TH))),
-                             layers + 1});
+            parts.push_back(
+                {M(Box(-7.6 * TW * a, 0.8 * TH, 7.6 * TW * a, 3.8 * TH)), std::max(2, layers - 2)});
+            parts.push_back(
+                {M(Ellipse(0, 0.8 * TH, 3.2 * TW, 3.2 * TH) & Box(-1e4, -1e4, 1e4, 0.8 * TH)),
+                 layers, 2, 1});
+            parts.push_back(
+                {M(Symmetric(Box(5.2 * TW * a, -2.8 * TH, 6.8 * TW * a, 0.8 * TH))), layers + 1});
             if (gate) parts.push_back({M(Box(-0.6 * TW, -4.0 * TH, 0.6 * TW, -2.6 * TH)), 1});
             break;
         }
         case 3: {  // keep: one tall tower with battlements over low walls
-            parts.push_back({M(Box(-2.4 * TW, -3.0 * TH, 2.4 * TW, 3.8 * TH) |
-                               Crenels(-3.0 * TH, 2.4 * TW)),
-                             layers + 1});
+            parts.push_back(
+                {M(Box(-2.4 * TW, -3.0 * TH, 2.4 * TW, 3.8 * TH) | Crenels(-3.0 * TH, 2.4 * TW)),
+                 layers + 1});
             parts.push_back({M(Box(-7.4 * TW * a, 1.4 * TH, 7.4 * TW * a, 3.8 * TH) |
                                Crenels(1.4 * TH, 7.4 * TW * a)),
                              std::max(1, layers - 2)});

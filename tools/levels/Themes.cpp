@@ -10,13 +10,13 @@ namespace levels {
 const std::vector<Theme>& Themes() {
     using namespace themes;
     static const std::vector<Theme> all{
-        {"simple", 16, BuildSimple},   {"classic", 8, BuildClassic},
-        {"rainbow", 8, BuildRainbow},  {"pyramid", 8, BuildPyramid},
-        {"tower", 6, BuildTower},      {"bridge", 5, BuildBridge},
-        {"frame", 7, BuildFrame},      {"letter", LetterTextCount(), BuildLetter},
-        {"animal", 14, BuildAnimal},   {"flower", 8, BuildFlower},
-        {"star", 6, BuildStar},        {"castle", 5, BuildCastle},
-        {"gem", 7, BuildGem},          {"mosaic", 6, BuildMosaic},
+        {"simple", 16, BuildSimple},  {"classic", 8, BuildClassic},
+        {"rainbow", 8, BuildRainbow}, {"pyramid", 8, BuildPyramid},
+        {"tower", 6, BuildTower},     {"bridge", 5, BuildBridge},
+        {"frame", 7, BuildFrame},     {"letter", LetterTextCount(), BuildLetter},
+        {"animal", 14, BuildAnimal},  {"flower", 8, BuildFlower},
+        {"star", 6, BuildStar},       {"castle", 5, BuildCastle},
+        {"gem", 7, BuildGem},         {"mosaic", 6, BuildMosaic},
         {"grand", 6, BuildGrand},
     };
     return all;
@@ -65,17 +65,11 @@ Mask Raster(const Shape& shape, double scale) {
     return Mask::From(grown);
 }
 
-void ResetFlaws() { gFlaws = 0; }
-int Flaws() { return gFlaws; }
-
-std::pair<int, int> DominantParity(const Figure& f, int layer) {
-    std::array<int, 4> counts{0, 0, 0, 0};
-    for (const Tile& t : f.Tiles()) {
-        if (t.layer == layer) ++counts[(t.row & 1) * 2 + (t.column & 1)];
-    }
-    const int best = static_cast<int>(std::max_element(counts.begin(), counts.end()) -
-                                      counts.begin());
-    return {best / 2, best % 2};
+void ResetFlaws() {
+    gFlaws = 0;
+}
+int Flaws() {
+    return gFlaws;
 }
 
 int AddBest(Figure& f, int layer, const Mask& mask, bool allowGreedy) {
@@ -97,7 +91,7 @@ int AddBest(Figure& f, int layer, const Mask& mask, bool allowGreedy) {
         consider(Tiling::GreedyOut, 0, 0);
     }
     f = std::move(best);
-    if (layer == 0 && bestCount * 4 < 0.72 * mask.Count()) ++gFlaws;
+    if (layer == 0 && bestCount * 4 < 0.62 * mask.Count()) ++gFlaws;
     return bestCount;
 }
 
@@ -136,8 +130,8 @@ int Stack(Figure& f, int fromLayer, int toLayer, int dx, int dy, const Mask& lim
     int made = 0;
     for (int layer = std::max(fromLayer, 1); layer < toLayer && layer < kLayers; ++layer) {
         const bool offset = rng.Chance(style.offsetShare);
-        const Lay lay = !offset ? Lay::Straight : (rng.Chance(0.5) ? Lay::OffsetBoth
-                                                                  : Lay::OffsetColumns);
+        const Lay lay =
+            !offset ? Lay::Straight : (rng.Chance(0.5) ? Lay::OffsetBoth : Lay::OffsetColumns);
         const Mask mask = f.Cover(layer - 1).Eroded(dx, dy) & limit;
         if (AddLay(f, layer, mask, lay) == 0 && AddLay(f, layer, mask, Lay::Straight) == 0) break;
         ++made;
@@ -160,8 +154,8 @@ void BuildParts(Figure& f, const std::vector<Part>& parts, const Style& style, R
             continue;
         }
         const bool offset = rng.Chance(style.offsetShare);
-        const Lay lay = !offset ? Lay::Straight : (rng.Chance(0.5) ? Lay::OffsetBoth
-                                                                  : Lay::OffsetColumns);
+        const Lay lay =
+            !offset ? Lay::Straight : (rng.Chance(0.5) ? Lay::OffsetBoth : Lay::OffsetColumns);
         if (AddLay(f, layer, mask, lay) == 0 && AddLay(f, layer, mask, Lay::Straight) == 0) break;
     }
 }

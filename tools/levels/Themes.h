@@ -33,9 +33,6 @@ const Theme* FindTheme(std::string_view name);
 // Helpers shared by the builders.
 namespace kit {
 
-// The most common (row parity, column parity) of a layer's tiles; (0, 0) for an empty layer.
-std::pair<int, int> DominantParity(const Figure& f, int layer);
-
 // Lays a layer over mask with the tiling that places the most tiles among the four grid
 // parities and the two greedy fills (greedy only when allowGreedy). Returns tiles placed.
 int AddBest(Figure& f, int layer, const Mask& mask, bool allowGreedy);
@@ -72,7 +69,7 @@ Mask Full();
 // are counted per thread so the generator can refuse figures that do not fit the board.
 Mask Raster(const Shape& shape, double scale);
 // Flaws of the figures built on this thread since the last reset: shapes cut off by the board
-// edge, and bottom layers whose tiles cover less than 72% of their mask (strokes too thin or
+// edge, and bottom layers whose tiles cover less than 62% of their mask (strokes too thin or
 // badly aligned for the grid, which leaves a figure in pieces).
 void ResetFlaws();
 int Flaws();

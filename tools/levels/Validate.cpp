@@ -55,8 +55,8 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                            : comma - start));
+        fields.push_back(line.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) return fields;
         start = comma + 1;
     }
@@ -100,8 +100,8 @@ void CheckTimeFile(const std::string* text, int& linesRead, std::vector<std::str
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     linesRead = static_cast<int>(lines.size());
     if (linesRead != kNormalLevels) {
-        problems.push_back(kTimePath + ": holds " + std::to_string(linesRead) + " lines, expected " +
-                           std::to_string(kNormalLevels));
+        problems.push_back(kTimePath + ": holds " + std::to_string(linesRead) +
+                           " lines, expected " + std::to_string(kNormalLevels));
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         for (const std::string& message : CheckTimeLine(lines[i])) {
@@ -227,7 +227,8 @@ CheckReport CheckTexts(const LevelFileTexts& texts) {
     CheckReport report;
     std::map<std::string, std::string> seen;
     for (int p = 0; p < kPackCount; ++p) {
-        const std::string* text = p < static_cast<int>(texts.packs.size()) ? texts.packs[p] : nullptr;
+        const std::string* text =
+            p < static_cast<int>(texts.packs.size()) ? texts.packs[p] : nullptr;
         CheckLayoutFile(NormalPackPath(p), text, kLevelsPerPack, report.normal, seen,
                         report.problems);
     }

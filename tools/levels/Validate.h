@@ -21,9 +21,9 @@ std::vector<std::string> CheckLayoutRules(const Layout& layout);
 std::vector<std::string> CheckTimeLine(std::string_view line);
 
 struct CheckReport {
-    int normal = 0;  // level lines read from the normal packs
-    int daily = 0;   // level lines read from the daily file
-    int times = 0;   // lines read from the time table
+    int normal = 0;                     // level lines read from the normal packs
+    int daily = 0;                      // level lines read from the daily file
+    int times = 0;                      // lines read from the time table
     std::vector<std::string> problems;  // "path:line: message" or "path: message"
 
     std::string Summary() const;  // "1200 normal, 360 daily, 1200 times, 0 problems"

@@ -22,7 +22,8 @@ constexpr const char* kUsage =
     "       jadeloom-levels stats [--root DIR] [--deals N] [--faces N] [--seed N] [--json]\n"
     "       jadeloom-levels render LEVEL FILE.png [--root DIR]\n"
     "         LEVEL: a normal level id 0-1199, P/L (pack P, line L, from 1), dN (daily id N),\n"
-    "         pP (every level of pack P on one sheet) or daily (the daily file on sheets of 60)\n"
+    "         pP (every level of pack P on one sheet), dA-B (daily ids A to B on one sheet)\n"
+    "         or daily (the whole daily file on one sheet)\n"
     "       jadeloom-levels generate [--root DIR] [--seed N] [--packs N] [--daily N] [--no-times]\n"
     "       jadeloom-levels preview THEME FILE.png [--tiles N] [--count N] [--seed N]\n"
     "DIR is the resources folder (default: the shipped one).\n";
@@ -141,6 +142,14 @@ bool SelectLevels(const Args& args, const std::string& level, std::vector<Layout
     if (level.size() > 1 && level[0] == 'd' && ParseNumber(level.substr(1), a)) {
         return pick(kPackCount, a);
     }
+    const std::size_t dash = level.find('-');
+    if (level.size() > 1 && level[0] == 'd' && dash != std::string::npos &&
+        ParseNumber(level.substr(1, dash - 1), a) && ParseNumber(level.substr(dash + 1), b)) {
+        for (long long id = a; id <= b; ++id) {
+            if (!pick(kPackCount, id)) return false;
+        }
+        return !out.empty();
+    }
     if (slash != std::string::npos && ParseNumber(level.substr(0, slash), a) &&
         ParseNumber(level.substr(slash + 1), b)) {
         if (a < 1 || a > kPackCount) {
@@ -174,8 +183,8 @@ int Render(const Args& args) {
         std::fprintf(stderr, "jadeloom-levels: %s\n", error.c_str());
         return 1;
     }
-    const Image image = layouts.size() == 1 ? RenderLayout(layouts.front())
-                                            : RenderSheet(layouts, 6);
+    const Image image =
+        layouts.size() == 1 ? RenderLayout(layouts.front()) : RenderSheet(layouts, 6);
     return SavePicture(image, args.positional[1]) ? 0 : 1;
 }
 
@@ -185,10 +194,11 @@ int Preview(const Args& args) {
         return 2;
     }
     const std::vector<Layout> layouts =
-        PreviewTheme(args.positional[0], static_cast<int>(args.tiles),
-                     static_cast<int>(args.count), args.seed >= 0 ? args.seed : kDefaultSeed);
+        PreviewTheme(args.positional[0], static_cast<int>(args.tiles), static_cast<int>(args.count),
+                     args.seed >= 0 ? args.seed : kDefaultSeed);
     if (layouts.empty()) {
-        std::fprintf(stderr, "jadeloom-levels: no figures for \"%s\"\n", args.positional[0].c_str());
+        std::fprintf(stderr, "jadeloom-levels: no figures for \"%s\"\n",
+                     args.positional[0].c_str());
         return 1;
     }
     for (std::size_t i = 0; i < layouts.size(); ++i) {

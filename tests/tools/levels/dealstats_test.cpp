@@ -47,9 +47,9 @@ TEST(PractisedPlayer, TimeIsShowPlusPairsPlusTheLastFlight) {
     PlayerModel model;
     Rng rng(1);
     // One layer shown, one pair found among two free tiles, then the flight to the display.
-    EXPECT_DOUBLE_EQ(PractisedSeconds(two, model, rng),
-                     model.showPerLayer + model.perPair + 2 * model.perFreeTile +
-                         model.afterLastPair);
+    EXPECT_DOUBLE_EQ(
+        PractisedSeconds(two, model, rng),
+        model.showPerLayer + model.perPair + 2 * model.perFreeTile + model.afterLastPair);
 }
 
 TEST(PractisedPlayer, ScanTimeFollowsTheFreeTilesLeft) {

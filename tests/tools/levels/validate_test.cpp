@@ -14,7 +14,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-std::string Line(const Layout& layout) { return EncodeLine(layout); }
+std::string Line(const Layout& layout) {
+    return EncodeLine(layout);
+}
 
 TEST(LevelLine, EncodesEveryFieldAndReadsBackAsTheGameDoes) {
     const Layout layout{{0, 0, 0}, {0, 0, 2}, {0, 15, 33}, {1, 0, 1}, {8, 3, 4}};
@@ -80,20 +82,25 @@ struct RuleCase {
 TEST(LayoutRules, EachRuleOnASmallLayout) {
     const std::vector<RuleCase> cases{
         {"two tiles side by side", {{0, 0, 0}, {0, 0, 2}}, ""},
-        {"tile over two tiles, half a tile off", {{0, 0, 0}, {0, 0, 2}, {1, 0, 1}, {1, 2, 1}},
+        {"tile over two tiles, half a tile off",
+         {{0, 0, 0}, {0, 0, 2}, {1, 0, 1}, {1, 2, 1}},
          "not resting"},
-        {"tile centred on four", {{0, 0, 0}, {0, 0, 2}, {0, 2, 0}, {0, 2, 2}, {1, 1, 1}, {0, 6, 0}},
+        {"tile centred on four",
+         {{0, 0, 0}, {0, 0, 2}, {0, 2, 0}, {0, 2, 2}, {1, 1, 1}, {0, 6, 0}},
          ""},
         {"tile exactly on another", {{0, 4, 4}, {1, 4, 4}}, ""},
         {"odd count", {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}}, "has an odd number of tiles (3)"},
         {"one tile", {{0, 0, 0}}, "has 1 tiles, fewer than two"},
         {"empty", {}, "has 0 tiles, fewer than two"},
-        {"overlap on a layer", {{0, 0, 0}, {0, 1, 1}},
+        {"overlap on a layer",
+         {{0, 0, 0}, {0, 1, 1}},
          "1 tile overlapping another tile on the same layer (first: layer 0 row 1 column 1)"},
-        {"half off the tile below", {{0, 0, 0}, {1, 0, 1}, {0, 8, 8}, {0, 8, 10}},
+        {"half off the tile below",
+         {{0, 0, 0}, {1, 0, 1}, {0, 8, 8}, {0, 8, 10}},
          "1 tile not resting fully on tiles of the layer below (first: layer 1 row 0 column 1)"},
         {"floating above a gap", {{0, 0, 0}, {0, 0, 3}, {1, 0, 1}, {0, 6, 6}}, "not resting"},
-        {"column 34 wraps", {{0, 0, 32}, {0, 0, 34}},
+        {"column 34 wraps",
+         {{0, 0, 32}, {0, 0, 34}},
          "1 tile outside rows 0 to 15 and columns 0 to 33"},
         {"column 33 is the last", {{0, 0, 31}, {0, 0, 33}}, ""},
         {"row 15 is the last", {{0, 15, 0}, {0, 15, 2}}, ""},
@@ -115,8 +122,8 @@ TEST(LayoutRules, EachRuleOnASmallLayout) {
 TEST(LayoutRules, SeveralKindsGiveOneLineEach) {
     Layout layout{{0, 0, 0}, {0, 1, 1}, {1, 5, 5}};
     Normalise(layout);
-    EXPECT_THAT(CheckLayoutRules(layout),
-                ElementsAre(HasSubstr("odd number"), HasSubstr("overlap"), HasSubstr("not resting")));
+    EXPECT_THAT(CheckLayoutRules(layout), ElementsAre(HasSubstr("odd number"), HasSubstr("overlap"),
+                                                      HasSubstr("not resting")));
 }
 
 TEST(TimeLine, LimitsMustBeTwoGrowingWholeSeconds) {
@@ -155,7 +162,9 @@ struct FileSet {
         int n = 0;
         auto level = [&n]() {
             const int k = n++;
-            Layout layout{{0, 0, 0}, {0, 0, 2 + 2 * (k % 16)}, {0, 2 + k / 16 % 14, 0},
+            Layout layout{{0, 0, 0},
+                          {0, 0, 2 + 2 * (k % 16)},
+                          {0, 2 + k / 16 % 14, 0},
                           {0, 2 + k / 16 % 14, 2 + 2 * (k / 224)}};
             Normalise(layout);
             return EncodeLine(layout) + "\n";
@@ -188,7 +197,8 @@ TEST(CheckTexts, ASoundSetHasNoProblems) {
 TEST(CheckTexts, BlankLinesAndCrLfEndsReadLikeThePlainFile) {
     FileSet files;
     std::string crlf;
-    for (char ch : files.packs[3]) crlf += ch == '\n' ? std::string("\r\n\r\n") : std::string(1, ch);
+    for (char ch : files.packs[3])
+        crlf += ch == '\n' ? std::string("\r\n\r\n") : std::string(1, ch);
     files.packs[3] = crlf;
     EXPECT_THAT(CheckTexts(files.Texts()).problems, IsEmpty());
 }
