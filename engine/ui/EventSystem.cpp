@@ -36,7 +36,7 @@ GameObject* FindHandler(GameObject* go) {
 
 // Calls fn on every enabled component of go implementing I; false when there was none.
 template <class I, class Fn>
-bool Execute(GameObject* go, Fn fn) {
+bool Execute(GameObject* go, PointerEventData& data, Fn fn) {
     if (!go || !go->activeInHierarchy()) return false;
     bool any = false;
     // Handlers may add components; walk by index over the list as it is.
@@ -44,7 +44,9 @@ bool Execute(GameObject* go, Fn fn) {
         Component* c = go->Components()[i].get();
         if (auto* h = dynamic_cast<I*>(c); h && Live(c)) {
             any = true;
+            data.currentHandler = c;
             fn(*h);
+            data.currentHandler = nullptr;
         }
     }
     return any;
@@ -172,10 +174,10 @@ void EventSystem::Process(const PointerInput& input) {
             s.press = press;
             s.drag = FindHandler<IDragHandler>(hit);
             Refresh(e, s);
-            Execute<IPointerDownHandler>(press, [&](auto& h) { h.OnPointerDown(e); });
+            Execute<IPointerDownHandler>(press, e, [&](auto& h) { h.OnPointerDown(e); });
             Refresh(e, s);
             Execute<IInitializePotentialDragHandler>(
-                e.pointerDrag, [&](auto& h) { h.OnInitializePotentialDrag(e); });
+                e.pointerDrag, e, [&](auto& h) { h.OnInitializePotentialDrag(e); });
             break;
         }
         case PointerAction::Move: {
@@ -188,17 +190,18 @@ void EventSystem::Process(const PointerInput& input) {
                 (input.position - d.pressPosition).Length() >= dragThreshold) {
                 d.dragging = true;
                 d.eligibleForClick = false;
-                Execute<IBeginDragHandler>(d.pointerDrag, [&](auto& h) { h.OnBeginDrag(d); });
+                Execute<IBeginDragHandler>(d.pointerDrag, d, [&](auto& h) { h.OnBeginDrag(d); });
                 Refresh(d, st);
                 // A press handler that is not the drag receiver lets go: the drag took the pointer.
                 if (d.pointerPress && d.pointerPress != d.pointerDrag) {
-                    Execute<IPointerUpHandler>(d.pointerPress, [&](auto& h) { h.OnPointerUp(d); });
+                    Execute<IPointerUpHandler>(d.pointerPress, d,
+                                               [&](auto& h) { h.OnPointerUp(d); });
                     st.press = nullptr;
                     Refresh(d, st);
                 }
             }
             if (d.dragging && d.pointerDrag)
-                Execute<IDragHandler>(d.pointerDrag, [&](auto& h) { h.OnDrag(d); });
+                Execute<IDragHandler>(d.pointerDrag, d, [&](auto& h) { h.OnDrag(d); });
             break;
         }
         case PointerAction::Up:
@@ -210,13 +213,13 @@ void EventSystem::Process(const PointerInput& input) {
             d.pointerCurrentRaycast = hit;
             Refresh(d, st);
             GameObject* press = d.pointerPress;
-            Execute<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(d); });
+            Execute<IPointerUpHandler>(press, d, [&](auto& h) { h.OnPointerUp(d); });
             if (input.action == PointerAction::Up && d.eligibleForClick && press &&
                 FindHandler<IPointerClickHandler>(hit) == press)
-                Execute<IPointerClickHandler>(press, [&](auto& h) { h.OnPointerClick(d); });
+                Execute<IPointerClickHandler>(press, d, [&](auto& h) { h.OnPointerClick(d); });
             Refresh(d, st);
             if (d.dragging && d.pointerDrag)
-                Execute<IEndDragHandler>(d.pointerDrag, [&](auto& h) { h.OnEndDrag(d); });
+                Execute<IEndDragHandler>(d.pointerDrag, d, [&](auto& h) { h.OnEndDrag(d); });
             st.down = false;
             st.press = nullptr;
             st.pressRaycast = nullptr;
@@ -232,7 +235,7 @@ void EventSystem::Process(const PointerInput& input) {
             e.position = input.position;
             e.scrollDelta = input.scrollDelta;
             e.pointerCurrentRaycast = Raycast(*scene, input.position);
-            Execute<IScrollHandler>(FindHandler<IScrollHandler>(e.pointerCurrentRaycast),
+            Execute<IScrollHandler>(FindHandler<IScrollHandler>(e.pointerCurrentRaycast), e,
                                     [&](auto& h) { h.OnScroll(e); });
             break;
         }

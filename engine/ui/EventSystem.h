@@ -49,6 +49,9 @@ struct PointerEventData {
     bool dragging = false;
     bool eligibleForClick = false;
     double clickTime = 0;
+    // The component the event system is calling now (a handler that forwards the event to another
+    // component leaves it pointing at itself).
+    const Component* currentHandler = nullptr;
 };
 
 class IPointerDownHandler {

@@ -140,15 +140,19 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
     velocity = {0, 0};
 }
 
+bool ScrollRect::Ignored(const PointerEventData& e) const {
+    return forwardedDragsOnly && e.currentHandler == this;
+}
+
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
-    if (!isActiveAndEnabled() || !content) return;
+    if (!isActiveAndEnabled() || !content || Ignored(e)) return;
     dragging_ = true;
     pointerStart_ = PointerInViewport(e.position);
     contentStart_ = content->rect().anchoredPosition;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
-    if (!dragging_ || !isActiveAndEnabled() || !content) return;
+    if (!dragging_ || !isActiveAndEnabled() || !content || Ignored(e)) return;
     Vec2 pos = contentStart_ + (PointerInViewport(e.position) - pointerStart_);
     Vec2 cur = content->rect().anchoredPosition;
     Vec2 offset = CalculateOffset(pos - cur);
@@ -161,8 +165,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentPosition(pos);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) {
-    dragging_ = false;
+void ScrollRect::OnEndDrag(PointerEventData& e) {
+    if (!Ignored(e)) dragging_ = false;
 }
 
 void ScrollRect::OnScroll(PointerEventData& e) {
@@ -312,6 +316,7 @@ void ScrollRect::BindFields(FieldBinder& binder) {
     binder.Bind("inertia", inertia);
     binder.Bind("decelerationRate", decelerationRate);
     binder.Bind("scrollSensitivity", scrollSensitivity);
+    binder.Bind("forwardedDragsOnly", forwardedDragsOnly);
 }
 
 }  // namespace engine::ui

@@ -33,6 +33,9 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;
     float scrollSensitivity = 1;
+    // When set, drags the event system delivers to this component are ignored and only those
+    // another component forwards are taken (a paging controller on the same object).
+    bool forwardedDragsOnly = false;
     // Units per second, while coasting and (measured) while dragging.
     Vec2 velocity;
     // Called with normalizedPosition whenever the content's position changes (checked each frame).
@@ -66,6 +69,7 @@ public:
 
 private:
     GameObject* ViewportObject() const;
+    bool Ignored(const PointerEventData& e) const;
     // A scene-root point in the content's parent space (where anchored positions are measured).
     Vec2 PointerInViewport(Vec2 rootPos) const;
     // How far the content must move to be back inside (zero when inside).

@@ -186,3 +186,38 @@ TEST_F(ScrollTest, APressStopsTheCoasting) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pager-like controller beside the scroll view: it passes drags on only once it has decided.
+class Forwarder : public Behaviour,
+                  public IBeginDragHandler,
+                  public IDragHandler,
+                  public IEndDragHandler {
+public:
+    ScrollRect* target = nullptr;
+    bool pass = false;
+    void OnBeginDrag(PointerEventData& e) override {
+        if (pass) target->OnBeginDrag(e);
+    }
+    void OnDrag(PointerEventData& e) override {
+        if (pass) target->OnDrag(e);
+    }
+    void OnEndDrag(PointerEventData& e) override {
+        if (pass) target->OnEndDrag(e);
+    }
+};
+
+TEST_F(ScrollTest, AControllerBesideTheViewDecidesWhichDragsItGets) {
+    auto* fwd = scroll->gameObject()->AddComponent<Forwarder>();
+    fwd->target = scroll;
+    scroll->forwardedDragsOnly = true;
+    scroll->decelerationRate = 0;
+    TestDrag(host, Vec2{0, -100}, Vec2{0, 100}, 0.2);
+    EXPECT_EQ(Y(), 0);  // the controller held it back
+    fwd->pass = true;
+    TestDrag(host, Vec2{0, -100}, Vec2{0, 100}, 0.2);
+    EXPECT_NEAR(Y(), 200 - 200.0f / 12, 0.01f);
+}
+
+}  // namespace
