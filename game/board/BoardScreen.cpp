@@ -98,6 +98,7 @@ void BindArray(engine::FieldBinder& binder, std::string_view name, std::array<T,
 }  // namespace
 
 void UIGame::BindFields(engine::FieldBinder& binder) {
+    UIDialog::BindFields(binder);
     binder.Bind("mMahjongBox", mMahjongBox);
     binder.Bind("mMahjongDrawer", mMahjongDrawer);
     binder.Bind("mMahjongDrawerMove", mMahjongDrawerMove);
@@ -110,11 +111,27 @@ void UIGame::BindFields(engine::FieldBinder& binder) {
     binder.Bind("mAutoFitToggle", mAutoFitToggle);
     binder.Bind("mAutoFitText", mAutoFitText);
     binder.Bind("mAutoFitAnim", mAutoFitAnim);
+    binder.Bind("mLevelID", mLevelID);
+    binder.Bind("mBestRecordText", mBestRecordText);
     binder.Bind("mStarTitle", mStarTitle);
+    binder.Bind("mLevel", mLevel);
+    binder.Bind("mBestRecord", mBestRecord);
+    binder.Bind("mStars", mStars);
     BindArray(binder, "mStarsOn", mStarsOn);
     BindArray(binder, "mStarsOff", mStarsOff);
+    binder.Bind("mTime", mTime);
+    binder.Bind("mCoinsText", mCoinsText);
+    binder.Bind("mHintText", mHintText);
     binder.Bind("mBottomAnim", mBottomAnim);
     binder.Bind("mBottomToggle", mBottomToggle);
+    binder.Bind("mShuffleOn", mShuffleOn);
+    binder.Bind("mShuffleOff", mShuffleOff);
+    binder.Bind("mPauseBtn", mPauseBtn);
+    binder.Bind("mCoinsBtn", mCoinsBtn);
+    binder.Bind("mHintBtn", mHintBtn);
+    binder.Bind("mShuffleBtn", mShuffleBtn);
+    binder.Bind("mShuffleDailyBtn", mShuffleDailyBtn);
+    binder.Bind("mAddCoinsBtn", mAddCoinsBtn);
 }
 
 void RegisterBoardComponents() {

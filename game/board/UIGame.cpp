@@ -1,4 +1,5 @@
-// The board screen: building, dealing, selection, pair removal, hints, shuffles and fitting.
+// The board screen: building, dealing, selection, pair removal, hints, shuffles and fitting
+// (the game flow around it is in UIGameFlow.cpp).
 #include "game/board/UIGame.h"
 
 #include <algorithm>
@@ -57,6 +58,7 @@ void UIGame::Awake() {
     mDataAutoFit = DataAutoFit::Load();
     // Setting the switch from the record is a no-op for AutoFit (same value).
     boardview::SetToggle(mAutoFitToggle, mDataAutoFit.autoFit);
+    WireButtons();
 }
 
 void UIGame::OnDestroy() {
@@ -454,42 +456,6 @@ engine::Routine UIGame::DoAutoFitNotice() {
 }
 
 // --- Game flow ---
-
-void UIGame::StartNewGame() {
-    mTotalLayers = 0;
-    mScale = 1;
-    mWin = false;
-    redealTimes = 10;
-    mPause = false;
-    mjList.clear();
-    auto& hooks = GetBoardHooks();
-    int chapter = 1;
-    int level = 1;
-    if (CurrentGameMode() == Define::GameMode::normal) {
-        const int id = hooks.presentLevelId ? hooks.presentLevelId() : 0;
-        chapter = id / 60 + 1;
-        level = id % 60 + 1;
-    } else {
-        level = hooks.dailyChallengeId ? hooks.dailyChallengeId() : 1;
-    }
-    mjList = DataLevelCsv::Instance()->GetLevelData(Define::GameModeName(CurrentGameMode()),
-                                                    chapter, level);
-    CreatBoard(mjList);
-}
-
-void UIGame::ReStartGame() {
-    ReSetTimeRecord();
-    HideBoard([this] {
-        RecycleAllMj();
-        StartNewGame();
-    });
-}
-
-void UIGame::GameWin() {
-    mWin = true;
-    SetBottomToggle(false);
-    HideBoard(nullptr);
-}
 
 void UIGame::ShowNoMatch() {
     auto& hooks = GetBoardHooks();

@@ -1,8 +1,6 @@
-// The board screen: builds and deals a level's tiles, routes selections, removes pairs, fits.
-//
-// The timer, stars, dialogs and buttons of the screen build on the virtual operations below
-// (GameWin, ReStartGame, StartNewGame, ShowNoMatch, ReSetTimeRecord); the board parts here
-// call them at the moments the game flow needs.
+// The board screen: builds and deals a level's tiles, routes selections, removes pairs, fits the
+// board, and runs the game around it: the timer and stars, the win, restart, next level and
+// give-up, the pause dialog and the bottom bar's buttons.
 #pragma once
 
 #include <array>
@@ -11,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/TweenComponent.h"
@@ -19,8 +16,10 @@
 #include "game/board/DataAutoFit.h"
 #include "game/board/Define.h"
 #include "game/board/UIMahjong.h"
+#include "game/shell/ScreenContracts.h"
+#include "game/shell/UIDialog.h"
 
-class UIGame : public engine::Behaviour {
+class UIGame : public UIDialog, public IBoardScreen {
 public:
     using Callback = std::function<void()>;
 
@@ -57,16 +56,38 @@ public:
     const std::string mDataAutoFitName = "DataAutoFit";
     float mScale = 1;
 
-    // --- Game flow state the board reads and sets ---
-    engine::GameObject* mStarTitle = nullptr;
+    // --- Game flow (texts are objects carrying a text widget) ---
+    engine::GameObject* mLevelID = nullptr;         // "Stage " + level number (normal mode)
+    engine::GameObject* mBestRecordText = nullptr;  // the level's best time
+    engine::GameObject* mStarTitle = nullptr;       // the condition for the next star
+    engine::GameObject* mLevel = nullptr;           // shown in normal mode only
+    engine::GameObject* mBestRecord = nullptr;      // shown in normal mode only
+    engine::GameObject* mStars = nullptr;           // shown in normal mode only
     std::array<engine::GameObject*, 3> mStarsOn{};
     std::array<engine::GameObject*, 3> mStarsOff{};
+    engine::GameObject* mTime = nullptr;
+    engine::GameObject* mCoinsText = nullptr;
+    engine::GameObject* mHintText = nullptr;
     engine::TweenComponent* mBottomAnim = nullptr;
     engine::GameObject* mBottomToggle = nullptr;
+    engine::GameObject* mShuffleOn = nullptr;   // the shuffle button of normal mode
+    engine::GameObject* mShuffleOff = nullptr;  // the shuffle button of daily mode
     bool mWin = false;
+    // A float dialog is open over the board; the timer stands still.
     bool mPause = false;
+    int mCurrentTime = 0;  // seconds played in this game
+    engine::RoutineRef mTimingRoutine;
     int mLevelRank = 3;
     int mShuffleTimes = 0;
+    int mThreeStarsTime = 150;
+    int mTwoStarsTime = 240;
+    // The screen's buttons, wired when it is created; any may be missing.
+    engine::GameObject* mPauseBtn = nullptr;
+    engine::GameObject* mCoinsBtn = nullptr;
+    engine::GameObject* mHintBtn = nullptr;
+    engine::GameObject* mShuffleBtn = nullptr;
+    engine::GameObject* mShuffleDailyBtn = nullptr;
+    engine::GameObject* mAddCoinsBtn = nullptr;
 
     // Builds the screen's object tree under parent with the board's default layout and returns
     // its UIGame (the layout a prefab would give: containers, layer and display tweens).
@@ -82,7 +103,7 @@ public:
     void CreatBoard(const board::LevelRows& mjlist);
     void DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suits);
     std::vector<UIMahjong*> GetTowItems(std::vector<UIMahjong*>& list);
-    void ReDealMj();
+    void ReDealMj() override;
     std::vector<UIMahjong*> FindOnePair(const std::vector<UIMahjong*>& list) const;
     void RecycleAllMj();
     void HideBoard(Callback cb);
@@ -110,16 +131,38 @@ public:
     void AutoFit(bool ison);
 
     // --- Game flow ---
-    // Starts a game of the level the controller holds: resets the board state and builds it.
+    // Starts a game of the level the controller holds: resets the board state, builds it,
+    // starts the timer and counts the game.
     virtual void StartNewGame();
-    // Hides the board, clears it and starts the same level again.
-    virtual void ReStartGame();
-    // The last pair has reached the pair display.
+    // Hides the board, clears it and starts the same level again; an unfinished normal level
+    // is reported as failed.
+    void ReStartGame() override;
+    // Plays the level the controller now holds (after a win).
+    void NextGame() override;
+    // Stops the timer and hides the board; the board is cleared when the screen closes.
+    void GiveUpGame() override;
+    // The last pair has reached the pair display: opens the win screen and records the win.
     virtual void GameWin();
-    // Resets the timer, stars and texts; the timer's owner fills it in.
-    virtual void ReSetTimeRecord() {}
+    // Resets the timer, the stars and the texts for the level the controller holds.
+    virtual void ReSetTimeRecord();
+    // "mm : ss", minutes stopping at 59.
+    static std::string GetTimeFormat(int secondTime);
+    // The timer: counts fixed steps (50 a second) while no float dialog is open.
+    engine::Routine BeginTiming();
     // Opens the no-match offer (the game controller's ShowNoMatch).
     virtual void ShowNoMatch();
+    // The pause button: bottom bar off, then the pause dialog.
+    void Pause();
+    // The hint button: marks a free pair for one hint, or opens the store without hints.
+    void Hint();
+    void UpdateHintsNum() override;
+    // The coin button: the video offer for coins.
+    void AddDiamonds();
+    void UpdateCoinsNum();
+    // Opens the pause dialog when no float dialog is open over the board.
+    void BackKey() override;
+    void SignInFloatSonDialog(Lumo::LumoView* floatson) override;
+    void SignOutFloatSonDialog(Lumo::LumoView* floatson) override;
     // Sets the bottom bar's switch; a change plays the bottom bar in or out (BottomToggle).
     void SetBottomToggle(bool on);
     void BottomToggle(bool ison);
@@ -131,7 +174,12 @@ public:
     const char* TypeName() const override { return "UIGame"; }
 
 protected:
+    void BeforeShow() override;
+    void AfterShow() override;
+    void AfterClose() override;
+
     Define::GameMode CurrentGameMode() const;
+    int PresentLevelId() const;
     // "Normal_" + level id or "Daily_" + daily challenge id, the value of the board's events.
     std::string EventValue() const;
 
@@ -141,6 +189,9 @@ private:
     void OnPairStrike(engine::Vec2 mid);
     void OnPairToDrawer(UIMahjong* tile, bool isRight, int tilesLeft);
     engine::Routine DoAutoFitNotice();
+    void WireButtons();
+    // Shows star `index` (0 to 2) lit or unlit.
+    void ShowStar(int index, bool lit);
 
     board::RandomSource* mRandom = nullptr;
     std::unique_ptr<board::RandomSource> mEngineRandom;

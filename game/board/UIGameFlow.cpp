@@ -1,0 +1,270 @@
+// The game around the board: starting, the timer and stars, winning, restarting, the next level,
+// giving up, the pause dialog, the hint and coin buttons and the screen's show and close hooks.
+#include <string>
+
+#include "engine/Log.h"
+#include "game/board/BoardHooks.h"
+#include "game/board/DataLevelCsv.h"
+#include "game/board/UIGame.h"
+#include "game/daily/DataCalendar.h"
+#include "game/shell/DataGameProgress.h"
+#include "game/shell/DataGameUser.h"
+#include "game/shell/DataStatistics.h"
+#include "game/shell/GameFlowRules.h"
+#include "game/shell/UIControl.h"
+#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/core/LumoLog.h"
+
+namespace {
+
+constexpr int kStepsPerSecond = 50;
+
+Lumo::AnalyticsManager* Analytics() {
+    return Lumo::AnalyticsManager::Instance();
+}
+
+}  // namespace
+
+std::string UIGame::GetTimeFormat(int secondTime) {
+    return shell::GetTimeFormat(secondTime);
+}
+
+int UIGame::PresentLevelId() const {
+    auto& hooks = GetBoardHooks();
+    return hooks.presentLevelId ? hooks.presentLevelId() : 0;
+}
+
+void UIGame::WireButtons() {
+    engine::Handle<UIGame> self(this);
+    auto bind = [self](engine::GameObject* button, void (UIGame::*action)()) {
+        boardview::BindClick(button, [self, action] {
+            if (UIGame* game = self.Get()) (game->*action)();
+        });
+    };
+    bind(mPauseBtn, &UIGame::Pause);
+    bind(mHintBtn, &UIGame::Hint);
+    bind(mShuffleBtn, &UIGame::Shuffle);
+    bind(mShuffleDailyBtn, &UIGame::Shuffle);
+    bind(mCoinsBtn, &UIGame::AddDiamonds);
+    bind(mAddCoinsBtn, &UIGame::AddDiamonds);
+}
+
+// --- The screen ---
+
+void UIGame::BeforeShow() {
+    if (UIControl* control = UIControl::gUIControl) control->LoadAllSkins();
+    UpdateCoinsNum();
+    ReSetTimeRecord();
+}
+
+void UIGame::AfterShow() {
+    StartNewGame();
+}
+
+void UIGame::AfterClose() {
+    Lumo::LumoLog::Debug("GiveUpGame-RecycleAllMj");
+    RecycleAllMj();
+}
+
+void UIGame::BackKey() {
+    if (HasFloatSonDialog()) return;
+    if (UIControl* control = UIControl::gUIControl) control->ShowPause();
+}
+
+void UIGame::SignInFloatSonDialog(Lumo::LumoView* floatson) {
+    mPause = true;
+    UIDialog::SignInFloatSonDialog(floatson);
+}
+
+void UIGame::SignOutFloatSonDialog(Lumo::LumoView* floatson) {
+    UIDialog::SignOutFloatSonDialog(floatson);
+    if (!HasFloatSonDialog()) mPause = false;
+}
+
+void UIGame::Pause() {
+    SetBottomToggle(false);
+    if (UIControl* control = UIControl::gUIControl) control->ShowPause();
+}
+
+void UIGame::UpdateCoinsNum() {
+    const DataGameUser* user = DataGameUser::Instance();
+    if (user == nullptr) return;
+    boardview::SetText(mCoinsText,
+                       "<color=#38FF7BFF>+</color> " + std::to_string(user->GetUserCoins()));
+}
+
+void UIGame::AddDiamonds() {
+    if (UIControl* control = UIControl::gUIControl) control->ShowVideoAddDiamonds();
+}
+
+// --- Hints ---
+
+void UIGame::UpdateHintsNum() {
+    const DataGameUser* user = DataGameUser::Instance();
+    const int hints = user != nullptr ? user->GetUserHints() : 0;
+    boardview::SetText(mHintText, hints <= 0 ? "+" : std::to_string(hints));
+}
+
+void UIGame::Hint() {
+    DataGameUser* user = DataGameUser::Instance();
+    const int hints = user != nullptr ? user->GetUserHints() : 0;
+    if (hints < 1) {
+        if (UIControl* control = UIControl::gUIControl) control->ShowStore();
+    } else {
+        ShowPairTip([this, hints] {
+            SetBottomToggle(false);
+            DataGameUser* holder = DataGameUser::Instance();
+            if (holder != nullptr) holder->ReduceUserHints(1);
+            boardview::SetText(mHintText, hints - 1 <= 0 || holder == nullptr
+                                              ? "+"
+                                              : std::to_string(holder->GetUserHints()));
+        });
+    }
+    auto& hooks = GetBoardHooks();
+    if (hooks.onEvent) hooks.onEvent("DoHint", EventValue());
+}
+
+// --- Timer and stars ---
+
+void UIGame::ShowStar(int index, bool lit) {
+    if (mStarsOn[index] != nullptr) mStarsOn[index]->SetActive(lit);
+    if (mStarsOff[index] != nullptr) mStarsOff[index]->SetActive(!lit);
+}
+
+void UIGame::ReSetTimeRecord() {
+    const bool normal = CurrentGameMode() == Define::GameMode::normal;
+    for (engine::GameObject* part : {mLevel, mBestRecord, mStars}) {
+        if (part != nullptr) part->SetActive(normal);
+    }
+    if (normal) {
+        const int id = PresentLevelId();
+        boardview::SetText(mLevelID, "Stage " + std::to_string(id + 1));
+        const DataGameProgress* progress = DataGameProgress::Instance();
+        const int best = progress != nullptr ? progress->GetLevelTimeRecord(id) : 0;
+        boardview::SetText(mBestRecordText,
+                           best == 0 ? "Best -- : --" : "Best " + GetTimeFormat(best));
+        if (const DataLevelCsv* tables = DataLevelCsv::Instance()) {
+            const std::vector<int> limits = tables->GetLevelTime(id);
+            mThreeStarsTime = limits[0];
+            mTwoStarsTime = limits[1];
+        }
+        boardview::SetText(mStarTitle, shell::StarTitle(3, mThreeStarsTime, mTwoStarsTime));
+        for (int star = 0; star < 3; ++star) ShowStar(star, true);
+    }
+    if (mShuffleOn != nullptr) mShuffleOn->SetActive(normal);
+    if (mShuffleOff != nullptr) mShuffleOff->SetActive(!normal);
+    mCurrentTime = 0;
+    boardview::SetText(mTime, GetTimeFormat(0));
+    mTimingRoutine.Stop();
+    mLevelRank = 3;
+    mShuffleTimes = 0;
+    UpdateHintsNum();
+}
+
+engine::Routine UIGame::BeginTiming() {
+    co_await engine::NextFrame{};
+    if (mWin) co_return;
+    int ticks = 0;
+    co_await engine::FixedStep{};
+    while (true) {
+        while (mPause) co_await engine::NextFrame{};
+        if (++ticks >= kStepsPerSecond) {
+            ++mCurrentTime;
+            boardview::SetText(mTime, GetTimeFormat(mCurrentTime));
+            const int rank = shell::RankAfterSecond(mLevelRank, mCurrentTime, mShuffleTimes,
+                                                    mThreeStarsTime, mTwoStarsTime);
+            if (rank != mLevelRank) {
+                mLevelRank = rank;
+                boardview::SetText(mStarTitle,
+                                   shell::StarTitle(rank, mThreeStarsTime, mTwoStarsTime));
+                ShowStar(2, false);
+                if (rank == 1) ShowStar(1, false);
+            }
+            if (mWin) co_return;
+            ticks = 0;
+        }
+        co_await engine::FixedStep{};
+    }
+}
+
+// --- A game from start to end ---
+
+void UIGame::StartNewGame() {
+    mTotalLayers = 0;
+    mScale = 1;
+    mWin = false;
+    redealTimes = 10;
+    // Not simply false: a restart whose board finished hiding under a dialog keeps it paused.
+    mPause = HasFloatSonDialog();
+    mjList.clear();
+    const bool normal = CurrentGameMode() == Define::GameMode::normal;
+    int chapter = 1;
+    int level = 1;
+    if (normal) {
+        const int id = PresentLevelId();
+        chapter = id / 60 + 1;
+        level = id % 60 + 1;
+    } else {
+        auto& hooks = GetBoardHooks();
+        level = hooks.dailyChallengeId ? hooks.dailyChallengeId() : 1;
+    }
+    if (const DataLevelCsv* tables = DataLevelCsv::Instance()) {
+        mjList = tables->GetLevelData(Define::GameModeName(CurrentGameMode()), chapter, level);
+    }
+    // The timer starts, and the game is counted, before the deal: a deal that runs out of
+    // retries restarts the game from inside CreatBoard, and that restart must find this game's
+    // timer to stop it (and report the game it fails as started).
+    if (isActiveAndEnabled()) mTimingRoutine = StartRoutine(BeginTiming());
+    if (DataStatistics* statistics = DataStatistics::Instance()) statistics->StartBattle();
+    if (normal) {
+        if (auto* analytics = Analytics()) analytics->StartLevel(std::to_string(PresentLevelId()));
+    }
+    CreatBoard(mjList);
+}
+
+void UIGame::ReStartGame() {
+    ReSetTimeRecord();
+    HideBoard([this] {
+        RecycleAllMj();
+        StartNewGame();
+    });
+    if (CurrentGameMode() == Define::GameMode::normal && !mWin) {
+        if (auto* analytics = Analytics()) analytics->FailLevel(std::to_string(PresentLevelId()));
+    }
+}
+
+void UIGame::NextGame() {
+    ReSetTimeRecord();
+    HideBoard([this] {
+        RecycleAllMj();
+        StartNewGame();
+    });
+}
+
+void UIGame::GiveUpGame() {
+    Lumo::LumoLog::Debug("GiveUpGame");
+    mTimingRoutine.Stop();
+    HideBoard(nullptr);
+}
+
+void UIGame::GameWin() {
+    mWin = true;
+    SetBottomToggle(false);
+    HideBoard(nullptr);
+    UIControl* control = UIControl::gUIControl;
+    if (CurrentGameMode() == Define::GameMode::daily) {
+        if (control != nullptr) control->ShowChallengeWin(mCurrentTime);
+        if (DataCalendarChallenge* calendar = DataCalendarChallenge::Instance()) {
+            const int page = control != nullptr ? control->mDailyChallengeCalendarPageIndex : 0;
+            const int date = control != nullptr ? control->mDailyChallengeDate : 0;
+            calendar->CompleteDate(page, date);
+        }
+        return;
+    }
+    const int id = PresentLevelId();
+    DataGameProgress* progress = DataGameProgress::Instance();
+    const int lastBest = progress != nullptr ? progress->GetLevelTimeRecord(id) : 0;
+    if (control != nullptr) control->ShowLevelWin(mLevelRank, mCurrentTime, lastBest);
+    if (progress != nullptr) progress->FinishLevel(id, mLevelRank, mCurrentTime);
+    if (auto* analytics = Analytics()) analytics->FinishLevel(std::to_string(id));
+}
