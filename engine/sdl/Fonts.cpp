@@ -65,7 +65,8 @@ char32_t NextCodePoint(std::string_view text, size_t& i) {
 }  // namespace
 
 FontLibrary::FontLibrary() {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // SDL_ttf counts its starts: each library starts it once and stops it once.
+    if (TTF_Init() != 0) {
         LogError(std::string("Fonts: SDL_ttf did not start: ") + TTF_GetError());
         return;
     }
@@ -257,6 +258,10 @@ SDL_Surface* FontLibrary::Render(std::string_view utf8, std::string_view key, in
         SDL_FreeSurface(p.surface);
     }
     return line;
+}
+
+void FreeSurface(SDL_Surface* surface) {
+    SDL_FreeSurface(surface);
 }
 
 int TtfTextMeasurer::PixelSize(float size, float scale) {

@@ -64,6 +64,9 @@ private:
     bool started_ = false;
 };
 
+// Frees a surface from FontLibrary::Render (for callers that do not include SDL).
+void FreeSurface(SDL_Surface* surface);
+
 // Measures with the font library at the pixel size the current canvas scale gives, so that laid
 // out widths match the drawn text exactly.
 class TtfTextMeasurer final : public ui::TextMeasurer {

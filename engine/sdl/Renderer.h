@@ -34,7 +34,7 @@ public:
 
     Color background = Color::Black();
     // Rendered text lines kept for reuse; the least recently drawn go first.
-    size_t textCacheCapacity = 1024;
+    size_t textCacheCapacity = 512;
 
     struct Stats {
         size_t atlasTextures = 0;  // loaded picture files (atlases and raw images)

@@ -271,3 +271,31 @@ TEST_F(RendererTest, MissingPicturesAreSkippedNotFatal) {
     EXPECT_TRUE(Near(At({0, 0}), {0, 255, 0, 255}));
     EXPECT_TRUE(Near(At({80, 80}), {0, 0, 0, 255}));
 }
+
+// Regression: a second font library stopped SDL_ttf under the first one when it went away.
+TEST(FontLibraryTest, LibrariesOutliveEachOther) {
+    auto first = std::make_unique<engine::sdl::FontLibrary>();
+    {
+        engine::sdl::FontLibrary second;
+        EXPECT_GT(second.Width("Stage", "bold", 32), 0);
+    }
+    ASSERT_TRUE(first->Usable());
+    EXPECT_GT(first->Width("Stage", "bold", 48), 0);
+    EXPECT_GT(first->LineSkip("cjk", 48), 0);
+}
+
+TEST(FontLibraryTest, MissingGlyphsComeFromTheNextFont) {
+    engine::sdl::FontLibrary fonts;
+    ASSERT_TRUE(fonts.Usable());
+    // The stars are not in the UI font, the ideographs not in the symbol fonts, the face not in
+    // any outline font: each still has a width, and the emoji is scaled to the line.
+    for (const char* text : {"\u2605\u2606", "\u5357\u842c", "\U0001F600"}) {
+        EXPECT_GT(fonts.Width(text, "bold", 32), 10) << text;
+        SDL_Surface* line = fonts.Render(text, "bold", 32);
+        ASSERT_NE(line, nullptr) << text;
+        engine::sdl::FreeSurface(line);
+    }
+    EXPECT_EQ(fonts.Height("emoji", 32), fonts.Height("regular", 32));
+    EXPECT_EQ(fonts.Width("", "bold", 32), 0);
+    EXPECT_EQ(fonts.Render("", "bold", 32), nullptr);
+}
