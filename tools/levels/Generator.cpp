@@ -138,7 +138,8 @@ Layout MakeLevel(const LevelRequest& request, const GenerateOptions& options,
                          static_cast<int>(layout.size()) < plan.minTiles)) {
             continue;
         }
-        if (LayerCount(layout) < plan.style.minLayers) continue;
+        const int layers = LayerCount(layout);
+        if (layers < plan.style.minLayers || layers > plan.style.maxLayers) continue;
         if (!CheckLayoutRules(layout).empty()) continue;
         const std::string key = ShapeKey(layout);
         if (seen.count(key) != 0) continue;

@@ -313,7 +313,8 @@ bool Figure::MakeEven() {
     }
     // An added tile rests on the figure (layer 1 and up), never floats beside it.
     if (!mSymmetric) return false;
-    for (int layer = kLayers - 1; layer >= 1; --layer) {
+    // Never above the current top layer, so the figure keeps its height.
+    for (int layer = Layers() - 1; layer >= 1; --layer) {
         for (int r = 0; r < kRows; ++r) {
             if (Place({layer, r, kAxisColumn})) return true;
         }

@@ -108,7 +108,8 @@ public:
     bool Fits(const Tile& t) const;
 
     // Makes the count even keeping the symmetry: removes an uncovered tile on the axis (or any
-    // uncovered tile when not symmetric), or adds one on the axis. False when neither works.
+    // uncovered tile when not symmetric), or adds one on the axis on a layer from 1 up to the
+    // current top. False when neither works.
     bool MakeEven();
 
     Layout ToLayout() const;

@@ -62,10 +62,12 @@ TEST(Figure, MakeEvenTakesAnUncoveredAxisTileOrAddsOne) {
     g.Place({0, 0, 14});
     g.Place({0, 0, kAxisColumn});
     g.Place({1, 0, 15});  // a mirror pair over the axis tile, which can no longer be taken
-    ASSERT_EQ(g.Count(), 5);
+    g.Place({0, 4, 15});  // a pair side by side with room for an axis tile on top
+    ASSERT_EQ(g.Count(), 7);
     ASSERT_TRUE(g.MakeEven());
-    EXPECT_EQ(g.Count(), 6);
-    EXPECT_EQ(g.Tiles().back(), (Tile{2, 0, kAxisColumn}));  // added on top of the pair
+    EXPECT_EQ(g.Count(), 8);
+    EXPECT_EQ(g.Layers(), 2);  // the added tile stays within the figure's height
+    EXPECT_EQ(g.Tiles().back(), (Tile{1, 4, kAxisColumn}));
 }
 
 TEST(Kit, StraightLayersStackOnTilesOfAnyParity) {
