@@ -1,8 +1,11 @@
 // Shared pieces of the art generator: options, fonts, the palette and the steps it runs.
 #pragma once
 
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,14 @@ Image Label(Fonts& fonts, const std::string& text, int size, Color c, bool bold 
 struct Built {
     std::map<std::string, SpriteSetBuilder> sets;
     std::map<std::string, Image> pictures;  // whole reward pictures, by set name
+
+    // Files being packed and encoded in the background; Finish waits for them all.
+    void Defer(std::function<bool()> write);
+    bool Finish();
+
+private:
+    std::mutex mutex_;
+    std::vector<std::future<bool>> pending_;
 };
 
 // Each step writes its sprite sets under options.out and records them in built. A step logs
@@ -73,10 +84,11 @@ bool MakeUi(const Options& options, Fonts& fonts, Built& built);
 bool MakePictures(const Options& options, Built& built);
 bool MakeMaps(const Options& options, Built& built);
 bool MakeSounds(const Options& options);
-bool MakeContactSheets(const Options& options, Fonts& fonts, const Built& built);
+bool MakeContactSheets(const Options& options, Fonts& fonts, Built& built);
 
-// Writes one set and keeps it for the contact sheets.
-bool WriteSet(const Options& options, Built& built, const std::string& name,
+// Keeps one set for the contact sheets and writes it in the background (see Built::Finish).
+// A set must not be changed once handed over: the writer reads it while the sheets are drawn.
+void WriteSet(const Options& options, Built& built, const std::string& name,
               SpriteSetBuilder builder);
 
 }  // namespace art

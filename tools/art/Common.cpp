@@ -37,12 +37,29 @@ Image Label(Fonts& fonts, const std::string& text, int size, Color c, bool bold)
     return font->RenderText(text, c);
 }
 
-bool WriteSet(const Options& options, Built& built, const std::string& name,
-              SpriteSetBuilder builder) {
-    bool ok = builder.Write(options.out, name, 4096, WritePngFast);
-    if (!ok) engine::LogError("jadeloom-art: could not write sprite set " + name);
-    built.sets.insert_or_assign(name, std::move(builder));
+void Built::Defer(std::function<bool()> write) {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::async(std::launch::async, std::move(write)));
+}
+
+bool Built::Finish() {
+    std::lock_guard lock(mutex_);
+    bool ok = true;
+    for (auto& f : pending_) ok = f.get() && ok;
+    pending_.clear();
     return ok;
+}
+
+void WriteSet(const Options& options, Built& built, const std::string& name,
+              SpriteSetBuilder builder) {
+    // std::map nodes stay put, so the writer can hold a reference while others are added.
+    const SpriteSetBuilder& kept =
+        built.sets.insert_or_assign(name, std::move(builder)).first->second;
+    built.Defer([&options, &kept, name] {
+        bool ok = kept.Write(options.out, name, 4096, WritePngFast);
+        if (!ok) engine::LogError("jadeloom-art: could not write sprite set " + name);
+        return ok;
+    });
 }
 
 }  // namespace art

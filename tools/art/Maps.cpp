@@ -136,7 +136,7 @@ bool MakeMaps(const Options& options, Built& built) {
         for (size_t id = first; id < first + kMapsPerSet && id < maps.size(); ++id)
             set.Add(std::to_string(id), std::move(maps[id]));
         std::string name = "MahjongMap/Map_" + std::to_string(4 + first / kMapsPerSet);
-        ok &= WriteSet(options, built, name, std::move(set));
+        WriteSet(options, built, name, std::move(set));
     }
     if (missing > 0)
         engine::Log("jadeloom-art: " + std::to_string(missing) +

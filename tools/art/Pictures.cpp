@@ -2,6 +2,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "engine/Log.h"
 #include "tools/art/Art.h"
@@ -716,24 +717,29 @@ bool MakePictures(const Options& options, Built& built) {
     using Painter = Image (*)();
     const Painter months[12] = {January, February, March,     April,   May,      June,
                                 July,    August,   September, October, November, December};
-    bool ok = true;
-    for (int m = 1; m <= 12; ++m) {
-        Image pic = months[m - 1]();
-        SpriteSetIndex index;
-        // Pieces in day order, row-major: day d is column (d-1) % 5, row (d-1) / 5.
-        for (int d = 1; d <= kPieceCols * kPieceRows; ++d) {
-            int col = (d - 1) % kPieceCols, row = (d - 1) / kPieceCols;
-            index.frames.push_back(
-                {std::to_string(d), {col * kPiece, row * kPiece, kPiece, kPiece}, {}});
-        }
-        std::string name = "Pictures/" + std::to_string(m);
-        if (!WriteSpriteSet(options.out, name, pic, index, WritePngFast)) {
-            engine::LogError("jadeloom-art: could not write " + name);
-            ok = false;
-        }
-        built.pictures[name] = std::move(pic);
+    // The painters share nothing, so each month is painted on its own thread.
+    std::vector<Image> pictures(12);
+    std::vector<std::thread> painters;
+    for (int m = 0; m < 12; ++m) painters.emplace_back([&, m] { pictures[m] = months[m](); });
+    for (std::thread& t : painters) t.join();
+
+    SpriteSetIndex index;
+    // Pieces in day order, row-major: day d is column (d-1) % 5, row (d-1) / 5.
+    for (int d = 1; d <= kPieceCols * kPieceRows; ++d) {
+        int col = (d - 1) % kPieceCols, row = (d - 1) / kPieceCols;
+        index.frames.push_back(
+            {std::to_string(d), {col * kPiece, row * kPiece, kPiece, kPiece}, {}});
     }
-    return ok;
+    for (int m = 1; m <= 12; ++m) {
+        std::string name = "Pictures/" + std::to_string(m);
+        built.Defer([&options, name, index, pic = pictures[m - 1]] {
+            bool ok = WriteSpriteSet(options.out, name, pic, index, WritePngFast);
+            if (!ok) engine::LogError("jadeloom-art: could not write " + name);
+            return ok;
+        });
+        built.pictures[name] = std::move(pictures[m - 1]);
+    }
+    return true;
 }
 
 }  // namespace art

@@ -55,11 +55,14 @@ Image Stack(const std::vector<Image>& pages) {
     return out;
 }
 
-bool Save(const Options& options, const Image& sheet, const std::string& name) {
+// Encodes in the background; the result counts in Built::Finish.
+bool Save(const Options& options, Built& built, Image sheet, const std::string& name) {
     std::filesystem::path dir = std::filesystem::path(options.out) / "ContactSheets";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    return WritePngFast(sheet, (dir / name).string());
+    std::string path = (dir / name).string();
+    built.Defer([sheet = std::move(sheet), path] { return WritePngFast(sheet, path); });
+    return true;
 }
 
 std::vector<std::pair<std::string, const Image*>> ItemsOf(const SpriteSetBuilder& set) {
@@ -133,7 +136,7 @@ Image DemoBoard(const SpriteSetBuilder& skin, const Image& background) {
 
 }  // namespace
 
-bool MakeContactSheets(const Options& options, Fonts& fonts, const Built& built) {
+bool MakeContactSheets(const Options& options, Fonts& fonts, Built& built) {
     bool ok = true;
     std::vector<Image> pages;
     for (const char* skin : {"Mahjong_Classic1", "Mahjong_Classic0", "Mahjong_Character",
@@ -144,7 +147,7 @@ bool MakeContactSheets(const Options& options, Fonts& fonts, const Built& built)
     }
     if (auto it = built.sets.find("Mahjongs/MahjongIcon"); it != built.sets.end())
         pages.push_back(Grid(fonts, ItemsOf(it->second), 5, 220, 170, "MahjongIcon"));
-    if (!pages.empty()) ok &= Save(options, Stack(pages), "skins.png");
+    if (!pages.empty()) ok &= Save(options, built, Stack(pages), "skins.png");
 
     // One sample board per skin, side by side at half size.
     const Image* background = nullptr;
@@ -161,7 +164,7 @@ bool MakeContactSheets(const Options& options, Fonts& fonts, const Built& built)
         Image row(static_cast<int>(boards.size()) * 368, 648, kSheetBack);
         for (size_t i = 0; i < boards.size(); ++i)
             BlitScaled(row, boards[i], 4 + i * 368.0f, 4, 360, 640);
-        ok &= Save(options, row, "boards.png");
+        ok &= Save(options, built, row, "boards.png");
     }
 
     if (auto it = built.sets.find("UI"); it != built.sets.end()) {
@@ -174,7 +177,7 @@ bool MakeContactSheets(const Options& options, Fonts& fonts, const Built& built)
         std::vector<Image> ui;
         ui.push_back(Grid(fonts, small, 8, 180, 140, "UI"));
         if (!large.empty()) ui.push_back(Grid(fonts, large, 4, 270, 480, "UI (large)"));
-        ok &= Save(options, Stack(ui), "ui.png");
+        ok &= Save(options, built, Stack(ui), "ui.png");
     }
 
     std::vector<std::pair<std::string, const Image*>> pictures;
@@ -183,7 +186,7 @@ bool MakeContactSheets(const Options& options, Fonts& fonts, const Built& built)
         if (it != built.pictures.end()) pictures.emplace_back(std::to_string(m), &it->second);
     }
     if (!pictures.empty())
-        ok &= Save(options, Grid(fonts, pictures, 4, 300, 360, "Pictures"), "pictures.png");
+        ok &= Save(options, built, Grid(fonts, pictures, 4, 300, 360, "Pictures"), "pictures.png");
 
     for (int set = 4; set <= 7; ++set) {
         auto it = built.sets.find("MahjongMap/Map_" + std::to_string(set));
@@ -191,7 +194,7 @@ bool MakeContactSheets(const Options& options, Fonts& fonts, const Built& built)
         // The first sixty maps of each set: one pack.
         auto items = ItemsOf(it->second);
         if (items.size() > 60) items.resize(60);
-        ok &= Save(options, Grid(fonts, items, 10, 150, 120, "Map_" + std::to_string(set)),
+        ok &= Save(options, built, Grid(fonts, items, 10, 150, 120, "Map_" + std::to_string(set)),
                    "maps_" + std::to_string(set) + ".png");
     }
     if (!ok) engine::LogError("jadeloom-art: a contact sheet could not be written");

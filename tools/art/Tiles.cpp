@@ -497,12 +497,12 @@ bool MakeSkins(const Options& options, Fonts& fonts, Built& built) {
     icons.Add("Mahjong_Fruit", SkinIcon(fruit, {11, 4, 7}));
     icons.Add("Mahjong_Nature", SkinIcon(nature, {22, 6, 0}));
 
-    ok &= WriteSet(options, built, "Mahjongs/Mahjong_Classic1", std::move(classic1));
-    ok &= WriteSet(options, built, "Mahjongs/Mahjong_Classic0", std::move(classic0));
-    ok &= WriteSet(options, built, "Mahjongs/Mahjong_Character", std::move(character));
-    ok &= WriteSet(options, built, "Mahjongs/Mahjong_Fruit", std::move(fruit));
-    ok &= WriteSet(options, built, "Mahjongs/Mahjong_Nature", std::move(nature));
-    ok &= WriteSet(options, built, "Mahjongs/MahjongIcon", std::move(icons));
+    WriteSet(options, built, "Mahjongs/Mahjong_Classic1", std::move(classic1));
+    WriteSet(options, built, "Mahjongs/Mahjong_Classic0", std::move(classic0));
+    WriteSet(options, built, "Mahjongs/Mahjong_Character", std::move(character));
+    WriteSet(options, built, "Mahjongs/Mahjong_Fruit", std::move(fruit));
+    WriteSet(options, built, "Mahjongs/Mahjong_Nature", std::move(nature));
+    WriteSet(options, built, "Mahjongs/MahjongIcon", std::move(icons));
     return ok;
 }
 

@@ -916,7 +916,8 @@ bool MakeUi(const Options& options, Fonts& fonts, Built& built) {
     const int packs[] = {1, 10, 50, 100, 200, 500};
     for (int i = 0; i < 6; ++i) ui.Add("store_hints_" + std::to_string(packs[i]), HintPack(i + 1));
 
-    return WriteSet(options, built, "UI", std::move(ui));
+    WriteSet(options, built, "UI", std::move(ui));
+    return true;
 }
 
 }  // namespace art

@@ -98,5 +98,6 @@ int main(int argc, char** argv) {
     pictures.join();
     sounds.join();
     run("sheets", [&] { return art::MakeContactSheets(options, fonts, built); });
+    if (!built.Finish()) ok = false;
     return ok ? 0 : 1;
 }
