@@ -111,7 +111,10 @@ engine::Routine UIControl::DoStart() {
     mLoadingProgress = 70;
     co_await engine::NextFrame{};
 
-    if (uiLevel) co_await uiLevel->InitWidgetsRoutine();
+    if (UILevel* level = uiLevel.Get()) {
+        level->InitWidgets();
+        co_await level->InitWidgetsRoutine();
+    }
 
     mLoadingProgress = 80;
     co_await engine::NextFrame{};
