@@ -1,0 +1,114 @@
+// Test fixture for the game's screens and dialogs: records in memory, a controller on a canvas,
+// the game's prefab classes, a tap driver, captured links and a board double.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/Platform.h"
+#include "engine/Prefab.h"
+#include "engine/TestHost.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/GameScene.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/ScreenContracts.h"
+#include "game/shell/UIControl.h"
+#include "game/shell/UIDialog.h"
+#include "tests/game/shell/RecordFixture.h"
+
+// Stands in for the board screen: counts the game operations the dialogs call.
+class FakeBoard : public UIDialog, public IBoardScreen {
+public:
+    int reDeals = 0, giveUps = 0, restarts = 0, nextGames = 0, hintRefreshes = 0;
+    std::vector<int> nextGameLevels;  // the controller's level at each NextGame
+
+    void ReDealMj() override { ++reDeals; }
+    void GiveUpGame() override { ++giveUps; }
+    void ReStartGame() override { ++restarts; }
+    void NextGame() override {
+        ++nextGames;
+        if (UIControl::gUIControl) nextGameLevels.push_back(UIControl::gUIControl->mPresentLevelId);
+    }
+    void UpdateHintsNum() override { ++hintRefreshes; }
+};
+
+class ScreenTest : public RecordTest {
+protected:
+    void SetUp() override {
+        RecordTest::SetUp();
+        GameSettings::ResetForTest();
+        game::RegisterGameComponents();
+        engine::ui::InstallTestDriver(host_);
+        engine::Platform::SetUrlOpener([this](const std::string& url) {
+            urls_.push_back(url);
+            return true;
+        });
+        engine::Platform::SetSendToBackHook([this] { ++sentToBack_; });
+        canvas_ = engine::GameObject::Create("Canvas");
+        canvas_->AddComponent<engine::ui::Canvas>();
+        canvasAd_ = engine::GameObject::Create("CanvasAd");
+        canvasAd_->AddComponent<engine::ui::Canvas>();
+        engine::GameObject* go = engine::GameObject::Create("UIControl", canvas_);
+        go->SetActive(false);
+        control_ = go->AddComponent<UIControl>();
+        control_->canvas = canvas_;
+        control_->canvasAd = canvasAd_;
+        go->SetActive(true);
+        // The start-up without screens: it only counts the start and hands the SDK its canvas.
+        host_.Step(20);
+    }
+    void TearDown() override {
+        engine::Platform::SetUrlOpener(nullptr);
+        engine::Platform::SetSendToBackHook(nullptr);
+        RecordTest::TearDown();
+    }
+
+    // A screen of the scene: built from its prefab under the canvas, prepared and inactive.
+    template <class T>
+    T* MakeScreen(std::string_view prefab) {
+        T* view = engine::Prefab::Instantiate<T>("Prefabs/" + std::string(prefab), canvas_);
+        EXPECT_NE(view, nullptr) << prefab;
+        if (view) view->InitWidgets();
+        return view;
+    }
+    FakeBoard* MakeBoard() {
+        engine::GameObject* go = engine::GameObject::Create("UIGame", canvas_);
+        auto* board = go->AddComponent<FakeBoard>();
+        go->SetActive(false);
+        control_->uiGame = board;
+        return board;
+    }
+
+    void Settle(double seconds = 1.0) { host_.StepSeconds(seconds); }
+    engine::GameObject* Find(const std::string& path) const { return host_.Find(path); }
+    bool Tap(const std::string& path) { return host_.Tap(path); }
+    std::string TextAt(const std::string& path) const {
+        engine::GameObject* go = host_.Find(path);
+        auto* text = go ? go->GetComponent<engine::ui::Text>() : nullptr;
+        return text ? text->text : "<no text at " + path + ">";
+    }
+    bool Active(const std::string& path) const { return host_.IsActive(path); }
+    // Root-level objects of the canvas with a T, active ones only.
+    template <class T>
+    T* Open() const {
+        for (const auto& child : canvas_->Children())
+            if (child->activeInHierarchy() && !child->IsDestroying())
+                if (T* t = child->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    engine::ScopedNullAudio audio_;
+    engine::TestHost host_;
+    engine::GameObject* canvas_ = nullptr;
+    engine::GameObject* canvasAd_ = nullptr;
+    UIControl* control_ = nullptr;
+    std::vector<std::string> urls_;
+    int sentToBack_ = 0;
+};

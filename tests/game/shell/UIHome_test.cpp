@@ -1,0 +1,145 @@
+// Home and options: the daily badge, leading to level select, the back key and the quit window,
+// the music and sound switches, and the two addresses.
+#include "game/shell/UIHome.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "game/daily/DataCalendar.h"
+#include "game/shell/DataGameUser.h"
+#include "game/shell/DataSetting.h"
+#include "game/shell/UILevel.h"
+#include "game/shell/UIOption.h"
+#include "sdk/views/LumoQuitWindow.h"
+#include "tests/game/shell/ScreenFixture.h"
+
+namespace {
+
+class UIHomeTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        home_ = MakeScreen<UIHome>("UIHome");
+        level_ = MakeScreen<UILevel>("UILevel");
+        control_->uiHome = home_;
+        control_->uiLevel = level_;
+    }
+    void ShowHome() {
+        home_->Show(true);
+        Settle(1);
+    }
+    Lumo::LumoQuitWindow* QuitWindow() const {
+        return canvasAd_->GetComponentInChildren<Lumo::LumoQuitWindow>();
+    }
+    UIOption* Options() const { return Open<UIOption>(); }
+    engine::ui::Toggle* Switch(const char* row) const {
+        return Find(std::string("Canvas/UIOption/Panel/") + row + "/Toggle")
+            ->GetComponent<engine::ui::Toggle>();
+    }
+
+    UIHome* home_ = nullptr;
+    UILevel* level_ = nullptr;
+};
+
+TEST_F(UIHomeTest, BadgeMarksTodaysChallengeOnlyWhileItIsOpen) {
+    ShowHome();
+    EXPECT_TRUE(Active("Canvas/UIHome/Menu/Daily"));
+    EXPECT_TRUE(Active("Canvas/UIHome/Menu/Daily/Badge"));
+    home_->Close(false);
+    DataCalendarChallenge* calendar = DataCalendarChallenge::Instance();
+    calendar->CompleteDate(4, 15);  // 15 May 2024, page 4 of a 2024 calendar
+    ShowHome();
+    EXPECT_FALSE(Active("Canvas/UIHome/Menu/Daily/Badge"));
+}
+
+TEST_F(UIHomeTest, CoinLabelReadsTheWallet) {
+    DataGameUser::Instance()->AddUserCoins(125);
+    ShowHome();
+    EXPECT_EQ(TextAt("Canvas/UIHome/Top/Coins/Count"), "<color=#38FF7BFF>+</color> 125");
+}
+
+TEST_F(UIHomeTest, PlayOpensLevelSelectInNormalMode) {
+    control_->gameMode = Define::GameMode::daily;
+    ShowHome();
+    ASSERT_TRUE(Tap("Canvas/UIHome/Menu/Play"));
+    Settle(1);
+    EXPECT_EQ(control_->gameMode, Define::GameMode::normal);
+    EXPECT_FALSE(home_->IsShow());
+    EXPECT_TRUE(level_->IsShow());
+    EXPECT_EQ(level_->parentDialog.Get(), home_);
+}
+
+TEST_F(UIHomeTest, BackKeyClosesTheOptionsFirstAndThenAsksToQuit) {
+    ShowHome();
+    ASSERT_TRUE(Tap("Canvas/UIHome/Bottom/Options/Button"));
+    Settle(1);
+    ASSERT_NE(Options(), nullptr);
+    host_.PressBack();
+    Settle(1);
+    EXPECT_EQ(Options(), nullptr);
+    EXPECT_EQ(QuitWindow(), nullptr);
+    host_.PressBack();
+    Settle(1);
+    ASSERT_NE(QuitWindow(), nullptr);
+    EXPECT_TRUE(home_->IsShow());
+    // A second back key while the window is open does not stack another one.
+    host_.PressBack();
+    Settle(1);
+    std::vector<Lumo::LumoQuitWindow*> windows;
+    canvasAd_->GetComponentsInChildren<Lumo::LumoQuitWindow>(windows);
+    EXPECT_LE(windows.size(), 1u);
+}
+
+TEST_F(UIHomeTest, QuitWindowExitSendsTheGameToTheBackAndStayKeepsItRunning) {
+    ShowHome();
+    home_->BackKey();
+    Settle(1);
+    ASSERT_NE(QuitWindow(), nullptr);
+    ASSERT_TRUE(Tap(QuitWindow()->gameObject()->Path() + "/Panel/Buttons/Cancel"));
+    Settle(1);
+    EXPECT_EQ(QuitWindow(), nullptr);
+    EXPECT_EQ(sentToBack_, 0);
+    home_->BackKey();
+    Settle(1);
+    ASSERT_TRUE(Tap(QuitWindow()->gameObject()->Path() + "/Panel/Buttons/Exit"));
+    Settle(1);
+    EXPECT_EQ(QuitWindow(), nullptr);
+    EXPECT_EQ(sentToBack_, 1);
+}
+
+TEST_F(UIHomeTest, OptionSwitchesStartFromTheStoredSettingsAndStoreChanges) {
+    ShowHome();
+    control_->ShowOption();
+    Settle(1);
+    EXPECT_FALSE(Switch("Music")->isOn());
+    EXPECT_TRUE(Switch("Sound")->isOn());
+    ASSERT_TRUE(Tap("Canvas/UIOption/Panel/Music/Toggle"));
+    host_.Step();
+    EXPECT_TRUE(DataSetting::Instance()->GetGameMusic());
+    EXPECT_EQ(audio_.audio().CurrentMusic(), "bgm.mp3");
+    EXPECT_FALSE(audio_.audio().MusicPaused());
+    ASSERT_TRUE(Tap("Canvas/UIOption/Panel/Music/Toggle"));
+    ASSERT_TRUE(Tap("Canvas/UIOption/Panel/Sound/Toggle"));
+    host_.Step();
+    EXPECT_TRUE(audio_.audio().MusicPaused());
+    EXPECT_EQ(Stored("DataSettingSave"), R"({"sound":false,"music":false})");
+
+    ASSERT_TRUE(Tap("Canvas/UIOption/Panel/CloseBtn"));
+    Settle(1);
+    EXPECT_EQ(Options(), nullptr);
+    control_->ShowOption();
+    Settle(1);
+    EXPECT_FALSE(Switch("Sound")->isOn()) << "each opening reads the stored switch";
+}
+
+TEST_F(UIHomeTest, ContactWritesToSupportAndLikeOpensTheSocialPage) {
+    control_->ShowOption();
+    Settle(1);
+    ASSERT_TRUE(Tap("Canvas/UIOption/Panel/Contact"));
+    ASSERT_TRUE(Tap("Canvas/UIOption/Panel/Like"));
+    EXPECT_EQ(urls_,
+              (std::vector<std::string>{"mailto:support@jadeloom.games?subject=Jadeloom&body=",
+                                        "https://www.facebook.com/jadeloomgame"}));
+}
+
+}  // namespace
