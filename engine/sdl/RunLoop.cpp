@@ -135,10 +135,11 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
             bool resized = false;
             running = input.PollSdl(scene, resized);
             if (resized) measure();
-            scene.Tick();
-            ++frames;
-
-            if (!scene.applicationPaused()) {
+            // In the background the application is paused: no frames run until it returns.
+            const bool paused = scene.applicationPaused();
+            if (!paused) {
+                scene.Tick();
+                ++frames;
                 ui::BuildDrawList(scene, cmds);
                 ui::ScreenMapping mapping = ui::CurrentScreenMapping();
                 mapping.pixelSize = {static_cast<float>(pixelW), static_cast<float>(pixelH)};
@@ -156,8 +157,8 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
             }
             if (config.maxFrames > 0 && frames >= config.maxFrames) break;
 
-            // Paced by sleeping; in the background a few frames a second are enough.
-            double seconds = scene.applicationPaused() ? 0.1 : FrameSeconds(scene);
+            // Paced by sleeping; in the background the events are looked at ten times a second.
+            double seconds = paused ? 0.1 : FrameSeconds(scene);
             next += std::chrono::duration_cast<SteadyClock::duration>(
                 std::chrono::duration<double>(seconds));
             auto now = SteadyClock::now();

@@ -44,7 +44,8 @@ private:
 
 // Opens the window (offscreen when there is no display), installs the SDL text measurer and audio,
 // calls build, then runs one Scene::Tick per frame, draws and presents, pacing to the scene's
-// targetFrameRate. Returns the exit code: 0, the code given to Quit, or 1 when the window or the
+// targetFrameRate. While the window is hidden or minimised the application is paused and no
+// frames run. Returns the exit code: 0, the code given to Quit, or 1 when the window or the
 // screenshot could not be made.
 int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                 const std::function<void()>& build);
