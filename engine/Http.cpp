@@ -37,8 +37,8 @@ bool HttpRequest::Done() const {
 
 void HttpRequest::Publish() const {
     std::call_once(publishOnce_, [this] {
-        error_ = staged_.error;
-        text_ = staged_.text;
+        error_ = std::move(staged_.error);
+        text_ = std::move(staged_.text);
         status_ = staged_.status;
         done_ = true;
         // Logged here, on the main thread, so that log sinks never run on a worker.

@@ -1,8 +1,12 @@
 // HTTP GET of text or of a file on worker threads, with completions delivered on the main thread.
 //
 //   auto req = engine::Http::Get("https://example.org/conf.json");
-//   co_await engine::WaitUntil{[req] { return req->Done(); }};
+//   engine::WaitUntil done{[req] { return req->Done(); }};
+//   co_await done;
 //   if (req->Ok()) Use(req->Text());
+//
+// (The awaitable is named on purpose: GCC 12 destroys a temporary awaitable whose predicate
+// captures a shared_ptr twice, so `co_await engine::WaitUntil{[req] {...}}` crashes.)
 //
 // Accepted schemes: http, https and file ("file://" + an absolute path, read from disk as is).
 // Anything else completes at once with an error. Redirects are followed only to http and https.
@@ -63,7 +67,7 @@ private:
     std::function<void(HttpRequest&)> onDone_;
     std::atomic<bool> finished_{false};  // set by the worker after staged_ is complete
     std::atomic<bool> cancelled_{false};
-    Result staged_;
+    mutable Result staged_;  // written by the worker, then moved out once by Publish
     mutable std::once_flag publishOnce_;
     mutable bool done_ = false;
     mutable std::string error_, text_;
