@@ -68,6 +68,7 @@ protected:
     }
     void TearDown() override {
         engine::Platform::SetScreenSize(720, 1280);
+        engine::Platform::SetSafeArea({});
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
