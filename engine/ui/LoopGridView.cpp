@@ -108,6 +108,9 @@ void LoopGridView::Recycle(GameObject* cell) {
 }
 
 void LoopGridView::PlaceCell(GameObject* cell, int index) {
+    // A unique name per shown cell keeps paths to cells unambiguous ("UILevelItem_7").
+    if (auto* item = cell->GetComponent<LoopGridViewItem>())
+        cell->SetName(item->templateName + "_" + std::to_string(index));
     int cols = std::max(1, columnCount);
     int row = index / cols, col = index % cols;
     float left = float(padding.left) + col * (cellSize.x + spacing.x);

@@ -4,8 +4,9 @@
 // anchored to the viewport's top edge, stretched across it, and as tall as all rows; its anchored
 // y is the scroll offset (0 shows the first row). Cells come from the item source the screen
 // gives to InitGridView; the source takes a cell with NewListViewItem(template) and fills it for
-// the index. Cells that scroll out of range go back to their template's pool (deactivated) and
-// are handed out again by NewListViewItem.
+// the index. A shown cell is named after its template and index ("UILevelItem_7"), so paths to
+// cells are unambiguous. Cells that scroll out of range go back to their template's pool
+// (deactivated) and are handed out again by NewListViewItem.
 #pragma once
 
 #include <functional>

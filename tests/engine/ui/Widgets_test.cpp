@@ -185,6 +185,7 @@ TEST_F(GridViewTest, OnlyCellsNearTheViewExist) {
     GameObject* fifth = grid->GetShownItemByItemIndex(4);
     ASSERT_NE(fifth, nullptr);
     EXPECT_EQ(fifth->GetComponent<Text>()->text, "5");
+    EXPECT_EQ(host.Find("Canvas/List/Content/Cell_4"), fifth);
     EXPECT_EQ(fifth->rect().anchoredPosition, (Vec2{270, -270}));
     EXPECT_EQ(grid->GetShownItemByItemIndex(30), nullptr);
 }
