@@ -1,4 +1,4 @@
-// The scene at start: for now the demo screen; the game's own start-up replaces BuildScene's body.
+// The scene at start: the game's scene, or the demo screen when the game's layout cannot be built.
 #include "app/Startup.h"
 
 #include "app/DemoScreen.h"
@@ -8,6 +8,7 @@
 #include "engine/Prefab.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "game/GameScene.h"
 
 namespace app {
 
@@ -28,7 +29,7 @@ engine::GameObject* BuildDemoScene(engine::Scene& scene) {
 
 void BuildScene(engine::Scene& scene, const StartContext& context) {
     (void)context;
-    BuildDemoScene(scene);
+    if (game::BuildScene(scene) == nullptr) BuildDemoScene(scene);
 }
 
 }  // namespace app

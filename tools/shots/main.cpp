@@ -1,0 +1,151 @@
+// jadeloom-shots: plays the game headless and writes pictures of its screens for visual review:
+// the board of a 144-tile level, the pause dialog over it and the level-win dialog.
+//
+//   jadeloom-shots --out DIR [--level ID]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/TestHost.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/Offscreen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/GameScene.h"
+#include "game/board/BoardRules.h"
+#include "game/board/DataLevelCsv.h"
+#include "game/board/UIGame.h"
+#include "game/shell/UIControl.h"
+#include "game/shell/UIHome.h"
+#include "sdk/views/CurrentTopDialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shots {
+    engine::TestHost host;
+    std::unique_ptr<engine::sdl::OffscreenTarget> target;
+    fs::path out;
+    UIControl* control = nullptr;
+
+    bool Until(const std::function<bool()>& pred, double seconds) {
+        return host.StepUntil(pred, seconds);
+    }
+    bool Write(const std::string& name) {
+        target->Render(host.scene());
+        const std::string path = (out / (name + ".png")).string();
+        const bool ok = target->SavePng(path);
+        if (ok) std::printf("wrote %s\n", path.c_str());
+        return ok;
+    }
+    UIGame* Board() const { return dynamic_cast<UIGame*>(control->uiGame.Get()); }
+};
+
+// The first normal level whose layout holds exactly `tiles` tiles, or -1.
+int FirstLevelWith(size_t tiles) {
+    DataLevelCsv* tables = DataLevelCsv::Instance();
+    if (tables == nullptr) return -1;
+    for (int id = 0; id < 1200; ++id) {
+        const auto rows = tables->GetLevelData("normal", id / 60 + 1, id % 60 + 1);
+        if (board::LayoutTiles(rows).size() == tiles) return id;
+    }
+    return -1;
+}
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "jadeloom-shots: %s\n", what);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Shots shots;
+    int level = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--out" && i + 1 < argc) {
+            shots.out = argv[++i];
+        } else if (arg == "--level" && i + 1 < argc) {
+            level = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: jadeloom-shots --out DIR [--level ID]\n");
+            return 2;
+        }
+    }
+    if (shots.out.empty()) return Fail("--out is required");
+    fs::create_directories(shots.out);
+    const fs::path data = shots.out / "data";
+    fs::remove_all(data);
+    engine::Platform::SetDataDir(data.string());
+    engine::PlayerPrefs::Open((data / "prefs.json").string());
+    engine::Platform::SetScreenSize(720, 1280);
+
+    auto fonts = std::make_shared<engine::sdl::FontLibrary>();
+    engine::ui::SetTextMeasurer(std::make_shared<engine::sdl::TtfTextMeasurer>(fonts));
+    shots.target = std::make_unique<engine::sdl::OffscreenTarget>(720, 1280, fonts);
+    if (!shots.target->ok()) return Fail("no offscreen renderer");
+    engine::ui::InstallTestDriver(shots.host);
+
+    shots.control = game::BuildScene(shots.host.scene());
+    if (shots.control == nullptr) return Fail("the scene could not be built");
+    UIControl& control = *shots.control;
+    if (!shots.Until([&] { return Lumo::CurrentTopDialog::Get() == control.uiHome.Get(); }, 10))
+        return Fail("home did not show");
+    shots.host.StepSeconds(0.5);
+    shots.host.PressBack();  // the first start's login reward
+    shots.host.StepSeconds(0.5);
+
+    if (level < 0) level = FirstLevelWith(144);
+    if (level < 0) return Fail("no level of 144 tiles");
+    std::printf("level id %d\n", level);
+    control.gameMode = Define::GameMode::normal;
+    control.mPresentLevelId = level;
+    control.uiHome->SetSonDialog(control.uiGame.Get());
+    control.uiHome->Close(true);
+    if (!shots.Until([&] { return shots.Board() && shots.Board()->bottomToggleOn(); }, 10))
+        return Fail("the board was not dealt");
+    shots.host.StepSeconds(3.4);
+    shots.Write("board");
+
+    if (!shots.host.Tap("Canvas/UIGame/Top/Pause")) return Fail("the pause button took no tap");
+    shots.host.StepSeconds(0.6);
+    shots.Write("pause");
+    shots.host.Tap("Canvas/UIPause/Panel/Resume");
+    shots.host.StepSeconds(0.5);
+
+    // The win: level id 0, whose faces are all different pairs, cleared in dealing order by
+    // tapping the tiles as a player would.
+    UIGame* board = shots.Board();
+    control.mPresentLevelId = 0;
+    board->NextGame();
+    if (!shots.Until([&] { return board->bottomToggleOn() && !board->uiMjList.empty(); }, 10))
+        return Fail("level 0 was not dealt");
+    while (!board->uiMjList.empty()) {
+        UIMahjong* a = nullptr;
+        UIMahjong* b = nullptr;
+        for (UIMahjong* x : board->uiMjList) {
+            for (UIMahjong* y : board->uiMjList) {
+                if (x == y || x->mSuit != y->mSuit || !x->mCanMatch || !y->mCanMatch) continue;
+                if (a == nullptr || x->mSuit < a->mSuit) a = x, b = y;
+            }
+        }
+        if (a == nullptr) return Fail("no free pair left");
+        engine::ui::TapObject(a->mImage);
+        shots.host.Step(2);
+        engine::ui::TapObject(b->mImage);
+        shots.host.Step(4);
+    }
+    if (!shots.Until([&] { return control.uiLevelWinDialog() != nullptr; }, 5))
+        return Fail("the win dialog did not open");
+    shots.host.StepSeconds(3);
+    shots.Write("win");
+    return 0;
+}
