@@ -2,6 +2,9 @@
 #include "engine/Prefab.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <typeinfo>
@@ -447,14 +450,14 @@ GameObject* FieldBinder::Resolve(std::string_view path, const std::string& where
 }
 
 bool FieldBinder::Read(const json& v, const std::string& where, int& out) {
-    if (v.is_number_integer()) {
-        out = v.get<int>();
-        return true;
-    }
-    if (v.is_number_float() &&
-        v.get<double>() == static_cast<double>(static_cast<int>(v.get<double>()))) {
-        out = static_cast<int>(v.get<double>());
-        return true;
+    // Whole numbers only, within int's range (2.0 is accepted, 2.5 and 1e30 are not).
+    if (v.is_number()) {
+        double d = v.get<double>();
+        if (d >= static_cast<double>(std::numeric_limits<int>::min()) &&
+            d <= static_cast<double>(std::numeric_limits<int>::max()) && std::floor(d) == d) {
+            out = static_cast<int>(d);
+            return true;
+        }
     }
     Error(where, std::string("expected a whole number, found ") + Describe(v));
     return false;
@@ -605,10 +608,9 @@ Sprite FindSprite(std::string_view reference) {
     std::vector<Sprite> set = Resources::LoadAllSprites(reference.substr(0, at));
     std::string_view key = reference.substr(at + 1);
     if (reference[at] == '#') {
-        if (key.empty() ||
-            !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return nullptr;
-        size_t index = std::stoul(std::string(key));
+        size_t index = 0;
+        auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+        if (key.empty() || ec != std::errc{} || end != key.data() + key.size()) return nullptr;
         return index < set.size() ? set[index] : nullptr;
     }
     for (auto& s : set)

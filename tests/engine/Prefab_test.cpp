@@ -262,6 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"components": [{"type": "UIProbe", "fields": {"mCount": "three"}}]})",
                 "Prefabs/Bad: /components/0/fields/mCount: expected a whole number, found a string",
                 true},
+        BadCase{"HugeNumber",
+                R"({"components": [{"type": "UIProbe", "fields": {"mCount": 1e30}}]})",
+                "/components/0/fields/mCount: expected a whole number, found a number", true},
+        BadCase{
+            "HugeSpriteIndex",
+            R"({"components": [{"type": "Image", "sprite": "UI/Common#99999999999999999999999"}]})",
+            "no sprite \"UI/Common#99999999999999999999999\"", true},
         BadCase{"BadListItem",
                 R"({"components": [{"type": "UIProbe", "fields": {"mNumbers": [1, "x"]}}]})",
                 "/components/0/fields/mNumbers/1: expected a whole number", true},
