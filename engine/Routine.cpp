@@ -52,9 +52,25 @@ void FixedStep::await_suspend(std::coroutine_handle<Routine::promise_type> h) co
     Scene::Current()->Suspend(h, WaitKind::FixedStep);
 }
 
+bool WaitUntil::await_ready() {
+    bool ready = true;
+    try {
+        ready = !predicate_ || !*predicate_ || (*predicate_)();
+    } catch (...) {
+        LogError("a routine's wait condition failed; the wait ends at once");
+    }
+    if (ready) {
+        delete predicate_;
+        predicate_ = nullptr;
+    }
+    return ready;
+}
+
 void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept {
     Scene::Current()->Suspend(h, WaitKind::Until);
-    if (auto* s = h.promise().state) s->until = std::move(predicate);
+    if (auto* s = h.promise().state) s->until = std::move(*predicate_);
+    delete predicate_;
+    predicate_ = nullptr;
 }
 
 }  // namespace engine

@@ -125,12 +125,28 @@ struct FixedStep {
 };
 
 // Waits, a frame at a time, until the predicate holds (checked in the routine phase). This is the
-// hook for asynchronous work such as web requests: `co_await WaitUntil{[&]{ return req->Done(); }}`.
+// hook for asynchronous work such as web requests:
+//
+//   auto done = [req] { return req->Done(); };
+//   co_await engine::WaitUntil{done};
+//
+// Name a lambda that captures anything with a destructor (a shared_ptr, a string) before awaiting:
+// GCC 12 destroys a closure temporary that appears inside a co_await expression twice.
+//
+// The awaiter is deliberately trivially copyable and trivially destructible: GCC 12 may keep a
+// bitwise copy of an awaiter temporary in the coroutine frame and destroy both, which would free
+// an owning member twice. The predicate therefore lives on the heap behind a plain pointer, and
+// ownership passes to the scheduler (or is released) before the awaiter can be copied or dropped.
 struct WaitUntil {
-    std::function<bool()> predicate;
-    bool await_ready() const { return predicate && predicate(); }
+    template <class F>
+    explicit WaitUntil(F&& predicate)
+        : predicate_(new std::function<bool()>(std::forward<F>(predicate))) {}
+    bool await_ready();
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) noexcept;
     void await_resume() const noexcept {}
+
+private:
+    std::function<bool()>* predicate_;
 };
 
 // A reference to a started routine, to stop it early. Reads as finished once it is gone.

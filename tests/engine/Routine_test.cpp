@@ -118,4 +118,25 @@ TEST_F(RoutineTest, WaitUntilResumesOnTheFirstFrameTheConditionHolds) {
     EXPECT_TRUE(resumed);
 }
 
+// GCC 12 keeps bitwise copies of awaiter temporaries in the frame; an owning member would be
+// freed twice. The awaiter must come through with a predicate that owns a shared_ptr.
+TEST_F(RoutineTest, WaitUntilWithAnOwningPredicateFreesItOnce) {
+    auto flag = std::make_shared<bool>(false);
+    int resumed = 0;
+    auto body = [](std::shared_ptr<bool> f, int& out) -> Routine {
+        auto ready = [f] { return *f; };
+        co_await WaitUntil{ready};
+        ++out;
+        co_await WaitUntil{ready};  // already true: does not wait
+        ++out;
+    };
+    owner->StartRoutine(body(flag, resumed));
+    host.Step(3);
+    *flag = true;
+    host.Step();
+    EXPECT_EQ(resumed, 2);
+    host.Step();
+    EXPECT_EQ(flag.use_count(), 1);
+}
+
 }  // namespace
