@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Kinds.h"
 
 namespace engine::ui {
 
@@ -58,8 +59,9 @@ void CanvasGroup::BindFields(FieldBinder& binder) {
 bool GroupsAllowInteraction(const GameObject* go) {
     for (const GameObject* p = go; p; p = p->parent()) {
         for (auto& c : p->Components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
-            if (!g || !g->enabled()) continue;
+            if (KindOf(c.get()) != UiKind::Group) continue;
+            auto* g = static_cast<CanvasGroup*>(c.get());
+            if (!g->enabled()) continue;
             if (!g->interactable) return false;
             if (g->ignoreParentGroups) return true;
         }

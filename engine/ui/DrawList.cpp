@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Frame.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Kinds.h"
 
 namespace engine::ui {
 namespace {
@@ -21,13 +22,19 @@ void Walk(GameObject& go, const Frame& parent, float alpha, bool clipped, Rect c
     bool mask = false;
     for (auto& c : go.Components()) {
         Component* comp = c.get();
-        if (auto* g = dynamic_cast<Graphic*>(comp)) {
-            if (!graphic && g->enabled()) graphic = g;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
-            if (group->enabled())
-                alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-        } else if (auto* m = dynamic_cast<RectMask*>(comp)) {
-            mask = mask || m->enabled();
+        switch (KindOf(comp)) {
+            case UiKind::Graphic:
+                if (auto* g = static_cast<Graphic*>(comp); !graphic && g->enabled()) graphic = g;
+                break;
+            case UiKind::Group:
+                if (auto* group = static_cast<CanvasGroup*>(comp); group->enabled())
+                    alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+                break;
+            case UiKind::Mask:
+                mask = mask || static_cast<RectMask*>(comp)->enabled();
+                break;
+            case UiKind::Other:
+                break;
         }
     }
     if (alpha <= 0) return;  // a fully faded group draws nothing beneath it

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Frame.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Kinds.h"
 
 namespace engine::ui {
 namespace {
@@ -58,15 +59,24 @@ GameObject* RaycastNode(GameObject& go, const Frame& parent, Vec2 p) {
     Graphic* graphic = nullptr;
     for (auto& c : go.Components()) {
         Component* comp = c.get();
-        if (auto* g = dynamic_cast<Graphic*>(comp)) {
-            if (!graphic && g->enabled()) graphic = g;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
-            if (group->enabled() && !group->blocksRaycasts) return nullptr;
-        } else if (auto* m = dynamic_cast<RectMask*>(comp)) {
-            if (m->enabled()) {
-                Vec2 local;
-                if (!ToLocal(f.world, p, local) || !f.LocalRect().Contains(local)) return nullptr;
-            }
+        switch (KindOf(comp)) {
+            case UiKind::Graphic:
+                if (auto* g = static_cast<Graphic*>(comp); !graphic && g->enabled()) graphic = g;
+                break;
+            case UiKind::Group:
+                if (auto* group = static_cast<CanvasGroup*>(comp);
+                    group->enabled() && !group->blocksRaycasts)
+                    return nullptr;
+                break;
+            case UiKind::Mask:
+                if (static_cast<RectMask*>(comp)->enabled()) {
+                    Vec2 local;
+                    if (!ToLocal(f.world, p, local) || !f.LocalRect().Contains(local))
+                        return nullptr;
+                }
+                break;
+            case UiKind::Other:
+                break;
         }
     }
     for (size_t i = go.ChildCount(); i-- > 0;)
