@@ -1,0 +1,193 @@
+// The controller's openers and video flows: one dialog of each kind, the rewards of watched
+// videos and downloads, the no-match offer's actions and the canvas match.
+#include "game/shell/UIControl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Platform.h"
+#include "engine/ui/Canvas.h"
+#include "game/shell/DataGameUser.h"
+#include "game/shell/UITipGetGift.h"
+#include "game/shell/UITipNoMatch.h"
+#include "game/shell/UITipVideoAddHints.h"
+#include "game/shell/UITipVideoOpen.h"
+#include "game/shell/UITipVideoUnavailable.h"
+#include "sdk/ads/AdSdk.h"
+#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/core/Messenger.h"
+#include "tests/game/shell/ScreenFixture.h"
+
+namespace {
+
+// Stands in for the ad orchestration: a video is ready when told, and the test ends it.
+class FakeAds : public Lumo::AdSdk {
+public:
+    bool ready = true;
+    int requests = 0;
+    Callback<bool> pending;
+    bool IsVideoReady() override { return ready; }
+    void ShowRewardedVideo(Callback<bool> done) override {
+        ++requests;
+        pending = std::move(done);
+    }
+    void Finish(bool rewarded) {
+        Callback<bool> done = pending;
+        pending = nullptr;
+        done(rewarded);
+    }
+};
+
+struct EventLog : Lumo::AnalyticsAbstract {
+    explicit EventLog(std::vector<std::string>* out) : events(out) {}
+    std::vector<std::string>* events;
+    void OnEvent(const std::string& name, const Lumo::EventValues& values) override {
+        events->push_back(name + "=" + (values.empty() ? "" : values.front().second));
+    }
+};
+
+class UIControlTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        engine::GameObject* go = engine::GameObject::Create("Ads");
+        ads = go->AddComponent<FakeAds>();
+        ASSERT_EQ(Lumo::AdSdk::Instance(), ads);
+        std::vector<std::unique_ptr<Lumo::AnalyticsAbstract>> services;
+        services.push_back(std::make_unique<EventLog>(&events));
+        Lumo::AnalyticsManager::Instance()->Init(std::move(services));
+    }
+    // Open dialogs of type T under the canvas (closing ones excluded).
+    template <class T>
+    int Count() const {
+        int n = 0;
+        for (const auto& child : canvas_->Children())
+            if (!child->IsDestroying() && child->GetComponent<T>() != nullptr) ++n;
+        return n;
+    }
+    int Coins() const { return DataGameUser::Instance()->GetUserCoins(); }
+
+    FakeAds* ads = nullptr;
+    std::vector<std::string> events;
+};
+
+TEST_F(UIControlTest, AWatchedVideoForCoinsClosesTheNoticeAndPaysTenOnce) {
+    control_->ShowVideoOpen();
+    control_->ShowVideoOpen();  // the notice is open: nothing more happens
+    Settle(0.5);
+    EXPECT_EQ(Count<UITipVideoOpen>(), 1);
+    EXPECT_EQ(ads->requests, 1);
+    EXPECT_EQ(events, std::vector<std::string>{"UmengClickToWatchVideo=True"});
+
+    ads->Finish(true);
+    Settle(0.5);
+    EXPECT_EQ(Count<UITipVideoOpen>(), 0);
+    ASSERT_EQ(Count<UITipGetGift>(), 1);
+    EXPECT_EQ(TextAt("Canvas/UITipGetGift/Panel/Amount"), "+10");
+    EXPECT_EQ(TextAt("Canvas/UITipGetGift/Panel/Desc"), "Congratulations!\nGet Gift!");
+    EXPECT_EQ(Coins(), 10);
+    EXPECT_EQ(audio_.audio().Effects(), std::vector<std::string>{"congratulation.mp3"});
+}
+
+TEST_F(UIControlTest, AVideoEndedWithoutRewardLeavesTheNoticeAndPaysNothing) {
+    int paid = 0;
+    control_->ShowVideoToPay([&] { ++paid; });
+    Settle(0.5);
+    ads->Finish(false);
+    Settle(0.5);
+    EXPECT_EQ(Count<UITipVideoOpen>(), 1);
+    EXPECT_EQ(paid, 0);
+
+    // A second request while the notice is open asks for no video.
+    control_->ShowVideoToPay([&] { paid += 10; });
+    EXPECT_EQ(ads->requests, 1);
+    control_->uiVideoOpenDialog()->CloseForBtn();
+    Settle(0.5);
+    control_->ShowVideoToPay([&] { ++paid; });
+    ads->Finish(true);
+    Settle(0.5);
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(Count<UITipVideoOpen>(), 0);
+    EXPECT_EQ(Coins(), 0);
+}
+
+TEST_F(UIControlTest, ADownloadRewardPaysFiveAndOpensOneGift) {
+    Lumo::Messenger::Broadcast("MESSAGE_REWARDED_DOWNLOAD_COMPLETE");
+    Lumo::Messenger::Broadcast("MESSAGE_REWARDED_DOWNLOAD_COMPLETE");
+    Settle(0.5);
+    EXPECT_EQ(Count<UITipGetGift>(), 1);
+    EXPECT_EQ(TextAt("Canvas/UITipGetGift/Panel/Amount"), "+5");
+    EXPECT_EQ(Coins(), 5);
+    // The video gift is a dialog of its own kind.
+    control_->ShowAdsGetGift();
+    Settle(0.5);
+    EXPECT_EQ(Count<UITipGetGift>(), 2);
+    EXPECT_EQ(Coins(), 15);
+}
+
+TEST_F(UIControlTest, TheCoinOfferOpensOnceAndLeadsToAVideoOrTheUnavailableNotice) {
+    control_->ShowVideoAddDiamonds();
+    control_->ShowVideoAddDiamonds();
+    Settle(0.5);
+    EXPECT_EQ(Count<UITipVideoAddHints>(), 1);
+    ASSERT_TRUE(Tap("Canvas/UITipVideoAddHints/Panel/Watch"));
+    Settle(0.5);
+    EXPECT_EQ(Count<UITipVideoAddHints>(), 0);
+    EXPECT_EQ(Count<UITipVideoOpen>(), 1);
+    EXPECT_EQ(ads->requests, 1);
+
+    control_->uiVideoOpenDialog()->CloseForBtn();
+    ads->ready = false;
+    control_->ShowVideoAddDiamonds();
+    Settle(0.5);
+    ASSERT_TRUE(Tap("Canvas/UITipVideoAddHints/Panel/Watch"));
+    Settle(0.5);
+    EXPECT_EQ(Count<UITipVideoUnavailable>(), 1);
+    EXPECT_EQ(ads->requests, 1);
+    EXPECT_EQ(events.back(), "UmengClickToWatchVideo=False");
+}
+
+TEST_F(UIControlTest, TheNoMatchOfferReDealsAfterAWatchedVideoAndReportsTheLevel) {
+    FakeBoard* board = MakeBoard();
+    board->Show(false);
+    Settle(0.2);
+    control_->mPresentLevelId = 7;
+    control_->ShowNoMatch();
+    control_->ShowNoMatch();
+    Settle(0.5);
+    EXPECT_EQ(Count<UITipNoMatch>(), 1);
+    EXPECT_EQ(events, std::vector<std::string>{"NoMatch=Normal_7"});
+
+    ASSERT_TRUE(Tap("Canvas/UITipNoMatch/Panel/Continue"));
+    Settle(0.5);
+    ads->Finish(true);
+    Settle(0.5);
+    EXPECT_EQ(board->reDeals, 1) << "continued after the video";
+    EXPECT_EQ(Count<UITipNoMatch>(), 0);
+
+    control_->gameMode = Define::GameMode::daily;
+    control_->mDailyChallengeId = 35;
+    control_->ShowNoMatch();
+    Settle(0.5);
+    EXPECT_EQ(events.back(), "NoMatch=Daily_35");
+    control_->uiNoMatchDialog()->mGiveUpCallback();
+    EXPECT_EQ(board->giveUps, 1);
+}
+
+TEST_F(UIControlTest, TheCanvasMatchesTheWidthUpToNineBySixteen) {
+    auto* scaler = canvas_->AddComponent<engine::ui::CanvasScaler>();
+    control_->canvasScaler = scaler;
+    const std::vector<std::pair<std::pair<int, int>, float>> cases = {
+        {{1080, 1920}, 0.0f}, {{1080, 2340}, 0.0f}, {{1536, 2048}, 1.0f}, {{720, 1280}, 0.0f}};
+    for (const auto& [size, match] : cases) {
+        engine::Platform::SetScreenSize(size.first, size.second);
+        control_->CheckCanvasScalerMatch();
+        EXPECT_EQ(scaler->matchWidthOrHeight(), match) << size.first << "x" << size.second;
+    }
+    engine::Platform::SetScreenSize(720, 1280);
+}
+
+}  // namespace
