@@ -1,0 +1,105 @@
+// The automatic player behind --autoplay: plays normal levels by tapping like a player would
+// (a free matching pair from what the board shows, a human-like moment between taps, the
+// dialogs' own buttons) and reports one line per level won.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "game/board/BoardRules.h"
+
+class UIMahjong;
+namespace Lumo {
+class LumoView;
+}
+class UILevelWin;
+
+namespace autoplay {
+
+struct LevelResult {
+    int level = 0;  // 1-based level number
+    int stars = 0;
+    int seconds = 0;
+    bool shuffled = false;  // a shuffle was made in the winning game
+    bool noMatch = false;   // the no-match offer opened while playing this level
+};
+
+// "level 12: 3 stars, time 01:05, shuffle no, no-match offer no"
+std::string FormatLine(const LevelResult& result);
+
+// An order of removals that clears the board: pairs of tile indices, first removal first.
+// A depth-first search over the free-tile rule; faces whose every remaining tile is free are
+// taken without branching (any pairing of them is safe). Empty when the search finds no way
+// within maxNodes steps (or none exists).
+std::vector<std::array<int, 2>> PlanClear(std::span<const board::TilePos> tiles,
+                                          std::span<const int> faces, int maxNodes = 200000);
+
+// The free pair that frees the most tiles, for a board the search could not clear; none when
+// no free pair exists.
+std::optional<std::array<int, 2>> BestLookingPair(std::span<const board::TilePos> tiles,
+                                                  std::span<const int> faces);
+
+}  // namespace autoplay
+
+class AutoPlay : public engine::Behaviour {
+public:
+    // Levels to win before finishing.
+    int levelsToPlay = 0;
+    // Seconds between two taps of a pair, and between pairs.
+    float tapPauseMin = 0.25f, tapPauseMax = 0.55f;
+    float pairPauseMin = 0.3f, pairPauseMax = 0.7f;
+    // Longest game time without a tile removed or a screen changed before giving up.
+    float stallSeconds = 600;
+    // Gets each line of the report; stdout when unset.
+    std::function<void(const std::string&)> output;
+    // Called once at the end: 0 when every level was won, 1 when play got stuck.
+    std::function<void(int exitCode)> onFinished;
+
+    // A player object at the scene's root, playing `levels` levels from the current one.
+    static AutoPlay* Attach(int levels, std::uint64_t seed,
+                            std::function<void(const std::string&)> output,
+                            std::function<void(int)> onFinished);
+
+    const std::vector<autoplay::LevelResult>& results() const { return mResults; }
+    bool finished() const { return mFinished; }
+
+    void Start() override;
+    const char* TypeName() const override { return "AutoPlay"; }
+
+private:
+    engine::Routine Run();
+    engine::Routine PlayPair();
+    // One look at the screen and at most one action; false when nothing could be done.
+    bool Act();
+    bool TapButtonOf(engine::GameObject* button);
+    void Emit(const std::string& line);
+    // A level is starting (or restarting): the board is played once its deal has come in.
+    void StartWaitingForDeal();
+    void Finish(int code);
+    float Pause(float lo, float hi) { return mRng.Range(lo, hi); }
+
+    engine::Rng mRng{1};
+    std::vector<autoplay::LevelResult> mResults;
+    std::vector<std::array<UIMahjong*, 2>> mPlan;  // pairs left to take, next first
+    bool mNoMatchThisLevel = false;
+    bool mWaitingForDeal = true;
+    double mWaitSince = 0;
+    // The win dialog seen (and since when), recorded and left with Next.
+    engine::Handle<UILevelWin> mSeenWin, mRecordedWin, mLeftWin;
+    static constexpr double kReactionSeconds = 0.6;
+    engine::Handle<Lumo::LumoView> mTopSeen;  // the top view and since when it is on top
+    double mTopSince = 0;
+    double mWinSeenAt = 0;
+    double mLastProgress = 0;
+    bool mFinished = false;
+};

@@ -1,0 +1,282 @@
+// Normal mode from end to end, headless, on a fresh data folder: the daily login, home, level
+// select, level 1 won by tapping pairs, the win dialog, the next level, back to level select, and
+// a second start on the same day; the stored records are checked in their exact JSON forms.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/TestHost.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/GameScene.h"
+#include "game/board/UIGame.h"
+#include "game/board/UIMahjong.h"
+#include "game/daily/UITipDailyLogin.h"
+#include "game/shell/AutoPlay.h"
+#include "game/shell/DataGameUser.h"
+#include "game/shell/GameSaveData.h"
+#include "game/shell/UIControl.h"
+#include "game/shell/UIHome.h"
+#include "game/shell/UILevel.h"
+#include "game/shell/UILevelItem.h"
+#include "game/shell/UILevelWin.h"
+#include "sdk/core/Singleton.h"
+#include "sdk/views/CurrentTopDialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class NormalModeE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("jl-normal-e2e-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        engine::SetLogToStderr(false);
+        sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
+            if (level == engine::LogLevel::Error) errors_.push_back(line);
+        });
+        engine::Platform::SetDataDir(dir_.string());
+        engine::Platform::SetScreenSize(720, 1280);
+        engine::Resources::SetRoots(JL_RESOURCE_DIR, JL_GENERATED_DIR);
+        SetDateSource([] { return LocalDate{2024, 5, 15}; });
+    }
+    void TearDown() override {
+        StopGame();
+        SetDateSource(nullptr);
+        engine::Platform::SetDataDir("");
+        engine::RemoveLogSink(sink_);
+        engine::SetLogToStderr(true);
+        fs::remove_all(dir_);
+    }
+
+    // One run of the program: the store file opened from the data folder, the scene built.
+    void StartGame() {
+        Lumo::ResetSingletonsForTest();
+        ASSERT_TRUE(engine::PlayerPrefs::OpenDefault());
+        host_ = std::make_unique<engine::TestHost>();
+        engine::ui::InstallTestDriver(*host_);
+        control_ = game::BuildScene(host_->scene());
+        ASSERT_NE(control_, nullptr);
+        ASSERT_TRUE(host_->StepUntil([&] { return HomeShown(); }, 10));
+    }
+    void StopGame() {
+        if (!host_) return;
+        host_->scene().quitting = true;
+        host_->scene().Clear();
+        host_.reset();
+        engine::PlayerPrefs::Close();
+        engine::PlayerPrefs::OpenInMemory();
+        Lumo::ResetSingletonsForTest();
+    }
+
+    bool HomeShown() const {
+        return Lumo::CurrentTopDialog::Get() ==
+                   static_cast<Lumo::LumoView*>(control_->uiHome.Get()) &&
+               host_->IsActive("Canvas/UIHome");
+    }
+    bool Open(const std::string& path) const { return host_->IsActive(path); }
+    std::string TextAt(const std::string& path) const {
+        engine::GameObject* go = host_->Find(path);
+        auto* text = go != nullptr ? go->GetComponent<engine::ui::Text>() : nullptr;
+        return text != nullptr ? text->text : "<no text at " + path + ">";
+    }
+    // What the store file holds: read back through a fresh store on the same file.
+    static std::string Stored(const std::string& key) {
+        return engine::PlayerPrefs::GetString(key, "");
+    }
+    UIGame* Board() const { return dynamic_cast<UIGame*>(control_->uiGame.Get()); }
+    UILevel* Levels() const { return control_->uiLevel.Get(); }
+
+    void TapLevelCell(int index) {
+        engine::GameObject* cell = Levels()->mScrollController->GetShownItemByItemIndex(index);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(
+            engine::ui::TapObject(cell->GetComponent<UILevelItem>()->mButton->gameObject()));
+        ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
+    }
+    // Clears the board the way a quick player would: a pair every quarter second.
+    void ClearBoard() {
+        UIGame* board = Board();
+        while (!board->uiMjList.empty()) {
+            std::vector<board::TilePos> positions;
+            std::vector<int> faces;
+            std::vector<UIMahjong*> tiles;
+            for (UIMahjong* t : board->uiMjList) {
+                if (t->isMoving) continue;
+                tiles.push_back(t);
+                positions.push_back(t->Position());
+                faces.push_back(t->mSuit);
+            }
+            if (tiles.empty()) {
+                host_->Step();
+                continue;
+            }
+            const auto plan = autoplay::PlanClear(positions, faces);
+            ASSERT_FALSE(plan.empty()) << tiles.size() << " tiles left without a way to clear";
+            ASSERT_TRUE(engine::ui::TapObject(tiles[plan[0][0]]->mImage));
+            host_->Step(3);
+            ASSERT_TRUE(engine::ui::TapObject(tiles[plan[0][1]]->mImage));
+            host_->Step(12);
+        }
+    }
+
+    fs::path dir_;
+    engine::ScopedNullAudio audio_;
+    std::unique_ptr<engine::TestHost> host_;
+    UIControl* control_ = nullptr;
+    std::vector<std::string> errors_;
+    int sink_ = 0;
+};
+
+std::string ZeroList(int n) {
+    std::string s = "[";
+    for (int i = 0; i < n; ++i) s += i ? ",0" : "0";
+    return s + "]";
+}
+
+TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel) {
+    StartGame();
+
+    // --- The daily login pays day 1 as soon as it has opened over home.
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2));
+    EXPECT_EQ(TextAt("Canvas/UITipDailyLogin/Panel/Today/Count"), "+25");
+    EXPECT_TRUE(Open("Canvas/UITipDailyLogin/Panel/Days/Day1/Get"));
+    EXPECT_TRUE(Open("Canvas/UITipDailyLogin/Panel/Days/Day2/Common"));
+    host_->StepSeconds(1);
+    EXPECT_EQ(Stored("DataGameUserSave"),
+              R"({"loginTime":15,"shareTime":14,"continuousLoginTimes":1,"Hints":5,"Shuffle":0,)"
+              R"("coins":25,"newUser":true})");
+    ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
+    host_->StepSeconds(2.5);
+    EXPECT_FALSE(Open("Canvas/UITipDailyLogin"));
+    EXPECT_EQ(TextAt("Canvas/UIHome/Top/Coins/Count"), "<color=#38FF7BFF>+</color> 25");
+    EXPECT_TRUE(Open("Canvas/UIHome/Menu/Daily/Badge")) << "today's challenge is open";
+
+    // --- Home to level select.
+    ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 2));
+    host_->StepSeconds(0.5);
+    EXPECT_FALSE(Open("Canvas/UIHome"));
+    EXPECT_EQ(TextAt("Canvas/UILevel/Progress/Count"), "1/1200");
+    EXPECT_EQ(TextAt("Canvas/UILevel/Top/Coins/Count"), "<color=#38FF7BFF>+</color> 25");
+
+    // --- Level 1, won quickly: three stars, a first record, the five-coin bonus.
+    TapLevelCell(0);
+    EXPECT_EQ(control_->mPresentLevelId, 0);
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Level/Text"), "Stage 1");
+    ClearBoard();
+    ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() != nullptr; }, 3));
+    UILevelWin* win = control_->uiLevelWinDialog();
+    EXPECT_EQ(win->mStarCount, 3);
+    EXPECT_TRUE(win->mNewRecord);
+    const int seconds = win->mCurrentTime;
+    EXPECT_EQ(TextAt("Canvas/UILevelWin/Panel/Time/Value"), UILevelWin::FormatTime(seconds));
+    EXPECT_EQ(TextAt("Canvas/UILevelWin/Panel/Best/Value"), UILevelWin::FormatTime(seconds));
+    host_->StepSeconds(4);
+    EXPECT_TRUE(win->bonusPaid());
+    EXPECT_EQ(DataGameUser::Instance()->GetUserCoins(), 30);
+
+    const std::string t = std::to_string(seconds);
+    const std::string levels = Stored("NormalDataGameLevelSaveName");
+    const std::string head = R"([{"id":0,"levelState":2,"rank":3,"timeRecord":)" + t +
+                             R"(},{"id":1,"levelState":1,"rank":0,"timeRecord":0},)" +
+                             R"({"id":2,"levelState":0,"rank":0,"timeRecord":0},)";
+    EXPECT_EQ(levels.substr(0, head.size()), head);
+    const auto parsed = nlohmann::json::parse(levels);
+    ASSERT_EQ(parsed.size(), 1200u);
+    EXPECT_EQ(parsed[1199].dump(), R"({"id":1199,"levelState":0,"rank":0,"timeRecord":0})");
+    EXPECT_EQ(Stored("FixId"), "true");
+    const std::string packs = Stored("NormalDataGameModeSaveName");
+    EXPECT_EQ(packs.substr(0, 120),
+              std::string(R"([{"id":1,"gameModeName":"Adorable","gameToUnLock":0,"isLock":false,)"
+                          R"("levels":[{"id":0,"levelState":1,"rank":0,"timeRecord":0},)")
+                  .substr(0, 120));
+    EXPECT_EQ(nlohmann::json::parse(packs)[19]["gameModeName"], "Titanic");
+    EXPECT_EQ(Stored("DataGameUserSave"),
+              R"({"loginTime":15,"shareTime":14,"continuousLoginTimes":1,"Hints":5,"Shuffle":0,)"
+              R"("coins":30,"newUser":true})");
+    EXPECT_EQ(Stored("DataStatistics"),
+              R"({"isRated":false,"playtimes":1,"wintimes":0,"apptimes":1})");
+    EXPECT_EQ(Stored("DataSettingSave"), R"({"sound":true,"music":false})");
+    EXPECT_EQ(Stored("DataThemeName"), "[2,0,0,0,0]");
+    const int days2024[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::string calendar = R"({"years":[2024,2024,2024,2024,2024,2024,2024,2024,2024,2024,2024,)"
+                           R"(2024],"months":[1,2,3,4,5,6,7,8,9,10,11,12],"dateReward":[)";
+    for (int m = 0; m < 12; ++m) calendar += (m ? "," : "") + ZeroList(days2024[m]);
+    EXPECT_EQ(Stored("DataCalendar"), calendar + "]}");
+    EXPECT_EQ(Stored("RateCtrlSaveDate"), R"({"askedRateTime":1,"isRated":false})");
+
+    // --- Next level: the board plays level 2 without passing through level select.
+    ASSERT_TRUE(host_->Tap("Canvas/UILevelWin/Panel/Buttons/Next"));
+    ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() == nullptr; }, 2));
+    ASSERT_TRUE(host_->StepUntil([&] { return Board()->bottomToggleOn(); }, 5));
+    EXPECT_EQ(control_->mPresentLevelId, 1);
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Level/Text"), "Stage 2");
+    EXPECT_FALSE(Open("Canvas/UILevel"));
+    EXPECT_FALSE(Board()->uiMjList.empty());
+
+    // --- Back: the pause dialog's quit leads to level select, which shows the progress.
+    host_->PressBack();
+    ASSERT_TRUE(host_->StepUntil([&] { return control_->uiPauseDialog() != nullptr; }, 1));
+    host_->StepSeconds(0.5);
+    ASSERT_TRUE(host_->Tap("Canvas/UIPause/Panel/Quit"));
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 3));
+    host_->StepSeconds(0.5);
+    EXPECT_FALSE(Open("Canvas/UIGame"));
+    EXPECT_EQ(TextAt("Canvas/UILevel/Progress/Count"), "2/1200");
+    EXPECT_EQ(TextAt("Canvas/UILevel/Top/Coins/Count"), "<color=#38FF7BFF>+</color> 30");
+    host_->PressBack();
+    ASSERT_TRUE(host_->StepUntil([&] { return HomeShown(); }, 2));
+    EXPECT_EQ(Stored("DataStatistics"),
+              R"({"isRated":false,"playtimes":2,"wintimes":0,"apptimes":1})");
+    for (const std::string& e : errors_) ADD_FAILURE() << "error logged: " << e;
+
+    // --- A second start on the same day pays nothing and shows no login dialog.
+    StopGame();
+    StartGame();
+    host_->StepSeconds(2);
+    EXPECT_FALSE(Open("Canvas/UITipDailyLogin"));
+    EXPECT_EQ(Stored("DataGameUserSave"),
+              R"({"loginTime":15,"shareTime":14,"continuousLoginTimes":1,"Hints":5,"Shuffle":0,)"
+              R"("coins":30,"newUser":true})");
+    EXPECT_EQ(TextAt("Canvas/UIHome/Top/Coins/Count"), "<color=#38FF7BFF>+</color> 30");
+    EXPECT_EQ(Stored("DataStatistics"),
+              R"({"isRated":false,"playtimes":2,"wintimes":0,"apptimes":2})");
+    ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 2));
+    host_->StepSeconds(0.5);
+    EXPECT_EQ(TextAt("Canvas/UILevel/Progress/Count"), "2/1200");
+}
+
+TEST_F(NormalModeE2E, AutoplayWinsLevelsFromTheCurrentOneAndReportsEach) {
+    StartGame();
+    std::vector<std::string> lines;
+    int exitCode = -1;
+    AutoPlay::Attach(
+        3, 7, [&](const std::string& line) { lines.push_back(line); },
+        [&](int code) { exitCode = code; });
+    ASSERT_TRUE(host_->StepUntil([&] { return exitCode >= 0; }, 900));
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(lines.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lines[i].rfind("level " + std::to_string(i + 1) + ": ", 0), 0u) << lines[i];
+    EXPECT_EQ(TextAt("Canvas/UILevelWin/Panel/Time/Value").size(), 5u);
+    const auto levels = nlohmann::json::parse(Stored("NormalDataGameLevelSaveName"));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(levels[i]["levelState"], 2) << i;
+    EXPECT_EQ(levels[3]["levelState"], 1);
+}
+
+}  // namespace
