@@ -1,0 +1,180 @@
+// The game around the board: the timer over fixed steps, the stars and their texts, the texts of
+// a new game, hints against the stock, and what restarts and wins report and record.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BoardTestUtil.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/TestHost.h"
+#include "game/board/UIGame.h"
+#include "game/shell/DataGameProgress.h"
+#include "game/shell/DataGameUser.h"
+#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/core/Singleton.h"
+
+namespace {
+
+using boardtest::RecordedHooks;
+using boardtest::Rows;
+using P = board::TilePos;
+
+struct LevelLog : Lumo::AnalyticsAbstract {
+    explicit LevelLog(std::vector<std::string>* out) : calls(out) {}
+    std::vector<std::string>* calls;
+    void StartLevel(const std::string& l, const std::string&) override {
+        calls->push_back("start " + l);
+    }
+    void FailLevel(const std::string& l, const std::string&) override {
+        calls->push_back("fail " + l);
+    }
+    void FinishLevel(const std::string& l, const std::string&) override {
+        calls->push_back("finish " + l);
+    }
+};
+
+class UIGameFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Lumo::ResetSingletonsForTest();
+        engine::PlayerPrefs::OpenInMemory();
+        engine::SetLogToStderr(false);
+        hooks.Install();
+        game = UIGame::CreateScreen(nullptr);
+        game->SetRandomSource(&random);
+        // The texts and looks the screen's layout would bind.
+        for (engine::GameObject** part :
+             {&game->mTime, &game->mStarTitle, &game->mLevelID, &game->mBestRecordText,
+              &game->mHintText, &game->mLevel, &game->mBestRecord, &game->mStars, &game->mShuffleOn,
+              &game->mShuffleOff}) {
+            *part = engine::GameObject::Create("Part", game->gameObject());
+        }
+        for (int i = 0; i < 3; ++i) {
+            game->mStarsOn[i] = engine::GameObject::Create("On", game->gameObject());
+            game->mStarsOff[i] = engine::GameObject::Create("Off", game->gameObject());
+        }
+        std::vector<std::unique_ptr<Lumo::AnalyticsAbstract>> services;
+        services.push_back(std::make_unique<LevelLog>(&calls));
+        Lumo::AnalyticsManager::Instance()->Init(std::move(services));
+    }
+    void TearDown() override {
+        engine::PlayerPrefs::OpenInMemory();
+        engine::SetLogToStderr(true);
+    }
+    const std::string& Text(engine::GameObject* part) { return hooks.texts[part]; }
+    bool Lit(int star) const { return game->mStarsOn[star]->activeSelf(); }
+    void StartTimer() {
+        game->ReSetTimeRecord();
+        game->mTimingRoutine = game->StartRoutine(game->BeginTiming());
+    }
+
+    engine::TestHost host;
+    RecordedHooks hooks;
+    board::SeededRandom random{777};
+    UIGame* game = nullptr;
+    std::vector<std::string> calls;
+};
+
+TEST_F(UIGameFlowTest, TheTimerCountsFiftyFixedStepsASecondAndTheStarsFollowTheLimits) {
+    StartTimer();
+    game->mThreeStarsTime = 150;
+    game->mTwoStarsTime = 240;
+    EXPECT_EQ(Text(game->mTime), "00 : 00");
+    // Long frames: several fixed steps each, all counted.
+    host.StepSeconds(150.05, 0.1);
+    EXPECT_EQ(game->mCurrentTime, 150);
+    EXPECT_EQ(Text(game->mTime), "02 : 30");
+    EXPECT_EQ(game->mLevelRank, 3) << "at the limit itself the level keeps three stars";
+    host.StepSeconds(1, 0.1);
+    EXPECT_EQ(game->mLevelRank, 2);
+    EXPECT_EQ(Text(game->mStarTitle), "No Shuffle\n& In 04 : 00");
+    EXPECT_TRUE(Lit(0) && Lit(1) && !Lit(2));
+    host.StepSeconds(90, 0.1);
+    EXPECT_EQ(game->mCurrentTime, 241);
+    EXPECT_EQ(game->mLevelRank, 1);
+    EXPECT_EQ(Text(game->mStarTitle), "Complete");
+    EXPECT_TRUE(Lit(0) && !Lit(1) && !Lit(2));
+}
+
+TEST_F(UIGameFlowTest, ThePauseHoldsTheCountAndAResetStopsTheTimer) {
+    StartTimer();
+    host.StepSeconds(2.05);
+    game->mPause = true;
+    host.StepSeconds(5);
+    EXPECT_EQ(game->mCurrentTime, 2);
+    game->mPause = false;
+    host.StepSeconds(1);
+    EXPECT_EQ(game->mCurrentTime, 3);
+    game->ReSetTimeRecord();
+    host.StepSeconds(2);
+    EXPECT_EQ(game->mCurrentTime, 0);
+    EXPECT_EQ(Text(game->mTime), "00 : 00");
+}
+
+TEST_F(UIGameFlowTest, ANewGameShowsTheLevelItsBestTimeAndTheModesParts) {
+    hooks.levelId = 4;
+    game->ReSetTimeRecord();
+    EXPECT_EQ(Text(game->mLevelID), "Stage 5");
+    EXPECT_EQ(Text(game->mBestRecordText), "Best -- : --");
+    EXPECT_EQ(Text(game->mStarTitle), "No Shuffle\n& In 02 : 30") << "the default limits";
+    EXPECT_TRUE(game->mShuffleOn->activeSelf());
+    EXPECT_FALSE(game->mShuffleOff->activeSelf());
+
+    DataGameProgress::Instance()->FinishLevel(4, 2, 75);
+    game->ReSetTimeRecord();
+    EXPECT_EQ(Text(game->mBestRecordText), "Best 01 : 15");
+
+    hooks.mode = Define::GameMode::daily;
+    game->ReSetTimeRecord();
+    EXPECT_FALSE(game->mLevel->activeSelf() || game->mBestRecord->activeSelf() ||
+                 game->mStars->activeSelf());
+    EXPECT_FALSE(game->mShuffleOn->activeSelf());
+    EXPECT_TRUE(game->mShuffleOff->activeSelf());
+}
+
+TEST_F(UIGameFlowTest, AHintCostsOneFromTheStockAndAnEmptyStockShowsPlus) {
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 10), P::At(0, 8, 0), P::At(0, 8, 10)}));
+    DataGameUser* user = DataGameUser::Instance();
+    user->ReduceUserHints(user->GetUserHints() - 1);
+    game->Hint();
+    EXPECT_EQ(user->GetUserHints(), 0);
+    EXPECT_EQ(Text(game->mHintText), "+");
+    int marked = 0;
+    for (UIMahjong* tile : game->uiMjList) marked += tile->isHinting;
+    EXPECT_EQ(marked, 2);
+    // No stock: nothing is marked or paid, and the hint is still reported.
+    game->Hint();
+    EXPECT_EQ(user->GetUserHints(), 0);
+    marked = 0;
+    for (UIMahjong* tile : game->uiMjList) marked += tile->isHinting;
+    EXPECT_EQ(marked, 2);
+    ASSERT_EQ(hooks.events.size(), 2u);
+    EXPECT_EQ(hooks.events[1], (std::pair<std::string, std::string>{"DoHint", "Normal_0"}));
+}
+
+TEST_F(UIGameFlowTest, RestartsReportAnUnfinishedNormalLevelAndAWinIsRecorded) {
+    hooks.levelId = 9;
+    game->ReStartGame();
+    game->mWin = true;
+    game->ReStartGame();
+    hooks.mode = Define::GameMode::daily;
+    game->mWin = false;
+    game->ReStartGame();
+    EXPECT_EQ(calls, std::vector<std::string>{"fail 9"});
+
+    hooks.mode = Define::GameMode::normal;
+    calls.clear();
+    game->mLevelRank = 2;
+    game->mCurrentTime = 130;
+    game->GameWin();
+    EXPECT_TRUE(game->mWin);
+    const DataGameLevelSave* level = DataGameProgress::Instance()->GetLevel(9);
+    EXPECT_EQ(level->levelState, Define::LevelState::isFinish);
+    EXPECT_EQ(level->rank, 2);
+    EXPECT_EQ(level->timeRecord, 130);
+    EXPECT_EQ(DataGameProgress::Instance()->GetLevel(10)->levelState, Define::LevelState::unLock);
+    EXPECT_EQ(calls, std::vector<std::string>{"finish 9"});
+}
+
+}  // namespace
