@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameScene.h"
+#include "game/shell/AutoPlay.h"
 
 namespace app {
 
@@ -28,8 +29,14 @@ engine::GameObject* BuildDemoScene(engine::Scene& scene) {
 }
 
 void BuildScene(engine::Scene& scene, const StartContext& context) {
-    (void)context;
-    if (game::BuildScene(scene) == nullptr) BuildDemoScene(scene);
+    if (game::BuildScene(scene) == nullptr) {
+        BuildDemoScene(scene);
+        return;
+    }
+    // --autoplay: a player that starts with the game, reports each level won and ends the run.
+    if (context.options.autoplay > 0)
+        AutoPlay::Attach(context.options.autoplay, context.options.seed.value_or(1), nullptr,
+                         context.quit);
 }
 
 }  // namespace app

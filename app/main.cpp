@@ -10,6 +10,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/sdl/RunLoop.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.dataDir.empty()) engine::Platform::SetDataDir(options.dataDir);
+    engine::PlayerPrefs::OpenDefault();
     if (options.seed) engine::Random::Seed(*options.seed);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
