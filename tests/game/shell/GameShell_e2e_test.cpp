@@ -276,4 +276,34 @@ TEST_F(GameShellE2E, WithoutHintsTheHintButtonOpensTheStore) {
     EXPECT_TRUE(Board()->mPause) << "the store floats over the board";
 }
 
+TEST_F(GameShellE2E, TheAutoFitSwitchIsSavedAndAnnounced) {
+    PlayFirstLevel();
+    EXPECT_EQ(Stored("DataAutoFit"), R"({"autoFit":false})");
+    ASSERT_TRUE(host_.Tap("Canvas/UIGame/Bottom/AutoFit"));
+    host_.Step();
+    EXPECT_EQ(Stored("DataAutoFit"), R"({"autoFit":true})");
+    EXPECT_EQ(TextAt("Canvas/UIGame/Notice/Text"), "Auto Fit : ON");
+    EXPECT_FALSE(Board()->bottomToggleOn()) << "the switch puts the bottom bar away";
+    host_.StepSeconds(0.5);
+    EXPECT_NEAR(host_.Find("Canvas/UIGame/Notice")->rect().localScale.x, 1, 1e-3);
+    host_.StepSeconds(1.2);
+    EXPECT_NEAR(host_.Find("Canvas/UIGame/Notice")->rect().localScale.x, 0, 1e-3);
+}
+
+TEST_F(GameShellE2E, ASecondStartOnTheSameDayCountsTheStartButPaysNoLoginReward) {
+    StartUp();
+    const int coins = DataGameUser::Instance()->GetUserCoins();
+    EXPECT_GT(coins, 0) << "the first start paid the day's reward";
+    host_.scene().Clear();
+    Lumo::ResetSingletonsForTest();
+    control_ = game::BuildScene(host_.scene());
+    ASSERT_NE(control_, nullptr);
+    ASSERT_TRUE(host_.StepUntil([&] { return HomeShown(); }, 10));
+    host_.StepSeconds(1);
+    EXPECT_FALSE(Open("Canvas/UITipDailyLogin"));
+    EXPECT_EQ(DataGameUser::Instance()->GetUserCoins(), coins);
+    EXPECT_EQ(Stored("DataStatistics"),
+              R"({"isRated":false,"playtimes":0,"wintimes":0,"apptimes":2})");
+}
+
 }  // namespace
