@@ -1,5 +1,5 @@
-// The demo screen built through the start-up hook: its layout loads, and its button counts presses
-// and plays the click effect.
+// The demo screen (the fallback when the game's layout cannot be built): its layout loads, and its
+// button counts presses and plays the click effect.
 #include "app/Startup.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,12 @@ TEST(StartupTest, DemoScreenButtonCountsAndClicks) {
     engine::ScopedNullAudio audio;
     engine::TestHost host;
     engine::ui::InstallTestDriver(host);
-    app::Options options;
-    app::StartContext context{options, [](int) {}};
-    app::BuildScene(host.scene(), context);
+    app::BuildDemoScene(host.scene());
     host.Step();
 
-    auto* screen = host.scene().FindObjectsOfType<app::DemoScreen>().front();
+    auto screens = host.scene().FindObjectsOfType<app::DemoScreen>();
+    ASSERT_EQ(screens.size(), 1u);
+    auto* screen = screens.front();
     ASSERT_NE(screen->playButton, nullptr);
     ASSERT_NE(screen->countText, nullptr);
     ASSERT_TRUE(host.IsActive("Canvas/DemoScreen/Card/Play"));
