@@ -1,5 +1,6 @@
 // jadeloom-shots: plays the game headless and writes pictures of its screens for visual review:
-// the board of a 144-tile level, the pause dialog over it and the level-win dialog.
+// the loading screen, the board of a 144-tile level, the pause dialog and the tips over it, and
+// the level-win dialog.
 //
 //   jadeloom-shots --out DIR [--level ID]
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "game/board/UIGame.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
+#include "game/shell/UITipNoMatch.h"
 #include "sdk/views/CurrentTopDialog.h"
 
 namespace {
@@ -97,6 +99,8 @@ int main(int argc, char** argv) {
     shots.control = game::BuildScene(shots.host.scene());
     if (shots.control == nullptr) return Fail("the scene could not be built");
     UIControl& control = *shots.control;
+    shots.host.StepSeconds(0.6);
+    shots.Write("loading");
     if (!shots.Until([&] { return Lumo::CurrentTopDialog::Get() == control.uiHome.Get(); }, 10))
         return Fail("home did not show");
     shots.host.StepSeconds(0.5);
@@ -119,6 +123,15 @@ int main(int argc, char** argv) {
     shots.host.StepSeconds(0.6);
     shots.Write("pause");
     shots.host.Tap("Canvas/UIPause/Panel/Resume");
+    shots.host.StepSeconds(0.5);
+    control.ShowNoMatch();
+    shots.host.StepSeconds(0.6);
+    shots.Write("nomatch");
+    if (control.uiNoMatchDialog() != nullptr) control.uiNoMatchDialog()->Close(false);
+    control.ShowVideoAddDiamonds();
+    shots.host.StepSeconds(0.6);
+    shots.Write("coinoffer");
+    shots.host.PressBack();
     shots.host.StepSeconds(0.5);
 
     // The win: level id 0, whose faces are all different pairs, cleared in dealing order by
