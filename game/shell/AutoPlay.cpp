@@ -95,15 +95,25 @@ private:
             return ok;
         }
 
+        // How many remaining tiles each tile holds down (covers, or flanks on its layer).
+        const std::vector<int> holds = HoldCounts(remaining);
+        // Tiles that hold nothing down are interchangeable within their face: removing one or
+        // another leaves equivalent boards, so only the first of them is paired.
         std::vector<std::array<int, 2>> candidates;
-        for (auto& [face, list] : freeOf)
-            for (size_t a = 0; a < list.size(); ++a)
-                for (size_t b = a + 1; b < list.size(); ++b)
-                    candidates.push_back({list[a], list[b]});
-        // Higher tiles first: they cover the most.
+        for (auto& [face, list] : freeOf) {
+            std::vector<int> holding, loose;
+            for (int i : list) (holds[static_cast<size_t>(i)] > 0 ? holding : loose).push_back(i);
+            for (size_t a = 0; a < holding.size(); ++a)
+                for (size_t b = a + 1; b < holding.size(); ++b)
+                    candidates.push_back({holding[a], holding[b]});
+            if (!loose.empty())
+                for (int h : holding) candidates.push_back({h, loose[0]});
+            if (loose.size() >= 2) candidates.push_back({loose[0], loose[1]});
+        }
+        // The pairs that hold the most down first.
         std::stable_sort(candidates.begin(), candidates.end(), [&](const auto& x, const auto& y) {
-            return tiles_[x[0]].layer + tiles_[x[1]].layer >
-                   tiles_[y[0]].layer + tiles_[y[1]].layer;
+            return holds[static_cast<size_t>(x[0])] + holds[static_cast<size_t>(x[1])] >
+                   holds[static_cast<size_t>(y[0])] + holds[static_cast<size_t>(y[1])];
         });
         for (const auto& pair : candidates) {
             if (Descend(remaining, {pair})) return true;
@@ -111,6 +121,49 @@ private:
         }
         dead_.insert(key);
         return false;
+    }
+
+    // Per tile index (all tiles, 0 for those gone): the remaining tiles it covers or flanks.
+    std::vector<int> HoldCounts(const std::vector<int>& remaining) {
+        std::vector<int> holds(tiles_.size(), 0);
+        if (!gridReady_) {
+            grid_.fill(-1);
+            gridReady_ = true;
+        }
+        for (int i : remaining)
+            if (Placeable(tiles_[static_cast<size_t>(i)]))
+                grid_[Cell(tiles_[static_cast<size_t>(i)].layer,
+                           tiles_[static_cast<size_t>(i)].coordinate)] = i;
+        for (int u : remaining) {
+            const board::TilePos& t = tiles_[static_cast<size_t>(u)];
+            for (int layer = t.layer + 1; layer < board::kLayerCount; ++layer)
+                for (int off : board::kCoverOffsets)
+                    if (const int by = At(layer, t.coordinate + off); by >= 0) ++holds[by];
+            for (int off : board::kLeftOffsets)
+                if (const int by = At(t.layer, t.coordinate + off); by >= 0) ++holds[by];
+            for (int off : board::kRightOffsets)
+                if (const int by = At(t.layer, t.coordinate + off); by >= 0) ++holds[by];
+        }
+        for (int i : remaining)
+            if (Placeable(tiles_[static_cast<size_t>(i)]))
+                grid_[Cell(tiles_[static_cast<size_t>(i)].layer,
+                           tiles_[static_cast<size_t>(i)].coordinate)] = -1;
+        return holds;
+    }
+    static bool Placeable(const board::TilePos& t) {
+        return t.layer >= 0 && t.layer < board::kLayerCount && t.coordinate >= 0 &&
+               t.coordinate < board::kRowsPerLayer * board::kColumnCount;
+    }
+    static constexpr int kMargin = 40;
+    static constexpr int kLayerCells = board::kRowsPerLayer * board::kColumnCount + 2 * kMargin;
+    static size_t Cell(int layer, int coordinate) {
+        return static_cast<size_t>(layer * kLayerCells + coordinate + kMargin);
+    }
+    int At(int layer, int coordinate) const {
+        if (layer < 0 || layer >= board::kLayerCount || coordinate + kMargin < 0 ||
+            coordinate + kMargin >= kLayerCells)
+            return -1;
+        return grid_[Cell(layer, coordinate)];
     }
 
     bool Descend(const std::vector<int>& remaining, const std::vector<std::array<int, 2>>& take) {
@@ -134,6 +187,8 @@ private:
     int nodes_ = 0;
     std::vector<std::array<int, 2>> path_;
     std::unordered_set<std::vector<std::uint64_t>, WordsHash> dead_;
+    std::array<int, board::kLayerCount * kLayerCells> grid_{};
+    bool gridReady_ = false;
 };
 
 }  // namespace
