@@ -69,6 +69,30 @@ TEST_F(UIHomeTest, PlayOpensLevelSelectInNormalMode) {
     EXPECT_EQ(level_->parentDialog.Get(), home_);
 }
 
+TEST_F(UIHomeTest, DailyChallengeOpensTheDailyScreenInDailyMode) {
+    engine::GameObject* go = engine::GameObject::Create("UIDailyChallenge", canvas_);
+    auto* daily = go->AddComponent<UIDialog>();
+    go->SetActive(false);
+    control_->uiDailyChallenge = daily;
+    ShowHome();
+    ASSERT_TRUE(Tap("Canvas/UIHome/Menu/Daily"));
+    Settle(1);
+    EXPECT_EQ(control_->gameMode, Define::GameMode::daily);
+    EXPECT_TRUE(daily->IsShow());
+    EXPECT_FALSE(home_->IsShow());
+    host_.PressBack();
+    Settle(1);
+    EXPECT_TRUE(home_->IsShow()) << "closing the daily screen shows home again";
+}
+
+TEST_F(UIHomeTest, FreeCoinsWithoutAReadyVideoSaysSo) {
+    ShowHome();
+    ASSERT_TRUE(Tap("Canvas/UIHome/Bottom/Video/Button"));
+    Settle(1);
+    EXPECT_TRUE(Active("Canvas/UITipVideoUnavailable"));
+    EXPECT_FALSE(Active("Canvas/UITipVideoOpen"));
+}
+
 TEST_F(UIHomeTest, BackKeyClosesTheOptionsFirstAndThenAsksToQuit) {
     ShowHome();
     ASSERT_TRUE(Tap("Canvas/UIHome/Bottom/Options/Button"));
