@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/Scene.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/Canvas.h"
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
@@ -45,6 +46,12 @@ void WireBoard() {
         const size_t id = theme != nullptr ? static_cast<size_t>(theme->GetCurrentThemeId()) : 0;
         if (id >= control->mSkins.size() || control->mSkins[id].empty()) return nullptr;
         return &control->mSkins[id];
+    };
+    hooks.playClip = [](engine::GameObject* player,
+                        const std::shared_ptr<const engine::ui::AnimationClip>& clip) {
+        if (UIControl::gUIControl == nullptr || player == nullptr) return;
+        UIControl::gUIControl->PalyAnimation(player->GetComponent<engine::ui::AnimationPlayer>(),
+                                             clip);
     };
     hooks.playSound = [](const std::string& file) {
         if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->PlaySound(file);

@@ -125,6 +125,8 @@ engine::Routine UIControl::DoStart() {
     Lumo::Messenger::AddListener("MESSAGE_REWARDED_DOWNLOAD_COMPLETE",
                                  Callback<>([this] { ShowDownloadsGetGift(); }));
     mLoadingProgress = 100;
+    // Without a loading screen nothing would ever report the end of loading.
+    if (!uiLoadingScene) OnLoadingComplete();
     co_await engine::NextFrame{};
 
     if (DataStatistics* statistics = DataStatistics::Instance()) statistics->OpenApp();
