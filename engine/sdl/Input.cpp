@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "engine/Audio.h"
 #include "engine/Scene.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/EventSystem.h"
@@ -94,9 +95,18 @@ bool InputRouter::Handle(const WindowInput& in, Scene& scene) {
             return true;
         case Kind::Hidden:
             scene.SetApplicationPaused(true);
+            // The music goes quiet with the game and comes back only if this pause stopped it.
+            if (Audio::Get().MusicPlaying() && !Audio::Get().MusicPaused()) {
+                Audio::Get().PauseMusic();
+                musicHeldByPause_ = true;
+            }
             return true;
         case Kind::Shown:
             scene.SetApplicationPaused(false);
+            if (musicHeldByPause_) {
+                musicHeldByPause_ = false;
+                Audio::Get().ResumeMusic();
+            }
             return true;
         case Kind::Resized:
             return true;

@@ -66,6 +66,7 @@ private:
     Vec2 points_{540, 960}, pixels_{540, 960};
     Vec2 lastMouse_;
     bool mouseDown_ = false;
+    bool musicHeldByPause_ = false;  // music this router paused when the window was hidden
     std::map<std::int64_t, int> fingers_;  // touch id -> pointer id (1 and up; the mouse is 0)
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Audio.h"
 #include "engine/Platform.h"
 #include "engine/TestHost.h"
 #include "engine/ui/Canvas.h"
@@ -118,6 +119,20 @@ TEST_F(InputTest, HidingPausesGameTimeAndShowingResumesIt) {
     EXPECT_FALSE(host_.scene().applicationPaused());
     host_.Step(30);
     EXPECT_NEAR(host_.scene().time() - before, 0.5, 1e-6);
+}
+
+TEST_F(InputTest, HiddenWindowHoldsTheMusicOnlyIfItWasPlaying) {
+    engine::ScopedNullAudio audio;
+    engine::Audio::Get().PlayMusic("bgm.mp3", true);
+    Send(Kind::Hidden);
+    EXPECT_TRUE(audio.audio().MusicPaused());
+    Send(Kind::Shown);
+    EXPECT_FALSE(audio.audio().MusicPaused());
+    // Music the player had switched off stays off across a hide and show.
+    engine::Audio::Get().PauseMusic();
+    Send(Kind::Hidden);
+    Send(Kind::Shown);
+    EXPECT_TRUE(audio.audio().MusicPaused());
 }
 
 TEST_F(InputTest, QuitEndsTheLoop) {
