@@ -50,12 +50,11 @@ void UITipRate::BeforeShow() {
         if (star != nullptr) star->SetIsOn(false);
 }
 
-bool UITipRate::Answer(int star) {
-    if (answered_) return false;
+void UITipRate::Answer(int star) {
+    if (answered_) return;
     answered_ = true;
     if (RateController* rate = RateController::Instance()) rate->Rate(star, "");
     Close(true);
-    return true;
 }
 
 void UITipRate::StarMark(int k) {

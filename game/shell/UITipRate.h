@@ -52,7 +52,7 @@ protected:
 
 private:
     // The first answer closes the prompt; later taps while it closes are not answers.
-    bool Answer(int star);
+    void Answer(int star);
 
     bool init = false;
     bool answered_ = false;

@@ -50,7 +50,7 @@ TEST(AutoPlayPlanTest, ARowIsClearedFromItsEnds) {
     EXPECT_TRUE(PlanClears(tiles, faces, plan));
 }
 
-TEST(AutoPlayPlanTest, TheFirstLookingPairingIsATrapAndTheSearchBacksOutOfIt) {
+TEST(AutoPlayPlanTest, APairingThatStrandsATileIsAvoided) {
     // Four tiles of face 1: a1 and a2 loose, a3 on top of c2, a4 under c1 (faces 2). Pairing
     // a1 with a2 leaves a3 waiting for a4, a4 under c1, and c1's partner c2 under a3: stuck.
     // a3 must go first, with a1 or a2.
