@@ -64,16 +64,7 @@ void LayoutGroup::BindFields(FieldBinder& binder) {
             binder.Error(where, "expected [left, right, top, bottom] or one number");
         }
     });
-    binder.BindEnum("childAlignment", childAlignment,
-                    {{"UpperLeft", TextAnchor::UpperLeft},
-                     {"UpperCenter", TextAnchor::UpperCenter},
-                     {"UpperRight", TextAnchor::UpperRight},
-                     {"MiddleLeft", TextAnchor::MiddleLeft},
-                     {"MiddleCenter", TextAnchor::MiddleCenter},
-                     {"MiddleRight", TextAnchor::MiddleRight},
-                     {"LowerLeft", TextAnchor::LowerLeft},
-                     {"LowerCenter", TextAnchor::LowerCenter},
-                     {"LowerRight", TextAnchor::LowerRight}});
+    BindTextAnchor(binder, "childAlignment", childAlignment);
 }
 
 void LayoutGroup::CollectChildren(std::vector<GameObject*>& out) const {

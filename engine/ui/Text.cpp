@@ -329,12 +329,8 @@ void Text::AppendDraw(const DrawState& state, std::vector<DrawCmd>& out) {
     cmd.color = {tint.r, tint.g, tint.b, tint.a * state.alpha};
 }
 
-void Text::BindFields(FieldBinder& binder) {
-    Graphic::BindFields(binder);
-    binder.Bind("text", text);
-    binder.Bind("font", fontKey);
-    binder.Bind("fontSize", fontSize);
-    binder.BindEnum("alignment", alignment,
+void BindTextAnchor(FieldBinder& binder, std::string_view name, TextAnchor& field) {
+    binder.BindEnum(name, field,
                     {{"UpperLeft", TextAnchor::UpperLeft},
                      {"UpperCenter", TextAnchor::UpperCenter},
                      {"UpperRight", TextAnchor::UpperRight},
@@ -344,6 +340,14 @@ void Text::BindFields(FieldBinder& binder) {
                      {"LowerLeft", TextAnchor::LowerLeft},
                      {"LowerCenter", TextAnchor::LowerCenter},
                      {"LowerRight", TextAnchor::LowerRight}});
+}
+
+void Text::BindFields(FieldBinder& binder) {
+    Graphic::BindFields(binder);
+    binder.Bind("text", text);
+    binder.Bind("font", fontKey);
+    binder.Bind("fontSize", fontSize);
+    BindTextAnchor(binder, "alignment", alignment);
     binder.Bind("richText", richText);
     binder.BindEnum(
         "horizontalOverflow", horizontalOverflow,

@@ -21,6 +21,9 @@ enum class TextAnchor {
     LowerCenter,
     LowerRight
 };
+// Binds an anchor given by its name ("UpperLeft" ... "LowerRight") in a prefab.
+void BindTextAnchor(FieldBinder& binder, std::string_view name, TextAnchor& field);
+
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
