@@ -158,7 +158,7 @@ public:
     void UpdateHintsNum() override;
     // The coin button: the video offer for coins.
     void AddDiamonds();
-    void UpdateCoinsNum();
+    void UpdateCoinsNum() override;
     // Opens the pause dialog when no float dialog is open over the board.
     void BackKey() override;
     void SignInFloatSonDialog(Lumo::LumoView* floatson) override;

@@ -20,6 +20,8 @@ public:
     virtual void NextGame() = 0;
     // Refreshes the hint counter from the player's stock.
     virtual void UpdateHintsNum() = 0;
+    // Refreshes the coin label from the player's wallet.
+    virtual void UpdateCoinsNum() = 0;
 };
 
 // The daily login reward dialog: day states 0 to come, 1 today's, 2 collected.

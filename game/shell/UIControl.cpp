@@ -156,6 +156,10 @@ void UIControl::UpdateCoinsCount() {
     if (UISkin* skin = uiSkin.Get()) skin->UpdateCoinsNum();
     if (UILevel* level = uiLevel.Get()) level->UpdateCoinsNum();
     if (UIStore* store = uiStore.Get()) store->UpdateCoinsNum();
+    // The board's label shows behind the dialogs that pay coins over it (the level-win bonus).
+    if (uiGame && uiGame->IsShow()) {
+        if (IBoardScreen* board = Board()) board->UpdateCoinsNum();
+    }
 }
 
 // --- Picture sets ---

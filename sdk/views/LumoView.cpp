@@ -102,12 +102,32 @@ void LumoView::Close(bool playAnim) {
 void LumoView::DoAfterClose() {
     if (LumoView* son = sonDialog.Get()) {
         son->Show(true);
+        HandFloatSonsTo(son);
     } else if (LumoView* parent = parentDialog.Get()) {
         parent->Show(true);
+        HandFloatSonsTo(parent);
     }
     RunOnce(afterCloseCallback);
     AfterClose();
     gameObject()->SetActive(false);
+}
+
+// A floating dialog opened over this view while it was closing (its opening raced the tap that
+// closed the view) would be left registered over a hidden view and drawn under the next one. It
+// moves over to the view shown next instead, in its order, and stays on top.
+void LumoView::HandFloatSonsTo(LumoView* next) {
+    if (next == nullptr || next == this) return;
+    const std::vector<engine::Handle<LumoView>> sons = floatSonDialog;
+    LumoView* top = nullptr;
+    for (const engine::Handle<LumoView>& handle : sons) {
+        LumoView* floatson = handle.Get();
+        if (floatson == nullptr || !floatson->GetDialogActiveSelf()) continue;
+        SignOutFloatSonDialog(floatson);
+        next->SignInFloatSonDialog(floatson);
+        floatson->gameObject()->SetAsLastSibling();
+        top = floatson;
+    }
+    if (top != nullptr) CurrentTopDialog::Set(top);
 }
 
 void LumoView::BackKey() {

@@ -73,8 +73,12 @@ protected:
     virtual void AdaptiveScreen();
     virtual void BeforeShow() {}
     virtual void AfterShow() {}
-    // Shows the son (or else the parent), runs afterCloseCallback, AfterClose, deactivates.
+    // Shows the son (or else the parent) and hands it the floating dialogs still open over this
+    // view, runs afterCloseCallback, AfterClose, deactivates.
     virtual void DoAfterClose();
+    // Registers the floating dialogs still open over this view over next, keeping their order,
+    // moves them to the front and makes the last of them the top view.
+    void HandFloatSonsTo(LumoView* next);
     virtual void AfterClose() {}
     // Runs JumpToCallback and afterJumpToCallback once, AfterClose, deactivates.
     virtual void DoCloseToJump();

@@ -190,6 +190,8 @@ TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel
     host_->StepSeconds(4);
     EXPECT_TRUE(win->bonusPaid());
     EXPECT_EQ(DataGameUser::Instance()->GetUserCoins(), 30);
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Coins/Text"), "<color=#38FF7BFF>+</color> 30")
+        << "the board's label behind the win dialog shows the bonus";
 
     const std::string t = std::to_string(seconds);
     const std::string levels = Stored("NormalDataGameLevelSaveName");
@@ -279,6 +281,59 @@ TEST_F(NormalModeE2E, AutoplayWinsLevelsFromTheCurrentOneAndReportsEach) {
     const auto levels = nlohmann::json::parse(Stored("NormalDataGameLevelSaveName"));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(levels[i]["levelState"], 2) << i;
     EXPECT_EQ(levels[3]["levelState"], 1);
+}
+
+// Play tapped on home just before the login dialog opens: home still leaves, and the dialog stays
+// over level select, taking its taps and the back key, until it is collected.
+TEST_F(NormalModeE2E, TheLoginDialogStaysOverLevelSelectWhenPlayWasTappedAsItOpened) {
+    StartGame();
+    ASSERT_FALSE(host_->Find("Canvas/UITipDailyLogin")) << "home is still playing its entry";
+    ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 2));
+    ASSERT_TRUE(Open("Canvas/UITipDailyLogin"));
+    EXPECT_FALSE(Open("Canvas/UIHome"));
+    engine::GameObject* login = host_->Find("Canvas/UITipDailyLogin");
+    engine::GameObject* levels = host_->Find("Canvas/UILevel");
+    EXPECT_GT(login->SiblingIndex(), levels->SiblingIndex()) << "drawn above level select";
+    EXPECT_EQ(Lumo::CurrentTopDialog::Get(),
+              static_cast<Lumo::LumoView*>(login->GetComponent<UITipDailyLogin>()));
+    ASSERT_EQ(Levels()->GetFloatSonDialog().size(), 1u);
+
+    // Level select takes neither taps nor the back key while the dialog is over it.
+    host_->StepSeconds(0.5);
+    EXPECT_FALSE(host_->Tap("Canvas/UILevel/Top/Back"));
+    host_->PressBack();
+    ASSERT_TRUE(host_->StepUntil([&] { return !Open("Canvas/UITipDailyLogin"); }, 1))
+        << "the back key closes the dialog";
+    host_->StepSeconds(1);
+    EXPECT_TRUE(Open("Canvas/UILevel")) << "and only the dialog";
+    EXPECT_FALSE(Open("Canvas/UIHome"));
+    EXPECT_EQ(Lumo::CurrentTopDialog::Get(), static_cast<Lumo::LumoView*>(Levels()));
+    EXPECT_TRUE(Levels()->GetFloatSonDialog().empty());
+    EXPECT_EQ(DataGameUser::Instance()->GetUserCoins(), 25);
+    EXPECT_EQ(TextAt("Canvas/UILevel/Top/Coins/Count"), "<color=#38FF7BFF>+</color> 25");
+    for (const std::string& e : errors_) ADD_FAILURE() << "error logged: " << e;
+}
+
+// Once the login dialog has begun to open, a tap on home's Play stays with the dialog.
+TEST_F(NormalModeE2E, ATapOnPlayWhileTheLoginDialogOpensDoesNotReachHome) {
+    StartGame();
+    ASSERT_TRUE(host_->StepUntil([&] { return host_->Find("Canvas/UITipDailyLogin"); }, 2));
+    engine::ui::EventSystem* events = engine::ui::EventSystem::Get(host_->scene());
+    const engine::Vec2 play = host_->Find("Canvas/UIHome/Menu/Play")->WorldPosition();
+    events->Push({engine::ui::PointerAction::Down, 0, play, {}});
+    events->Push({engine::ui::PointerAction::Up, 0, play, {}});
+    host_->StepSeconds(1);
+    EXPECT_TRUE(Open("Canvas/UIHome"));
+    EXPECT_FALSE(Open("Canvas/UILevel"));
+    EXPECT_TRUE(Open("Canvas/UITipDailyLogin"));
+
+    // The same pointer reaches Play once the dialog has gone.
+    host_->PressBack();
+    ASSERT_TRUE(host_->StepUntil([&] { return HomeShown(); }, 2));
+    events->Push({engine::ui::PointerAction::Down, 0, play, {}});
+    events->Push({engine::ui::PointerAction::Up, 0, play, {}});
+    EXPECT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 2));
 }
 
 }  // namespace

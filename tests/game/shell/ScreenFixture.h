@@ -26,7 +26,7 @@
 // Stands in for the board screen: counts the game operations the dialogs call.
 class FakeBoard : public UIDialog, public IBoardScreen {
 public:
-    int reDeals = 0, giveUps = 0, restarts = 0, nextGames = 0, hintRefreshes = 0;
+    int reDeals = 0, giveUps = 0, restarts = 0, nextGames = 0, hintRefreshes = 0, coinRefreshes = 0;
     std::vector<int> nextGameLevels;  // the controller's level at each NextGame
 
     void ReDealMj() override { ++reDeals; }
@@ -37,6 +37,7 @@ public:
         if (UIControl::gUIControl) nextGameLevels.push_back(UIControl::gUIControl->mPresentLevelId);
     }
     void UpdateHintsNum() override { ++hintRefreshes; }
+    void UpdateCoinsNum() override { ++coinRefreshes; }
 };
 
 class ScreenTest : public RecordTest {

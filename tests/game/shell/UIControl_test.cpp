@@ -177,6 +177,17 @@ TEST_F(UIControlTest, TheNoMatchOfferReDealsAfterAWatchedVideoAndReportsTheLevel
     EXPECT_EQ(board->giveUps, 1);
 }
 
+TEST_F(UIControlTest, TheCoinRefreshReachesTheBoardOnlyWhileItShows) {
+    FakeBoard* board = MakeBoard();
+    control_->UpdateCoinsCount();
+    EXPECT_EQ(board->coinRefreshes, 0) << "a hidden board refreshes when it shows";
+    board->Show(false);
+    Settle(0.2);
+    const int onShow = board->coinRefreshes;
+    control_->UpdateCoinsCount();
+    EXPECT_EQ(board->coinRefreshes, onShow + 1);
+}
+
 TEST_F(UIControlTest, TheCanvasMatchesTheWidthUpToNineBySixteen) {
     auto* scaler = canvas_->AddComponent<engine::ui::CanvasScaler>();
     control_->canvasScaler = scaler;
