@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameScene.h"
-#include "game/shell/AutoPlay.h"
+#include "app/AutoPlay.h"
 
 namespace app {
 

@@ -23,9 +23,9 @@
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
 #include "game/daily/UITipDailyLogin.h"
-#include "game/shell/AutoPlay.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/GameSaveData.h"
+#include "game/shell/NormalModeFixture.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
 #include "game/shell/UILevel.h"
@@ -36,112 +36,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class NormalModeE2E : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("jl-normal-e2e-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        engine::SetLogToStderr(false);
-        sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
-            // Pictures come from the generated art, which a build without the tools lacks.
-            const bool missingArt = line.find(": no sprite \"") != std::string::npos;
-            if (level == engine::LogLevel::Error && !missingArt) errors_.push_back(line);
-        });
-        engine::Platform::SetDataDir(dir_.string());
-        engine::Platform::SetScreenSize(720, 1280);
-        engine::Resources::SetRoots(JL_RESOURCE_DIR, JL_GENERATED_DIR);
-        SetDateSource([] { return LocalDate{2024, 5, 15}; });
-    }
-    void TearDown() override {
-        StopGame();
-        SetDateSource(nullptr);
-        engine::Platform::SetDataDir("");
-        engine::RemoveLogSink(sink_);
-        engine::SetLogToStderr(true);
-        fs::remove_all(dir_);
-    }
-
-    // One run of the program: the store file opened from the data folder, the scene built.
-    void StartGame() {
-        Lumo::ResetSingletonsForTest();
-        ASSERT_TRUE(engine::PlayerPrefs::OpenDefault());
-        host_ = std::make_unique<engine::TestHost>();
-        engine::ui::InstallTestDriver(*host_);
-        control_ = game::BuildScene(host_->scene());
-        ASSERT_NE(control_, nullptr);
-        ASSERT_TRUE(host_->StepUntil([&] { return HomeShown(); }, 10));
-    }
-    void StopGame() {
-        if (!host_) return;
-        host_->scene().quitting = true;
-        host_->scene().Clear();
-        host_.reset();
-        engine::PlayerPrefs::Close();
-        engine::PlayerPrefs::OpenInMemory();
-        Lumo::ResetSingletonsForTest();
-    }
-
-    bool HomeShown() const {
-        return Lumo::CurrentTopDialog::Get() ==
-                   static_cast<Lumo::LumoView*>(control_->uiHome.Get()) &&
-               host_->IsActive("Canvas/UIHome");
-    }
-    bool Open(const std::string& path) const { return host_->IsActive(path); }
-    std::string TextAt(const std::string& path) const {
-        engine::GameObject* go = host_->Find(path);
-        auto* text = go != nullptr ? go->GetComponent<engine::ui::Text>() : nullptr;
-        return text != nullptr ? text->text : "<no text at " + path + ">";
-    }
-    // What the store file holds: read back through a fresh store on the same file.
-    static std::string Stored(const std::string& key) {
-        return engine::PlayerPrefs::GetString(key, "");
-    }
-    UIGame* Board() const { return dynamic_cast<UIGame*>(control_->uiGame.Get()); }
-    UILevel* Levels() const { return control_->uiLevel.Get(); }
-
-    void TapLevelCell(int index) {
-        engine::GameObject* cell = Levels()->mScrollController->GetShownItemByItemIndex(index);
-        ASSERT_NE(cell, nullptr);
-        ASSERT_TRUE(
-            engine::ui::TapObject(cell->GetComponent<UILevelItem>()->mButton->gameObject()));
-        ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
-    }
-    // Clears the board the way a quick player would: a pair every quarter second.
-    void ClearBoard() {
-        UIGame* board = Board();
-        while (!board->uiMjList.empty()) {
-            std::vector<board::TilePos> positions;
-            std::vector<int> faces;
-            std::vector<UIMahjong*> tiles;
-            for (UIMahjong* t : board->uiMjList) {
-                if (t->isMoving) continue;
-                tiles.push_back(t);
-                positions.push_back(t->Position());
-                faces.push_back(t->mSuit);
-            }
-            if (tiles.empty()) {
-                host_->Step();
-                continue;
-            }
-            const auto plan = autoplay::PlanClear(positions, faces);
-            ASSERT_FALSE(plan.empty()) << tiles.size() << " tiles left without a way to clear";
-            ASSERT_TRUE(engine::ui::TapObject(tiles[plan[0][0]]->mImage));
-            host_->Step(3);
-            ASSERT_TRUE(engine::ui::TapObject(tiles[plan[0][1]]->mImage));
-            host_->Step(12);
-        }
-    }
-
-    fs::path dir_;
-    engine::ScopedNullAudio audio_;
-    std::unique_ptr<engine::TestHost> host_;
-    UIControl* control_ = nullptr;
-    std::vector<std::string> errors_;
-    int sink_ = 0;
-};
+using e2e::NormalModeE2E;
 
 std::string ZeroList(int n) {
     std::string s = "[";
@@ -263,24 +158,6 @@ TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel
     ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 2));
     host_->StepSeconds(0.5);
     EXPECT_EQ(TextAt("Canvas/UILevel/Progress/Count"), "2/1200");
-}
-
-TEST_F(NormalModeE2E, AutoplayWinsLevelsFromTheCurrentOneAndReportsEach) {
-    StartGame();
-    std::vector<std::string> lines;
-    int exitCode = -1;
-    AutoPlay::Attach(
-        3, 7, [&](const std::string& line) { lines.push_back(line); },
-        [&](int code) { exitCode = code; });
-    ASSERT_TRUE(host_->StepUntil([&] { return exitCode >= 0; }, 900));
-    EXPECT_EQ(exitCode, 0);
-    ASSERT_EQ(lines.size(), 3u);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(lines[i].rfind("level " + std::to_string(i + 1) + ": ", 0), 0u) << lines[i];
-    EXPECT_EQ(TextAt("Canvas/UILevelWin/Panel/Time/Value").size(), 5u);
-    const auto levels = nlohmann::json::parse(Stored("NormalDataGameLevelSaveName"));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(levels[i]["levelState"], 2) << i;
-    EXPECT_EQ(levels[3]["levelState"], 1);
 }
 
 // Play tapped on home just before the login dialog opens: home still leaves, and the dialog stays

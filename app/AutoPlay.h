@@ -16,7 +16,7 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
-#include "game/board/BoardRules.h"
+#include "game/board/ClearPlan.h"
 
 class UIMahjong;
 namespace Lumo {
@@ -36,18 +36,6 @@ struct LevelResult {
 
 // "level 12: 3 stars, time 01:05, shuffle no, no-match offer no"
 std::string FormatLine(const LevelResult& result);
-
-// An order of removals that clears the board: pairs of tile indices, first removal first.
-// A depth-first search over the free-tile rule; faces whose every remaining tile is free are
-// taken without branching (any pairing of them is safe). Empty when the search finds no way
-// within maxNodes steps (or none exists).
-std::vector<std::array<int, 2>> PlanClear(std::span<const board::TilePos> tiles,
-                                          std::span<const int> faces, int maxNodes = 200000);
-
-// The free pair that frees the most tiles, for a board the search could not clear; none when
-// no free pair exists.
-std::optional<std::array<int, 2>> BestLookingPair(std::span<const board::TilePos> tiles,
-                                                  std::span<const int> faces);
 
 }  // namespace autoplay
 

@@ -1,5 +1,5 @@
-// The automatic player's clearing search and its report line.
-#include "game/shell/AutoPlay.h"
+// The clearing search: plans that clear boards, and none for boards that cannot be cleared.
+#include "game/board/ClearPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +42,15 @@ std::vector<TilePos> Row(int count, int row = 0) {
     return tiles;
 }
 
-TEST(AutoPlayPlanTest, ARowIsClearedFromItsEnds) {
+TEST(ClearPlanTest, ARowIsClearedFromItsEnds) {
     const std::vector<TilePos> tiles = Row(6);
     const std::vector<int> faces = {1, 2, 3, 3, 2, 1};
-    const auto plan = autoplay::PlanClear(tiles, faces);
+    const auto plan = board::PlanClear(tiles, faces);
     ASSERT_EQ(plan.size(), 3u);
     EXPECT_TRUE(PlanClears(tiles, faces, plan));
 }
 
-TEST(AutoPlayPlanTest, APairingThatStrandsATileIsAvoided) {
+TEST(ClearPlanTest, APairingThatStrandsATileIsAvoided) {
     // Four tiles of face 1: a1 and a2 loose, a3 on top of c2, a4 under c1 (faces 2). Pairing
     // a1 with a2 leaves a3 waiting for a4, a4 under c1, and c1's partner c2 under a3: stuck.
     // a3 must go first, with a1 or a2.
@@ -58,24 +58,24 @@ TEST(AutoPlayPlanTest, APairingThatStrandsATileIsAvoided) {
                                         TilePos::At(1, 4, 4), TilePos::At(0, 4, 4),
                                         TilePos::At(1, 8, 4), TilePos::At(0, 8, 4)};
     const std::vector<int> faces = {1, 1, 1, 2, 2, 1};
-    const auto plan = autoplay::PlanClear(tiles, faces);
+    const auto plan = board::PlanClear(tiles, faces);
     ASSERT_EQ(plan.size(), 3u);
     EXPECT_TRUE(plan[0][0] == 2 || plan[0][1] == 2);
     EXPECT_TRUE(PlanClears(tiles, faces, plan));
 }
 
-TEST(AutoPlayPlanTest, BoardsThatCannotBeClearedHaveNoPlan) {
+TEST(ClearPlanTest, BoardsThatCannotBeClearedHaveNoPlan) {
     // A tile on top of its partner: the lower one is never free while the upper one stays.
     const std::vector<TilePos> stack = {TilePos::At(0, 0, 0), TilePos::At(1, 0, 0)};
-    EXPECT_TRUE(autoplay::PlanClear(stack, std::vector<int>{5, 5}).empty());
-    EXPECT_FALSE(autoplay::BestLookingPair(stack, std::vector<int>{5, 5}).has_value());
+    EXPECT_TRUE(board::PlanClear(stack, std::vector<int>{5, 5}).empty());
+    EXPECT_FALSE(board::BestLookingPair(stack, std::vector<int>{5, 5}).has_value());
     // Three tiles of each face: one of each is always left over.
-    EXPECT_TRUE(autoplay::PlanClear(Row(6), std::vector<int>{1, 2, 1, 2, 1, 2}).empty());
+    EXPECT_TRUE(board::PlanClear(Row(6), std::vector<int>{1, 2, 1, 2, 1, 2}).empty());
     // Faces that do not match the tiles: nothing to plan.
-    EXPECT_TRUE(autoplay::PlanClear(Row(2), std::vector<int>{1}).empty());
+    EXPECT_TRUE(board::PlanClear(Row(2), std::vector<int>{1}).empty());
 }
 
-TEST(AutoPlayPlanTest, DealtBoardsAreAlwaysCleared) {
+TEST(ClearPlanTest, DealtBoardsAreAlwaysCleared) {
     // Boards dealt by the game's own rule on a pyramid, for several seeds and a face wrap that
     // makes faces repeat, are cleared by the plan.
     std::vector<TilePos> tiles;
@@ -98,17 +98,10 @@ TEST(AutoPlayPlanTest, DealtBoardsAreAlwaysCleared) {
             onBoard.push_back(tiles[i]);
             faces.push_back(board::WrapFace(deal.faces[i], 12));
         }
-        const auto plan = autoplay::PlanClear(onBoard, faces);
+        const auto plan = board::PlanClear(onBoard, faces);
         ASSERT_EQ(plan.size(), onBoard.size() / 2);
         EXPECT_TRUE(PlanClears(onBoard, faces, plan));
     }
-}
-
-TEST(AutoPlayReportTest, OneLinePerLevel) {
-    EXPECT_EQ(autoplay::FormatLine({12, 3, 65, false, false}),
-              "level 12: 3 stars, time 01:05, shuffle no, no-match offer no");
-    EXPECT_EQ(autoplay::FormatLine({1, 1, 3725, true, true}),
-              "level 1: 1 star, time 59:05, shuffle yes, no-match offer yes");
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// The automatic player's report line.
+#include "app/AutoPlay.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AutoPlayReportTest, OneLinePerLevel) {
+    EXPECT_EQ(autoplay::FormatLine({12, 3, 65, false, false}),
+              "level 12: 3 stars, time 01:05, shuffle no, no-match offer no");
+    EXPECT_EQ(autoplay::FormatLine({1, 1, 3725, true, true}),
+              "level 1: 1 star, time 59:05, shuffle yes, no-match offer yes");
+}
+
+}  // namespace

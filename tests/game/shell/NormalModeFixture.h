@@ -1,0 +1,147 @@
+// The headless game on a fresh data folder, for end-to-end tests of normal play: one run of the
+// program at a time, taps like a player's, and the stored records read back.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/TestHost.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/GameScene.h"
+#include "game/board/ClearPlan.h"
+#include "game/board/UIGame.h"
+#include "game/board/UIMahjong.h"
+#include "game/daily/UITipDailyLogin.h"
+#include "game/shell/DataGameUser.h"
+#include "game/shell/GameSaveData.h"
+#include "game/shell/UIControl.h"
+#include "game/shell/UIHome.h"
+#include "game/shell/UILevel.h"
+#include "game/shell/UILevelItem.h"
+#include "game/shell/UILevelWin.h"
+#include "sdk/core/Singleton.h"
+#include "sdk/views/CurrentTopDialog.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+class NormalModeE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("jl-normal-e2e-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        engine::SetLogToStderr(false);
+        sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
+            // Pictures come from the generated art, which a build without the tools lacks.
+            const bool missingArt = line.find(": no sprite \"") != std::string::npos;
+            if (level == engine::LogLevel::Error && !missingArt) errors_.push_back(line);
+        });
+        engine::Platform::SetDataDir(dir_.string());
+        engine::Platform::SetScreenSize(720, 1280);
+        engine::Resources::SetRoots(JL_RESOURCE_DIR, JL_GENERATED_DIR);
+        SetDateSource([] { return LocalDate{2024, 5, 15}; });
+    }
+    void TearDown() override {
+        StopGame();
+        SetDateSource(nullptr);
+        engine::Platform::SetDataDir("");
+        engine::RemoveLogSink(sink_);
+        engine::SetLogToStderr(true);
+        fs::remove_all(dir_);
+    }
+
+    // One run of the program: the store file opened from the data folder, the scene built.
+    void StartGame() {
+        Lumo::ResetSingletonsForTest();
+        ASSERT_TRUE(engine::PlayerPrefs::OpenDefault());
+        host_ = std::make_unique<engine::TestHost>();
+        engine::ui::InstallTestDriver(*host_);
+        control_ = game::BuildScene(host_->scene());
+        ASSERT_NE(control_, nullptr);
+        ASSERT_TRUE(host_->StepUntil([&] { return HomeShown(); }, 10));
+    }
+    void StopGame() {
+        if (!host_) return;
+        host_->scene().quitting = true;
+        host_->scene().Clear();
+        host_.reset();
+        engine::PlayerPrefs::Close();
+        engine::PlayerPrefs::OpenInMemory();
+        Lumo::ResetSingletonsForTest();
+    }
+
+    bool HomeShown() const {
+        return Lumo::CurrentTopDialog::Get() ==
+                   static_cast<Lumo::LumoView*>(control_->uiHome.Get()) &&
+               host_->IsActive("Canvas/UIHome");
+    }
+    bool Open(const std::string& path) const { return host_->IsActive(path); }
+    std::string TextAt(const std::string& path) const {
+        engine::GameObject* go = host_->Find(path);
+        auto* text = go != nullptr ? go->GetComponent<engine::ui::Text>() : nullptr;
+        return text != nullptr ? text->text : "<no text at " + path + ">";
+    }
+    // What the store file holds: read back through a fresh store on the same file.
+    static std::string Stored(const std::string& key) {
+        return engine::PlayerPrefs::GetString(key, "");
+    }
+    UIGame* Board() const { return dynamic_cast<UIGame*>(control_->uiGame.Get()); }
+    UILevel* Levels() const { return control_->uiLevel.Get(); }
+
+    void TapLevelCell(int index) {
+        engine::GameObject* cell = Levels()->mScrollController->GetShownItemByItemIndex(index);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(
+            engine::ui::TapObject(cell->GetComponent<UILevelItem>()->mButton->gameObject()));
+        ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
+    }
+    // Clears the board the way a quick player would: a pair every quarter second.
+    void ClearBoard() {
+        UIGame* board = Board();
+        while (!board->uiMjList.empty()) {
+            std::vector<board::TilePos> positions;
+            std::vector<int> faces;
+            std::vector<UIMahjong*> tiles;
+            for (UIMahjong* t : board->uiMjList) {
+                if (t->isMoving) continue;
+                tiles.push_back(t);
+                positions.push_back(t->Position());
+                faces.push_back(t->mSuit);
+            }
+            if (tiles.empty()) {
+                host_->Step();
+                continue;
+            }
+            const auto plan = board::PlanClear(positions, faces);
+            ASSERT_FALSE(plan.empty()) << tiles.size() << " tiles left without a way to clear";
+            ASSERT_TRUE(engine::ui::TapObject(tiles[plan[0][0]]->mImage));
+            host_->Step(3);
+            ASSERT_TRUE(engine::ui::TapObject(tiles[plan[0][1]]->mImage));
+            host_->Step(12);
+        }
+    }
+
+    fs::path dir_;
+    engine::ScopedNullAudio audio_;
+    std::unique_ptr<engine::TestHost> host_;
+    UIControl* control_ = nullptr;
+    std::vector<std::string> errors_;
+    int sink_ = 0;
+};
+
+}  // namespace e2e
