@@ -8,38 +8,13 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/LogCapture.h"
 #include "engine/TestHost.h"
 #include "engine/ui/Ui.h"
 
 namespace uitest {
 
-// Collects log lines while alive (and keeps them off stderr).
-class LogCapture {
-public:
-    LogCapture() {
-        engine::SetLogToStderr(false);
-        id_ = engine::AddLogSink(
-            [this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        engine::RemoveLogSink(id_);
-        engine::SetLogToStderr(true);
-    }
-    bool Has(const std::string& part) const {
-        for (auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::string All() const {
-        std::string s;
-        for (auto& l : lines) s += l + "\n";
-        return s;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_ = 0;
-};
+using LogCapture = engine::LogCapture;
 
 // An object of `size` whose pivot sits at `pos` in its parent (anchors at the parent's centre).
 inline engine::GameObject* MakeRect(const char* name, engine::GameObject* parent, engine::Vec2 pos,

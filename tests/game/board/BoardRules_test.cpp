@@ -8,29 +8,14 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/LogCapture.h"
 
 namespace board {
 namespace {
 
 using P = TilePos;
 
-// Collects engine log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        engine::SetLogToStderr(false);
-        id_ = engine::AddLogSink(
-            [this](engine::LogLevel, const std::string& s) { lines.push_back(s); });
-    }
-    ~LogCapture() {
-        engine::RemoveLogSink(id_);
-        engine::SetLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_;
-};
+using LogCapture = engine::LogCapture;
 
 // Always returns the same index (clamped), for deals whose draw order must be known.
 class FixedRandom : public RandomSource {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/LogCapture.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/Animation.h"
 #include "game/board/BoardHooks.h"
@@ -57,25 +58,6 @@ struct RecordedHooks {
     ~RecordedHooks() { GetBoardHooks() = BoardHooks{}; }
 };
 
-// Engine log lines while alive, kept off stderr.
-class LogCapture {
-public:
-    LogCapture() {
-        engine::SetLogToStderr(false);
-        id_ = engine::AddLogSink(
-            [this](engine::LogLevel, const std::string& s) { lines.push_back(s); });
-    }
-    ~LogCapture() {
-        engine::RemoveLogSink(id_);
-        engine::SetLogToStderr(true);
-    }
-    int Count(const std::string& line) const {
-        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_;
-};
+using LogCapture = engine::LogCapture;
 
 }  // namespace boardtest
