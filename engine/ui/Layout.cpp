@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +24,10 @@ void LayoutElement::BindFields(FieldBinder& binder) {
     binder.Bind("flexibleHeight", flexibleHeight);
 }
 
-float PreferredSize(GameObject* go, int axis) {
+namespace {
+// The size a child states for itself: a layout element, a group or a text; none for a plain
+// rectangle.
+std::optional<float> StatedPreferred(GameObject* go, int axis) {
     if (auto* e = go->GetComponent<LayoutElement>(); e && e->enabled()) {
         float p = axis == 0 ? e->preferredWidth : e->preferredHeight;
         if (p >= 0) return p;
@@ -31,23 +35,19 @@ float PreferredSize(GameObject* go, int axis) {
     if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) return g->PreferredSize(axis);
     if (auto* t = go->GetComponent<Text>(); t && t->enabled())
         return axis == 0 ? t->PreferredWidth() : t->PreferredHeight();
-    return Get(go->Size(), axis);
+    return std::nullopt;
 }
 
-namespace {
-// What a child asks for when the group sets its size: only what it states (a layout element, a
-// group or a text); a plain rectangle asks for nothing, so expanded sizes do not feed back.
+// What a child asks for when the group sets its size: only what it states; a plain rectangle
+// asks for nothing, so expanded sizes do not feed back.
 float ControlledPreferred(GameObject* go, int axis) {
-    if (auto* e = go->GetComponent<LayoutElement>(); e && e->enabled()) {
-        float p = axis == 0 ? e->preferredWidth : e->preferredHeight;
-        if (p >= 0) return p;
-    }
-    if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) return g->PreferredSize(axis);
-    if (auto* t = go->GetComponent<Text>(); t && t->enabled())
-        return axis == 0 ? t->PreferredWidth() : t->PreferredHeight();
-    return 0;
+    return StatedPreferred(go, axis).value_or(0);
 }
 }  // namespace
+
+float PreferredSize(GameObject* go, int axis) {
+    return StatedPreferred(go, axis).value_or(Get(go->Size(), axis));
+}
 
 // --- LayoutGroup ---
 

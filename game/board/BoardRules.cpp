@@ -526,16 +526,23 @@ std::vector<std::array<int, 2>> FreePairs(std::span<const int> faces,
     return pairs;
 }
 
-std::optional<BoardFit> ComputeFit(std::span<const TilePos> tiles) {
+std::optional<TileBounds> Bounds(std::span<const TilePos> tiles) {
     if (tiles.empty()) return std::nullopt;
-    int minRow = 1000, maxRow = -1, minColumn = 1000, maxColumn = -1, maxLayer = 0;
+    TileBounds b{tiles[0].row, tiles[0].row, tiles[0].column, tiles[0].column, tiles[0].layer};
     for (const TilePos& t : tiles) {
-        minRow = std::min(minRow, t.row);
-        maxRow = std::max(maxRow, t.row);
-        minColumn = std::min(minColumn, t.column);
-        maxColumn = std::max(maxColumn, t.column);
-        maxLayer = std::max(maxLayer, t.layer);
+        b.minRow = std::min(b.minRow, t.row);
+        b.maxRow = std::max(b.maxRow, t.row);
+        b.minColumn = std::min(b.minColumn, t.column);
+        b.maxColumn = std::max(b.maxColumn, t.column);
+        b.maxLayer = std::max(b.maxLayer, t.layer);
     }
+    return b;
+}
+
+std::optional<BoardFit> ComputeFit(std::span<const TilePos> tiles) {
+    const auto bounds = Bounds(tiles);
+    if (!bounds) return std::nullopt;
+    const auto [minRow, maxRow, minColumn, maxColumn, maxLayer] = *bounds;
     BoardFit fit;
     fit.width = 9.0f * maxLayer + 40.0f * (maxColumn - minColumn) + 93.0f;
     fit.height = 9.0f * maxLayer + 57.0f * (maxRow - minRow) + 125.0f;

@@ -179,6 +179,17 @@ std::vector<std::array<int, 2>> FreePairs(std::span<const int> faces,
 // The board fit: scale and place the tiles' bounding box in the reference area (720 wide,
 // 1000 high for the scale, 1100 high for placement), at most 1.15 times. A tile is drawn
 // 93 x 125 units, and every layer above the bottom adds 9 units to both sides.
+// The extent of a board: the rows, columns and highest layer its tiles use.
+struct TileBounds {
+    int minRow = 0;
+    int maxRow = 0;
+    int minColumn = 0;
+    int maxColumn = 0;
+    int maxLayer = 0;
+};
+// None for an empty board.
+std::optional<TileBounds> Bounds(std::span<const TilePos> tiles);
+
 struct BoardFit {
     float width = 0;
     float height = 0;

@@ -49,14 +49,8 @@ Image LevelMap(const std::vector<board::TilePos>& tiles) {
              WithAlpha(palette::kJadePale, 0.35f));
         return img;
     }
-    int minRow = 1000, maxRow = -1, minCol = 1000, maxCol = -1, maxLayer = 0;
-    for (const auto& t : tiles) {
-        minRow = std::min(minRow, t.row);
-        maxRow = std::max(maxRow, t.row);
-        minCol = std::min(minCol, t.column);
-        maxCol = std::max(maxCol, t.column);
-        maxLayer = std::max(maxLayer, t.layer);
-    }
+    const auto [minRow, maxRow, minCol, maxCol, maxLayer] =
+        board::Bounds(tiles).value_or(board::TileBounds{});
     // The same box the board fits to the screen.
     const float layerStep = 9, edge = 8;
     float w = layerStep * maxLayer + 40.0f * (maxCol - minCol) + 80 + edge;

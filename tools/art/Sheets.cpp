@@ -89,14 +89,8 @@ Image DemoBoard(const SpriteSetBuilder& skin, const Image& background) {
     add(3, 7, 8, 1, 1);
     auto masks = board::CheckMask(tiles);
     Image screen = background.Empty() ? Image(720, 1280, palette::kJadeDark) : background;
-    int minRow = 1000, maxRow = -1, minCol = 1000, maxCol = -1, maxLayer = 0;
-    for (const auto& t : tiles) {
-        minRow = std::min(minRow, t.row);
-        maxRow = std::max(maxRow, t.row);
-        minCol = std::min(minCol, t.column);
-        maxCol = std::max(maxCol, t.column);
-        maxLayer = std::max(maxLayer, t.layer);
-    }
+    const auto [minRow, maxRow, minCol, maxCol, maxLayer] =
+        board::Bounds(tiles).value_or(board::TileBounds{});
     float w = 9.0f * maxLayer + 40.0f * (maxCol - minCol) + 93;
     float h = 9.0f * maxLayer + 57.0f * (maxRow - minRow) + 125;
     float scale = std::min({720 / w, 1000 / h, 1.15f});
