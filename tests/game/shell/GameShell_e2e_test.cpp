@@ -19,6 +19,7 @@
 #include "game/GameScene.h"
 #include "game/board/UIGame.h"
 #include "game/shell/DataGameUser.h"
+#include "game/shell/GameFolder.h"
 #include "game/shell/GameSaveData.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
@@ -33,22 +34,13 @@ namespace fs = std::filesystem;
 
 class GameShellE2E : public ::testing::Test {
 protected:
+    // First, so that it outlives the scene and the store it surrounds.
+    e2e::GameFolder folder_{"shell"};
+    std::vector<std::string>& errors_ = folder_.errors;
+
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("jl-shell-e2e-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        engine::SetLogToStderr(false);
-        sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
-            // Pictures come from the generated art, which a build without the tools lacks.
-            const bool missingArt = line.find(": no sprite \"") != std::string::npos;
-            if (level == engine::LogLevel::Error && !missingArt) errors_.push_back(line);
-        });
         Lumo::ResetSingletonsForTest();
-        engine::Platform::SetDataDir(dir_.string());
-        engine::Platform::SetScreenSize(720, 1280);
-        engine::Resources::SetRoots(JL_RESOURCE_DIR, JL_GENERATED_DIR);
-        engine::PlayerPrefs::Open((dir_ / "prefs.json").string());
-        SetDateSource([] { return LocalDate{2024, 5, 15}; });
+        engine::PlayerPrefs::Open((folder_.dir / "prefs.json").string());
         engine::ui::InstallTestDriver(host_);
         control_ = game::BuildScene(host_.scene());
         ASSERT_NE(control_, nullptr);
@@ -56,11 +48,6 @@ protected:
     void TearDown() override {
         host_.scene().Clear();
         engine::PlayerPrefs::OpenInMemory();
-        SetDateSource(nullptr);
-        engine::Platform::SetDataDir("");
-        engine::RemoveLogSink(sink_);
-        engine::SetLogToStderr(true);
-        fs::remove_all(dir_);
     }
 
     std::string TextAt(const std::string& path) const {
@@ -120,12 +107,9 @@ protected:
         return engine::PlayerPrefs::GetString(key, "");
     }
 
-    fs::path dir_;
     engine::ScopedNullAudio audio_;
     engine::TestHost host_;
     UIControl* control_ = nullptr;
-    std::vector<std::string> errors_;
-    int sink_ = 0;
 };
 
 TEST_F(GameShellE2E, HomeShowsOnlyAfterTheLabelClimbsTo100OnePercentPerStepAtMost) {

@@ -26,6 +26,7 @@
 #include "game/board/UIMahjong.h"
 #include "game/daily/UITipDailyLogin.h"
 #include "game/shell/DataGameUser.h"
+#include "game/shell/GameFolder.h"
 #include "game/shell/GameSaveData.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
@@ -41,29 +42,11 @@ namespace fs = std::filesystem;
 
 class NormalModeE2E : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("jl-normal-e2e-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        engine::SetLogToStderr(false);
-        sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
-            // Pictures come from the generated art, which a build without the tools lacks.
-            const bool missingArt = line.find(": no sprite \"") != std::string::npos;
-            if (level == engine::LogLevel::Error && !missingArt) errors_.push_back(line);
-        });
-        engine::Platform::SetDataDir(dir_.string());
-        engine::Platform::SetScreenSize(720, 1280);
-        engine::Resources::SetRoots(JL_RESOURCE_DIR, JL_GENERATED_DIR);
-        SetDateSource([] { return LocalDate{2024, 5, 15}; });
-    }
-    void TearDown() override {
-        StopGame();
-        SetDateSource(nullptr);
-        engine::Platform::SetDataDir("");
-        engine::RemoveLogSink(sink_);
-        engine::SetLogToStderr(true);
-        fs::remove_all(dir_);
-    }
+    // First, so that it outlives the game run it surrounds.
+    GameFolder folder_{"normal"};
+    std::vector<std::string>& errors_ = folder_.errors;
+
+    void TearDown() override { StopGame(); }
 
     // One run of the program: the store file opened from the data folder, the scene built.
     void StartGame() {
@@ -136,12 +119,9 @@ protected:
         }
     }
 
-    fs::path dir_;
     engine::ScopedNullAudio audio_;
     std::unique_ptr<engine::TestHost> host_;
     UIControl* control_ = nullptr;
-    std::vector<std::string> errors_;
-    int sink_ = 0;
 };
 
 }  // namespace e2e
