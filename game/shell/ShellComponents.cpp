@@ -11,7 +11,9 @@
 #include "game/shell/UILoadingScene.h"
 #include "game/shell/UIPause.h"
 #include "game/shell/UISkin.h"
+#include "game/shell/UISkinItem.h"
 #include "game/shell/UIStore.h"
+#include "game/shell/UIStoreItem.h"
 #include "game/shell/UITipGetGift.h"
 #include "game/shell/UITipGetHint.h"
 #include "game/shell/UITipNoMatch.h"
@@ -40,7 +42,9 @@ void RegisterShellComponents() {
     Register<UILoadingScene>("UILoadingScene");
     Register<UIPause>("UIPause");
     Register<UISkin>("UISkin");
+    Register<UISkinItem>("UISkinItem");
     Register<UIStore>("UIStore");
+    Register<UIStoreItem>("UIStoreItem");
     Register<UITipGetGift>("UITipGetGift");
     Register<UITipGetHint>("UITipGetHint");
     Register<UITipNoMatch>("UITipNoMatch");

@@ -162,6 +162,11 @@ void UIControl::UpdateCoinsCount() {
     }
 }
 
+void UIControl::UpdateHintsCount() {
+    if (UIStore* store = uiStore.Get()) store->UpdateHintsNum();
+    if (IBoardScreen* board = Board()) board->UpdateHintsNum();
+}
+
 // --- Picture sets ---
 
 void UIControl::LoadAllMaps(Callback<> setImage) {
@@ -414,6 +419,7 @@ void UIControl::ShowGetHint(int hintNum) {
     };
     uiGetHint->Show(true);
     if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(hintNum);
+    UpdateHintsCount();
 }
 
 void UIControl::ShowVideoToPay(Callback<> videoFinishedCallback) {
