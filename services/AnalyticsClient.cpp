@@ -151,7 +151,6 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
     void Open() {
         fs::path dir = fs::path(options.folder) / "analytics";
         std::error_code ec;
-        fs::create_directories(dir, ec);
         eventsPath = (dir / (options.service + "_events.jsonl")).string();
         eventsBytes = fs::exists(eventsPath, ec) ? fs::file_size(eventsPath, ec) : 0;
         if (ec) eventsBytes = 0;
@@ -211,6 +210,7 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
 
     void WriteEventLine(const std::string& line) {
         std::error_code ec;
+        if (eventsBytes == 0) fs::create_directories(fs::path(eventsPath).parent_path(), ec);
         if (eventsBytes > 0 && eventsBytes + line.size() + 1 > options.maxFileBytes) Rotate();
         if (AppendLine(eventsPath, line)) {
             eventsBytes += line.size() + 1;

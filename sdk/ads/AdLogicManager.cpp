@@ -22,7 +22,7 @@ void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds, bool s
     // The desktop's Firebase-kind client has no dependencies to fetch: it is always usable.
     const bool firebaseReady = true;
     LumoLog::IntegrationLog("Init...InitAnalytics...");
-    if (auto* analytics = AnalyticsManager::Instance())
+    if (auto* analytics = AnalyticsManager::Instance(); analytics && !analytics->isReady())
         analytics->Init(AnalyticsManager::DefaultServices(firebaseReady));
 }
 
