@@ -132,6 +132,11 @@ void UIGame::ShowStar(int index, bool lit) {
     if (mStarsOff[index] != nullptr) mStarsOff[index]->SetActive(!lit);
 }
 
+void UIGame::ShowRank() {
+    boardview::SetText(mStarTitle, rules::StarTitle(mLevelRank, mThreeStarsTime, mTwoStarsTime));
+    for (int star = 0; star < 3; ++star) ShowStar(star, star < mLevelRank);
+}
+
 void UIGame::ReSetTimeRecord() {
     const bool normal = CurrentGameMode() == Define::GameMode::normal;
     for (engine::GameObject* part : {mLevel, mBestRecord, mStars}) {
@@ -149,8 +154,8 @@ void UIGame::ReSetTimeRecord() {
             mThreeStarsTime = limits[0];
             mTwoStarsTime = limits[1];
         }
-        boardview::SetText(mStarTitle, rules::StarTitle(3, mThreeStarsTime, mTwoStarsTime));
-        for (int star = 0; star < 3; ++star) ShowStar(star, true);
+        mLevelRank = 3;
+        ShowRank();
     }
     if (mShuffleOn != nullptr) mShuffleOn->SetActive(normal);
     if (mShuffleOff != nullptr) mShuffleOff->SetActive(!normal);
@@ -159,6 +164,7 @@ void UIGame::ReSetTimeRecord() {
     mTimingRoutine.Stop();
     mLevelRank = 3;
     mShuffleTimes = 0;
+    mUndoTimes = 0;
     UpdateHintsNum();
 }
 
@@ -173,13 +179,10 @@ engine::Routine UIGame::BeginTiming() {
             ++mCurrentTime;
             boardview::SetText(mTime, GetTimeFormat(mCurrentTime));
             const int rank = rules::RankAfterSecond(mLevelRank, mCurrentTime, mShuffleTimes,
-                                                    mThreeStarsTime, mTwoStarsTime);
+                                                    mThreeStarsTime, mTwoStarsTime, mUndoTimes);
             if (rank != mLevelRank) {
                 mLevelRank = rank;
-                boardview::SetText(mStarTitle,
-                                   rules::StarTitle(rank, mThreeStarsTime, mTwoStarsTime));
-                ShowStar(2, false);
-                if (rank == 1) ShowStar(1, false);
+                ShowRank();
             }
             if (mWin) co_return;
             ticks = 0;
