@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -36,6 +37,7 @@
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/core/Messenger.h"
+#include "sdk/views/LumoCommonMsgDialog.h"
 #include "sdk/views/LumoFloatDialog.h"
 
 UIControl* UIControl::gUIControl = nullptr;
@@ -62,6 +64,18 @@ void UIControl::Awake() {
 
 void UIControl::Start() {
     StartRoutine(DoStart());
+}
+
+void UIControl::Update() {
+    if (mLoadingComplete && engine::PlayerPrefs::TakeSaveFailureNotice()) ShowSaveFailure();
+}
+
+void UIControl::ShowSaveFailure() {
+    Lumo::LumoCommonMsgDialog::Show(
+        "Progress not saved",
+        "The game cannot write to its data folder (it may be read-only or the disk full). You can "
+        "keep playing, but progress made now is lost when the game closes.",
+        Callback<>(), canvas);
 }
 
 void UIControl::OnDestroy() {
@@ -134,6 +148,7 @@ engine::Routine UIControl::DoStart() {
 }
 
 void UIControl::OnLoadingComplete() {
+    mLoadingComplete = true;
     if (UIHome* home = uiHome.Get()) {
         home->afterShowCallback = [this] { CheckDailyLogin(); };
         home->Show(true);

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     const fs::path data = shots.out / "data";
     fs::remove_all(data);
     engine::Platform::SetDataDir(data.string());
-    engine::PlayerPrefs::Open((data / "prefs.json").string());
+    engine::PlayerPrefs::Open((data / "prefs.db").string());
     engine::Platform::SetScreenSize(720, 1280);
 
     auto fonts = std::make_shared<engine::sdl::FontLibrary>();

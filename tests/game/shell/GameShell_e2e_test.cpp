@@ -40,7 +40,7 @@ protected:
 
     void SetUp() override {
         Lumo::ResetSingletonsForTest();
-        engine::PlayerPrefs::Open((folder_.dir / "prefs.json").string());
+        engine::PlayerPrefs::Open((folder_.dir / "prefs.db").string());
         engine::ui::InstallTestDriver(host_);
         control_ = game::BuildScene(host_.scene());
         ASSERT_NE(control_, nullptr);
