@@ -1,0 +1,58 @@
+// Plain rules of the game flow and the controller.
+#include "game/rules/GameFlowRules.h"
+
+#include <algorithm>
+
+namespace rules {
+
+namespace {
+
+std::string TwoDigits(int value) {
+    return (value <= 9 ? "0" : "") + std::to_string(value);
+}
+
+}  // namespace
+
+std::string GetTimeFormat(int secondTime) {
+    const int minutes = secondTime >= 3600 ? 59 : secondTime / 60;
+    const int seconds = secondTime % 60;
+    return TwoDigits(minutes) + " : " + TwoDigits(seconds);
+}
+
+int StarCap(int shuffleTimes, int undoTimes) {
+    if (shuffleTimes >= 1) return 1;
+    if (undoTimes >= 1) return 2;
+    return 3;
+}
+
+int RankAfterSecond(int rank, int currentTime, int shuffleTimes, int threeStarsTime,
+                    int twoStarsTime, int undoTimes) {
+    if (shuffleTimes >= 1 || currentTime > twoStarsTime) return 1;
+    if (undoTimes >= 1 || currentTime > threeStarsTime) return std::min(rank, 2);
+    return rank;
+}
+
+std::string StarTitle(int rank, int threeStarsTime, int twoStarsTime) {
+    if (rank >= 3) return "No Shuffle, No Undo\n& In " + GetTimeFormat(threeStarsTime);
+    if (rank == 2) return "No Shuffle\n& In " + GetTimeFormat(twoStarsTime);
+    return "Complete";
+}
+
+float CanvasMatchFor(int width, int height) {
+    if (height <= 0) return 0;
+    // Compared in integers so that exactly 9:16 (0.5625) stays on the width side.
+    return static_cast<long long>(width) * 16 <= static_cast<long long>(height) * 9 ? 0.0f : 1.0f;
+}
+
+std::array<int, 7> DailyLoginStates(int n) {
+    std::array<int, 7> states{};
+    for (int day = 1; day <= 7; ++day) states[day - 1] = day < n ? 2 : (day == n ? 1 : 0);
+    return states;
+}
+
+std::string LevelEventValue(Define::GameMode mode, int presentLevelId, int dailyChallengeId) {
+    if (mode == Define::GameMode::daily) return "Daily_" + std::to_string(dailyChallengeId);
+    return "Normal_" + std::to_string(presentLevelId);
+}
+
+}  // namespace rules

@@ -1,0 +1,148 @@
+// The challenge calendar record, its roll, and its store.
+#include "game/shell/DataCalendar.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/Log.h"
+
+DataCalendar::DataCalendar() {
+    for (int month = 1; month <= kPages; ++month) {
+        const int year = Today().year;
+        years.push_back(year);
+        months.push_back(month);
+        dateReward.emplace_back(GetDaysOfMonth(year, month), 0);
+    }
+}
+
+DataCalendar DataCalendar::Empty() {
+    return DataCalendar(EmptyTag{});
+}
+
+int DataCalendar::GetDaysOfMonth(int year, int month) {
+    static constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    if (month == 2) {
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return leap ? 29 : 28;
+    }
+    return kDays[month - 1];
+}
+
+// Walking from the oldest page, a page is due while its year is before the current one and its
+// month is not after the current one. Due pages move to the end with the current year (not
+// their old year plus one) and fresh days, so the window ends with the current month. After a
+// gap of over a year, later months keep their old year until their own month comes round; a
+// clock set back to an earlier year rolls nothing.
+void DataCalendar::CheckUpdateMonths() {
+    const LocalDate today = Today();
+    std::vector<int32_t> due;
+    const size_t pages = std::min<size_t>(kPages, std::min(years.size(), months.size()));
+    for (size_t i = 0; i < pages; ++i) {
+        if (years[i] >= today.year || months[i] > today.month) break;
+        due.push_back(months[i]);
+    }
+    if (due.empty()) return;
+    const auto n = static_cast<std::ptrdiff_t>(due.size());
+    years.erase(years.begin(), years.begin() + n);
+    months.erase(months.begin(), months.begin() + n);
+    dateReward.erase(dateReward.begin(),
+                     dateReward.begin() + std::min<std::ptrdiff_t>(n, dateReward.size()));
+    for (int32_t month : due) {
+        years.push_back(today.year);
+        months.push_back(month);
+        dateReward.emplace_back(GetDaysOfMonth(today.year, month), 0);
+    }
+}
+
+void DataCalendar::Validate() const {
+    if (years.size() != kPages || months.size() != kPages || dateReward.size() != kPages)
+        throw RecordFormatError("the calendar does not have 12 pages in each list");
+    std::array<bool, 13> seen{};
+    for (size_t i = 0; i < kPages; ++i) {
+        const int month = months[i];
+        if (month < 1 || month > 12 || seen[month])
+            throw RecordFormatError("the calendar's months are not 1 to 12 once each");
+        seen[month] = true;
+        if (static_cast<int>(dateReward[i].size()) != GetDaysOfMonth(years[i], month))
+            throw RecordFormatError("page " + std::to_string(i) +
+                                    " does not have one entry per day");
+    }
+}
+
+std::optional<int> DataCalendar::GetChallengeLevelId(int month, int day) {
+    if (month < 1 || month > 12 || day < 1 || day > kChallengeDays) return std::nullopt;
+    return (month - 1) * kChallengeDays + day;
+}
+
+bool DataCalendar::IsRewardPieceRevealed(const std::vector<int32_t>& dates, int piece) {
+    if (piece < 1 || piece > kChallengeDays) return false;
+    if (piece > static_cast<int>(dates.size())) return true;
+    return dates[piece - 1] == 1;
+}
+
+bool DataCalendar::IsRewardPictureWhole(const std::vector<int32_t>& dates) {
+    for (int piece = 1; piece <= kChallengeDays; ++piece)
+        if (!IsRewardPieceRevealed(dates, piece)) return false;
+    return true;
+}
+
+void to_json(RecordJson& j, const DataCalendar& c) {
+    j = RecordJson::object();
+    j["years"] = c.years;
+    j["months"] = c.months;
+    j["dateReward"] = c.dateReward;
+}
+
+void from_json(const RecordJson& j, DataCalendar& c) {
+    c = DataCalendar::Empty();
+    record_json::ReadField(j, "years", c.years);
+    record_json::ReadField(j, "months", c.months);
+    record_json::ReadField(j, "dateReward", c.dateReward);
+}
+
+void DataCalendarChallenge::Init() {
+    auto loaded = GameSaveData::Instance()->LoadOrSetAside<DataCalendar>(
+        DataCalendarName, [](const DataCalendar& c) { c.Validate(); });
+    dataCalendar = loaded ? std::move(*loaded) : DataCalendar();
+    dataCalendar.CheckUpdateMonths();
+    Save();
+}
+
+void DataCalendarChallenge::Save() {
+    GameSaveData::Instance()->Save(DataCalendarName, dataCalendar);
+}
+
+std::vector<int32_t>& DataCalendarChallenge::GetDates(int calendarIndex) {
+    static std::vector<int32_t> none;
+    if (calendarIndex < 0 || calendarIndex >= static_cast<int>(dataCalendar.dateReward.size())) {
+        engine::LogWarning("GetDates: no calendar page " + std::to_string(calendarIndex));
+        none.clear();
+        return none;
+    }
+    return dataCalendar.dateReward[calendarIndex];
+}
+
+void DataCalendarChallenge::CompleteDate(int calendarIndex, int date) {
+    auto& pages = dataCalendar.dateReward;
+    if (calendarIndex < 0 || calendarIndex >= static_cast<int>(pages.size()) || date < 1 ||
+        date > static_cast<int>(pages[calendarIndex].size())) {
+        engine::LogWarning("CompleteDate: no day " + std::to_string(date) + " on calendar page " +
+                           std::to_string(calendarIndex));
+        return;
+    }
+    pages[calendarIndex][date - 1] = 1;
+    Save();
+}
+
+bool DataCalendarChallenge::GetTodayChallenge() const {
+    const LocalDate today = Today();
+    const auto& months = dataCalendar.months;
+    const auto it = std::find(months.begin(), months.end(), today.month);
+    if (it == months.end()) return false;
+    const auto& dates = dataCalendar.dateReward[it - months.begin()];
+    // A day the page does not have (a clock moved between years) cannot have been completed.
+    if (today.day > static_cast<int>(dates.size())) return true;
+    return dates[today.day - 1] == 0;
+}

@@ -1,0 +1,60 @@
+// The game flow's plain rules: time text, stars and their titles, canvas match, login days.
+#include "game/rules/GameFlowRules.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+TEST(GameFlowRulesTest, TimeTextPadsAndCapsMinutes) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "00 : 00"},    {9, "00 : 09"},    {10, "00 : 10"},
+        {75, "01 : 15"},   {599, "09 : 59"},  {3599, "59 : 59"},
+        {3600, "59 : 00"}, {3661, "59 : 01"}, {3725, "59 : 05"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(rules::GetTimeFormat(seconds), text);
+}
+
+TEST(GameFlowRulesTest, RankDropsOnlyWhenALimitIsExceeded) {
+    // rank before, time, shuffles, three-star limit, two-star limit, rank after
+    const std::vector<std::tuple<int, int, int, int, int, int>> cases = {
+        {3, 150, 0, 150, 240, 3},  // exactly at the three-star limit: still three
+        {3, 151, 0, 150, 240, 2}, {2, 240, 0, 150, 240, 2},
+        {2, 241, 0, 150, 240, 1}, {3, 10, 1, 150, 240, 1},  // a shuffle costs the stars at once
+        {1, 20, 0, 150, 240, 1},  // one star stays one star even back within the limits
+        {3, 500, 0, 600, 700, 3},
+    };
+    for (const auto& [before, time, shuffles, three, two, after] : cases) {
+        EXPECT_EQ(rules::RankAfterSecond(before, time, shuffles, three, two), after)
+            << "t=" << time << " shuffles=" << shuffles;
+    }
+}
+
+TEST(GameFlowRulesTest, StarTitleNamesTheLimitStillReachable) {
+    EXPECT_EQ(rules::StarTitle(3, 150, 240), "No Shuffle, No Undo\n& In 02 : 30");
+    EXPECT_EQ(rules::StarTitle(2, 150, 240), "No Shuffle\n& In 04 : 00");
+    EXPECT_EQ(rules::StarTitle(1, 150, 240), "Complete");
+}
+
+TEST(GameFlowRulesTest, CanvasMatchesWidthUpToNineBySixteen) {
+    EXPECT_EQ(rules::CanvasMatchFor(1080, 1920), 0.0f);
+    EXPECT_EQ(rules::CanvasMatchFor(1080, 2340), 0.0f);
+    EXPECT_EQ(rules::CanvasMatchFor(1536, 2048), 1.0f);
+    EXPECT_EQ(rules::CanvasMatchFor(1081, 1920), 1.0f);
+    EXPECT_EQ(rules::CanvasMatchFor(720, 0), 0.0f);
+}
+
+TEST(GameFlowRulesTest, LoginDayStates) {
+    EXPECT_EQ(rules::DailyLoginStates(3), (std::array<int, 7>{2, 2, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(rules::DailyLoginStates(1), (std::array<int, 7>{1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(rules::DailyLoginStates(7), (std::array<int, 7>{2, 2, 2, 2, 2, 2, 1}));
+}
+
+TEST(GameFlowRulesTest, EventValueNamesTheModeAndItsId) {
+    EXPECT_EQ(rules::LevelEventValue(Define::GameMode::normal, 12, 35), "Normal_12");
+    EXPECT_EQ(rules::LevelEventValue(Define::GameMode::daily, 12, 35), "Daily_35");
+}
+
+}  // namespace
