@@ -30,6 +30,9 @@ protected:
         ScreenTest::SetUp();
         engine::GameObject* go = engine::GameObject::Create("Ads");
         ads = go->AddComponent<FakeAds>();
+        ASSERT_EQ(Lumo::AdSdk::Instance(), ads);
+    }
+    void StartAnalytics() override {
         std::vector<std::unique_ptr<Lumo::AnalyticsAbstract>> services;
         services.push_back(std::make_unique<EventLog>(&events));
         Lumo::AnalyticsManager::Instance()->Init(std::move(services));

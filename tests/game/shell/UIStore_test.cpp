@@ -30,12 +30,15 @@ protected:
         ScreenTest::SetUp();
         engine::GameObject* go = engine::GameObject::Create("Ads");
         ads = go->AddComponent<FakeAds>();
-        std::vector<std::unique_ptr<Lumo::AnalyticsAbstract>> services;
-        services.push_back(std::make_unique<EventLog>(&events));
-        Lumo::AnalyticsManager::Instance()->Init(std::move(services));
+        ASSERT_EQ(Lumo::AdSdk::Instance(), ads);
         board = MakeBoard();
         board->Show(false);
         Settle(0.2);
+    }
+    void StartAnalytics() override {
+        std::vector<std::unique_ptr<Lumo::AnalyticsAbstract>> services;
+        services.push_back(std::make_unique<EventLog>(&events));
+        Lumo::AnalyticsManager::Instance()->Init(std::move(services));
     }
     UIStore* OpenStore() {
         control_->ShowStore();
