@@ -12,9 +12,10 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/TweenComponent.h"
-#include "game/board/BoardRules.h"
+#include "game/board/Board.h"
+#include "game/rules/BoardRules.h"
 #include "game/board/DataAutoFit.h"
-#include "game/board/Define.h"
+#include "game/rules/Define.h"
 #include "game/board/UIMahjong.h"
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/UIDialog.h"
@@ -39,10 +40,14 @@ public:
     engine::GameObject* mDrawer = nullptr;
 
     // --- Board state ---
+    // The board as a value: the one copy of places, faces, free marks, selection, removed
+    // pairs and hints. The tile objects below are its view.
+    board::Board mState;
     int mTotalLayers = 0;
     board::LevelRows mjList;
-    std::vector<UIMahjong*> uiMjList;  // tiles on the board, in creation order
-    // Removed pairs in order, then (last) the open selection of one tile.
+    // Views of the state, refreshed after every change of it: the tiles on the board in
+    // creation order, and the removed pairs in order followed by the open selection.
+    std::vector<UIMahjong*> uiMjList;
     std::vector<std::vector<UIMahjong*>> mjPairList;
     int redealTimes = 10;
     std::vector<engine::GameObject*> mParticalList;
@@ -79,6 +84,7 @@ public:
     engine::RoutineRef mTimingRoutine;
     int mLevelRank = 3;
     int mShuffleTimes = 0;
+    int mUndoTimes = 0;  // pairs put back in this game
     int mThreeStarsTime = 150;
     int mTwoStarsTime = 240;
     // The screen's buttons, wired when it is created; any may be missing.
@@ -171,6 +177,12 @@ public:
     // The random source of the pair draw: the engine's generator unless one is set.
     void SetRandomSource(board::RandomSource* random) { mRandom = random; }
 
+    // The tile object of a tile id, or null (the odd tile, or no board).
+    UIMahjong* TileView(int id) const;
+    // Sets the faces of the tiles on the board, in uiMjList order, and shows them (tests and a
+    // board put back from a record).
+    void SetFaces(const std::vector<int>& faces);
+
     const char* TypeName() const override { return "UIGame"; }
 
 protected:
@@ -186,6 +198,12 @@ protected:
 private:
     board::RandomSource& Random();
     std::vector<board::TilePos>& PositionsOf(const std::vector<UIMahjong*>& list);
+    // Rebuilds uiMjList and mjPairList from the state.
+    void SyncLists();
+    // Shows the state's free marks on the tiles of list.
+    void ShowMasks(const std::vector<UIMahjong*>& list);
+    // Shows the stars and the star title for mLevelRank.
+    void ShowRank();
     void OnPairStrike(engine::Vec2 mid);
     void OnPairToDrawer(UIMahjong* tile, bool isRight, int tilesLeft);
     engine::Routine DoAutoFitNotice();
@@ -196,7 +214,8 @@ private:
     board::RandomSource* mRandom = nullptr;
     std::unique_ptr<board::RandomSource> mEngineRandom;
     bool mBottomToggleOn = false;
-    // Scratch of the free-tile test, kept to avoid allocating on every match.
+    // Tile objects by tile id (null once destroyed).
+    std::vector<UIMahjong*> mTileViews;
+    // Scratch of the fit, kept to avoid allocating on every match.
     std::vector<board::TilePos> mPositions;
-    std::vector<board::TileMask> mMasks;
 };

@@ -6,11 +6,12 @@
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
-#include "game/daily/DataCalendar.h"
+#include "game/rules/Levels.h"
+#include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataStatistics.h"
-#include "game/shell/GameFlowRules.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/UIControl.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
@@ -26,7 +27,7 @@ Lumo::AnalyticsManager* Analytics() {
 }  // namespace
 
 std::string UIGame::GetTimeFormat(int secondTime) {
-    return shell::GetTimeFormat(secondTime);
+    return rules::GetTimeFormat(secondTime);
 }
 
 int UIGame::PresentLevelId() const {
@@ -131,6 +132,11 @@ void UIGame::ShowStar(int index, bool lit) {
     if (mStarsOff[index] != nullptr) mStarsOff[index]->SetActive(!lit);
 }
 
+void UIGame::ShowRank() {
+    boardview::SetText(mStarTitle, rules::StarTitle(mLevelRank, mThreeStarsTime, mTwoStarsTime));
+    for (int star = 0; star < 3; ++star) ShowStar(star, star < mLevelRank);
+}
+
 void UIGame::ReSetTimeRecord() {
     const bool normal = CurrentGameMode() == Define::GameMode::normal;
     for (engine::GameObject* part : {mLevel, mBestRecord, mStars}) {
@@ -148,8 +154,8 @@ void UIGame::ReSetTimeRecord() {
             mThreeStarsTime = limits[0];
             mTwoStarsTime = limits[1];
         }
-        boardview::SetText(mStarTitle, shell::StarTitle(3, mThreeStarsTime, mTwoStarsTime));
-        for (int star = 0; star < 3; ++star) ShowStar(star, true);
+        mLevelRank = 3;
+        ShowRank();
     }
     if (mShuffleOn != nullptr) mShuffleOn->SetActive(normal);
     if (mShuffleOff != nullptr) mShuffleOff->SetActive(!normal);
@@ -158,6 +164,7 @@ void UIGame::ReSetTimeRecord() {
     mTimingRoutine.Stop();
     mLevelRank = 3;
     mShuffleTimes = 0;
+    mUndoTimes = 0;
     UpdateHintsNum();
 }
 
@@ -171,14 +178,11 @@ engine::Routine UIGame::BeginTiming() {
         if (++ticks >= kStepsPerSecond) {
             ++mCurrentTime;
             boardview::SetText(mTime, GetTimeFormat(mCurrentTime));
-            const int rank = shell::RankAfterSecond(mLevelRank, mCurrentTime, mShuffleTimes,
-                                                    mThreeStarsTime, mTwoStarsTime);
+            const int rank = rules::RankAfterSecond(mLevelRank, mCurrentTime, mShuffleTimes,
+                                                    mThreeStarsTime, mTwoStarsTime, mUndoTimes);
             if (rank != mLevelRank) {
                 mLevelRank = rank;
-                boardview::SetText(mStarTitle,
-                                   shell::StarTitle(rank, mThreeStarsTime, mTwoStarsTime));
-                ShowStar(2, false);
-                if (rank == 1) ShowStar(1, false);
+                ShowRank();
             }
             if (mWin) co_return;
             ticks = 0;
@@ -201,9 +205,9 @@ void UIGame::StartNewGame() {
     int chapter = 1;
     int level = 1;
     if (normal) {
-        const int id = PresentLevelId();
-        chapter = id / 60 + 1;
-        level = id % 60 + 1;
+        const rules::LevelLine line = rules::LineOfLevel(PresentLevelId());
+        chapter = line.chapter;
+        level = line.level;
     } else {
         auto& hooks = GetBoardHooks();
         level = hooks.dailyChallengeId ? hooks.dailyChallengeId() : 1;

@@ -3,6 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -10,7 +11,7 @@
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataSetting.h"
 #include "game/shell/DataStatistics.h"
-#include "game/shell/GameFlowRules.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/Speaker.h"
 #include "game/shell/UIHome.h"
@@ -36,6 +37,7 @@
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/core/Messenger.h"
+#include "sdk/views/LumoCommonMsgDialog.h"
 #include "sdk/views/LumoFloatDialog.h"
 
 UIControl* UIControl::gUIControl = nullptr;
@@ -64,6 +66,18 @@ void UIControl::Start() {
     StartRoutine(DoStart());
 }
 
+void UIControl::Update() {
+    if (mLoadingComplete && engine::PlayerPrefs::TakeSaveFailureNotice()) ShowSaveFailure();
+}
+
+void UIControl::ShowSaveFailure() {
+    Lumo::LumoCommonMsgDialog::Show(
+        "Progress not saved",
+        "The game cannot write to its data folder (it may be read-only or the disk full). You can "
+        "keep playing, but progress made now is lost when the game closes.",
+        Callback<>(), canvas);
+}
+
 void UIControl::OnDestroy() {
     if (gUIControl == this) gUIControl = nullptr;
 }
@@ -71,7 +85,7 @@ void UIControl::OnDestroy() {
 void UIControl::CheckCanvasScalerMatch() {
     if (canvasScaler == nullptr) return;
     canvasScaler->SetMatchWidthOrHeight(
-        shell::CanvasMatchFor(engine::Platform::ScreenWidth(), engine::Platform::ScreenHeight()));
+        rules::CanvasMatchFor(engine::Platform::ScreenWidth(), engine::Platform::ScreenHeight()));
 }
 
 engine::Routine UIControl::DoStart() {
@@ -134,6 +148,7 @@ engine::Routine UIControl::DoStart() {
 }
 
 void UIControl::OnLoadingComplete() {
+    mLoadingComplete = true;
     if (UIHome* home = uiHome.Get()) {
         home->afterShowCallback = [this] { CheckDailyLogin(); };
         home->Show(true);
@@ -144,7 +159,7 @@ void UIControl::OnLoadingComplete() {
 void UIControl::CheckDailyLogin() {
     DataGameUser* user = DataGameUser::Instance();
     if (user == nullptr || !user->isNewDay()) return;
-    ShowDailyLogin(shell::DailyLoginStates(user->GetContinuouseLoginTimes()));
+    ShowDailyLogin(rules::DailyLoginStates(user->GetContinuouseLoginTimes()));
 }
 
 void UIControl::ControlGameMusic(bool isOn) {
@@ -353,7 +368,7 @@ void UIControl::ShowNoMatch() {
         if (auto* game = dynamic_cast<IBoardScreen*>(board.Get())) game->GiveUpGame();
     });
     uiNoMatch->Show(true);
-    OnEvent("NoMatch", shell::LevelEventValue(gameMode, mPresentLevelId, mDailyChallengeId));
+    OnEvent("NoMatch", rules::LevelEventValue(gameMode, mPresentLevelId, mDailyChallengeId));
 }
 
 void UIControl::ShowVideoAddDiamonds() {

@@ -15,7 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Canvas.h"
-#include "game/board/Define.h"
+#include "game/rules/Define.h"
 #include "sdk/core/Callback.h"
 
 class UIDialog;
@@ -84,6 +84,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Tells the player, once loading is over, when the preference store cannot save.
+    void Update() override;
     void OnDestroy() override;
 
     // --- Start-up and settings ---
@@ -130,6 +132,8 @@ public:
     // A rewarded video whose reward is videoFinishedCallback; nothing happens without reward.
     void ShowVideoToPay(Callback<> videoFinishedCallback);
     void ShowGDPRDialog();
+    // The one message that progress cannot be saved (a read-only data folder, a full disk).
+    void ShowSaveFailure();
     void ShowMore() {}
 
     // The board screen's game operations, or null when there is no board screen.
@@ -144,6 +148,7 @@ public:
     void BindFields(engine::FieldBinder& binder) override;
 
 private:
+    bool mLoadingComplete = false;
     engine::Routine DoStart();
     void OnLoadingComplete();
     void CheckDailyLogin();

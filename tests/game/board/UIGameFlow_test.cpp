@@ -117,7 +117,7 @@ TEST_F(UIGameFlowTest, ANewGameShowsTheLevelItsBestTimeAndTheModesParts) {
     game->ReSetTimeRecord();
     EXPECT_EQ(Text(game->mLevelID), "Stage 5");
     EXPECT_EQ(Text(game->mBestRecordText), "Best -- : --");
-    EXPECT_EQ(Text(game->mStarTitle), "No Shuffle\n& In 02 : 30") << "the default limits";
+    EXPECT_EQ(Text(game->mStarTitle), "No Shuffle, No Undo\n& In 02 : 30") << "the default limits";
     EXPECT_TRUE(game->mShuffleOn->activeSelf());
     EXPECT_FALSE(game->mShuffleOff->activeSelf());
 

@@ -50,8 +50,7 @@ protected:
     // Gives the tiles of the board the faces listed, in uiMjList order, and marks them.
     void SetFaces(const std::vector<int>& faces) {
         ASSERT_EQ(faces.size(), game->uiMjList.size());
-        for (size_t i = 0; i < faces.size(); ++i) game->uiMjList[i]->SetMjSuit(faces[i]);
-        game->CheckMask(game->uiMjList);
+        game->SetFaces(faces);
     }
     std::map<int, int> FaceCounts() const {
         std::map<int, int> counts;

@@ -1,5 +1,5 @@
 // The board's rules over plain data: level lines, the tile grid, the free-tile rule, dealing.
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
 
 #include <algorithm>
 #include <bit>
@@ -482,16 +482,21 @@ int WrapFace(int suitid, int pictureCount) {
     return suitid > last ? suitid % last : suitid;
 }
 
+std::optional<int> FirstPartner(std::span<const int> faces) {
+    if (faces.empty()) return std::nullopt;
+    const auto partner = std::find(faces.begin() + 1, faces.end(), faces.front());
+    if (partner == faces.end()) return std::nullopt;
+    return static_cast<int>(partner - faces.begin());
+}
+
 std::vector<int> PairFaces(std::span<const int> faces) {
     std::vector<int> scratch(faces.begin(), faces.end());
     std::vector<int> result;
     const size_t pairs = faces.size() / 2;
     result.reserve(pairs);
     for (size_t i = 0; i < pairs && !scratch.empty(); ++i) {
-        const int face = scratch.front();
-        result.push_back(face);
-        auto partner = std::find(scratch.begin() + 1, scratch.end(), face);
-        if (partner != scratch.end()) scratch.erase(partner);
+        result.push_back(scratch.front());
+        if (const auto partner = FirstPartner(scratch)) scratch.erase(scratch.begin() + *partner);
         scratch.erase(scratch.begin());
     }
     return result;
@@ -539,16 +544,21 @@ std::optional<TileBounds> Bounds(std::span<const TilePos> tiles) {
     return b;
 }
 
+BoxSize BoxExtent(const TileBounds& b, float tileWidth, float tileHeight) {
+    return {kLayerUnits * b.maxLayer + kColumnUnits * (b.maxColumn - b.minColumn) + tileWidth,
+            kLayerUnits * b.maxLayer + kRowUnits * (b.maxRow - b.minRow) + tileHeight};
+}
+
 std::optional<BoardFit> ComputeFit(std::span<const TilePos> tiles) {
     const auto bounds = Bounds(tiles);
     if (!bounds) return std::nullopt;
-    const auto [minRow, maxRow, minColumn, maxColumn, maxLayer] = *bounds;
+    const BoxSize box = BoxExtent(*bounds);
     BoardFit fit;
-    fit.width = 9.0f * maxLayer + 40.0f * (maxColumn - minColumn) + 93.0f;
-    fit.height = 9.0f * maxLayer + 57.0f * (maxRow - minRow) + 125.0f;
-    fit.scale = std::min({720.0f / fit.width, 1000.0f / fit.height, 1.15f});
-    fit.x = ((720.0f - fit.width) / 2.0f - 40.0f * minColumn) * fit.scale;
-    fit.y = -(((1100.0f - fit.height) / 2.0f - 57.0f * minRow) * fit.scale);
+    fit.width = box.width;
+    fit.height = box.height;
+    fit.scale = std::min({kFitWidth / fit.width, kFitScaleHeight / fit.height, kFitMaxScale});
+    fit.x = ((kFitWidth - fit.width) / 2.0f - kColumnUnits * bounds->minColumn) * fit.scale;
+    fit.y = -(((kFitHeight - fit.height) / 2.0f - kRowUnits * bounds->minRow) * fit.scale);
     return fit;
 }
 
