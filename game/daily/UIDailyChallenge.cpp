@@ -5,7 +5,7 @@
 #include <array>
 
 #include "engine/Prefab.h"
-#include "game/daily/DataCalendar.h"
+#include "game/shell/DataCalendar.h"
 #include "game/daily/UIDailyChallengeWin.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataStatistics.h"

@@ -3,7 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefab.h"
-#include "game/daily/DataCalendar.h"
+#include "game/shell/DataCalendar.h"
 #include "game/shell/GameSaveData.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/analytics/AnalyticsManager.h"
