@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
+#include "game/daily/UIDailyChallenge.h"
 #include "game/daily/UITipDailyLogin.h"
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataTheme.h"
@@ -58,6 +59,7 @@ void RegisterGameComponents() {
     RegisterShellComponents();
     RegisterNormalModeComponents();
     RegisterDailyLoginComponents();
+    RegisterDailyChallengeComponents();
     RegisterBoardComponents();
 }
 

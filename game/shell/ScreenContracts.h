@@ -58,6 +58,13 @@ public:
     virtual void UpdateCoinsNum() = 0;
 };
 
+// A screen of the layers above the shell with a coin label that follows the player's coins.
+class ICoinsScreen {
+public:
+    virtual ~ICoinsScreen() = default;
+    virtual void UpdateCoinsNum() = 0;
+};
+
 // The daily login reward dialog: day states 0 to come, 1 today's, 2 collected.
 class IDailyLoginDialog {
 public:

@@ -175,6 +175,7 @@ void UIControl::UpdateCoinsCount() {
     if (UISkin* skin = uiSkin.Get()) skin->UpdateCoinsNum();
     if (UILevel* level = uiLevel.Get()) level->UpdateCoinsNum();
     if (UIStore* store = uiStore.Get()) store->UpdateCoinsNum();
+    if (auto* daily = dynamic_cast<ICoinsScreen*>(uiDailyChallenge.Get())) daily->UpdateCoinsNum();
     // The board's label shows behind the dialogs that pay coins over it (the level-win bonus).
     if (uiGame && uiGame->IsShow()) {
         if (IBoardScreen* board = Board()) board->UpdateCoinsNum();

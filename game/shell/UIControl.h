@@ -92,8 +92,8 @@ public:
     // Match the width up to a 9:16 screen, the height on wider ones.
     void CheckCanvasScalerMatch();
     void ControlGameMusic(bool isOn);
-    // Refreshes the coin labels of home, skins, level select, (when open) the store and (when
-    // showing) the board.
+    // Refreshes the coin labels of home, skins, level select, the daily challenge, (when open)
+    // the store and (when showing) the board.
     void UpdateCoinsCount();
 
     // --- Picture sets (each loads once) ---

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/views/LumoFloatDialog.h"
 #include "sdk/views/LumoQuitWindow.h"
@@ -18,6 +19,11 @@ void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds, bool s
     mCanvasGo = canvas;
     mInitSkipNtf = skipNtf;
     mInited = true;
+    // The desktop's Firebase-kind client has no dependencies to fetch: it is always usable.
+    const bool firebaseReady = true;
+    LumoLog::IntegrationLog("Init...InitAnalytics...");
+    if (auto* analytics = AnalyticsManager::Instance(); analytics && !analytics->isReady())
+        analytics->Init(AnalyticsManager::DefaultServices(firebaseReady));
 }
 
 void AdLogicManager::ShowQuit() {
