@@ -10,6 +10,7 @@
 #include "game/shell/UIItem.h"
 #include "game/shell/UILoadingScene.h"
 #include "game/shell/UIPause.h"
+#include "game/shell/UIScrollRectController.h"
 #include "game/shell/UISkin.h"
 #include "game/shell/UISkinItem.h"
 #include "game/shell/UIStore.h"
@@ -41,6 +42,7 @@ void RegisterShellComponents() {
     Register<UIControl>("UIControl");
     Register<UILoadingScene>("UILoadingScene");
     Register<UIPause>("UIPause");
+    Register<UIScrollRectController>("UIScrollRectController");
     Register<UISkin>("UISkin");
     Register<UISkinItem>("UISkinItem");
     Register<UIStore>("UIStore");
