@@ -194,7 +194,7 @@ TEST_F(DataRecordsTest, DamagedRecordsAreKeptAsideAndReplacedByNewOnes) {
         {"DataStatistics", "garbage{",
          R"({"isRated":false,"playtimes":0,"wintimes":0,"apptimes":0})",
          [] { DataStatistics().InitData(); }},
-        {"DataGameUserSave", R"({"coins":"lots"})",
+        {"DataGameUserSave", R"(["coins","lots"])",
          R"({"loginTime":14,"shareTime":14,"continuousLoginTimes":0,"Hints":5,"Shuffle":0,)"
          R"("coins":0,"newUser":true})",
          [] { DataGameUser().InitData(); }},
