@@ -107,15 +107,16 @@ private:
     std::thread thread_;
 };
 
-// Steps frames (with a little real time between, for the HTTP workers) until pred holds or
-// realSeconds pass; returns whether it held.
+// Steps frames of dt (with a little real time between, for the HTTP workers) until pred holds or
+// realSeconds pass; returns whether it held. A small dt keeps game-time waits from running out
+// while the network answers.
 inline bool StepUntilReal(engine::TestHost& host, const std::function<bool()>& pred,
-                          double realSeconds = 5) {
+                          double realSeconds = 5, double dt = engine::TestHost::kFrame) {
     const auto end = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(static_cast<int>(realSeconds * 1000));
     while (!pred()) {
         if (std::chrono::steady_clock::now() > end) return false;
-        host.Step();
+        host.Step(1, dt);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
