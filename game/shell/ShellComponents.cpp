@@ -10,6 +10,7 @@
 #include "game/shell/UIItem.h"
 #include "game/shell/UILoadingScene.h"
 #include "game/shell/UIPause.h"
+#include "game/shell/UIScrollRectController.h"
 #include "game/shell/UISkin.h"
 #include "game/shell/UIStore.h"
 #include "game/shell/UITipGetGift.h"
@@ -39,6 +40,7 @@ void RegisterShellComponents() {
     Register<UIControl>("UIControl");
     Register<UILoadingScene>("UILoadingScene");
     Register<UIPause>("UIPause");
+    Register<UIScrollRectController>("UIScrollRectController");
     Register<UISkin>("UISkin");
     Register<UIStore>("UIStore");
     Register<UITipGetGift>("UITipGetGift");

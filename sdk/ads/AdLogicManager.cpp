@@ -9,6 +9,7 @@
 #include "sdk/ads/EngineRemoteConfig.h"
 #include "sdk/ads/FirebaseRemoteConfig.h"
 #include "sdk/ads/LumoSdkSettings.h"
+#include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/views/LumoFloatDialog.h"
 #include "sdk/views/LumoQuitWindow.h"
@@ -27,10 +28,13 @@ void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds, bool s
     mCanvasGo = canvas;
     mInitSkipNtf = skipNtf;
     mInited = true;
-    // The remote-configuration client here has no native parts whose presence must be checked.
+    // The desktop's Firebase-kind client has no dependencies to fetch: it is always usable.
     mFirebaseReady = true;
     // The engine vendor's settings are fetched at start-up, whichever source the policy uses.
     EngineRemoteConfig::StartService();
+    LumoLog::IntegrationLog("Init...InitAnalytics...");
+    if (auto* analytics = AnalyticsManager::Instance(); analytics && !analytics->isReady())
+        analytics->Init(AnalyticsManager::DefaultServices(mFirebaseReady));
     InitRemoteConfig();
 }
 

@@ -3,10 +3,12 @@
 // the level-win dialog.
 //
 //   jadeloom-shots --out DIR [--level ID]
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
     const fs::path data = shots.out / "data";
     fs::remove_all(data);
     engine::Platform::SetDataDir(data.string());
-    engine::PlayerPrefs::Open((data / "prefs.json").string());
+    engine::PlayerPrefs::Open((data / "prefs.db").string());
     engine::Platform::SetScreenSize(720, 1280);
 
     auto fonts = std::make_shared<engine::sdl::FontLibrary>();
@@ -144,18 +146,16 @@ int main(int argc, char** argv) {
     if (!shots.Until([&] { return board->bottomToggleOn() && !board->uiMjList.empty(); }, 10))
         return Fail("level 0 was not dealt");
     while (!board->uiMjList.empty()) {
-        UIMahjong* a = nullptr;
-        UIMahjong* b = nullptr;
-        for (UIMahjong* x : board->uiMjList) {
-            for (UIMahjong* y : board->uiMjList) {
-                if (x == y || x->mSuit != y->mSuit || !x->mCanMatch || !y->mCanMatch) continue;
-                if (a == nullptr || x->mSuit < a->mSuit) a = x, b = y;
-            }
+        // The pair dealt first among those left (the deal's order clears the board).
+        const board::Board& state = board->mState;
+        std::optional<std::array<int, 2>> next;
+        for (const auto& pair : state.FreePairs()) {
+            if (!next || state.Face(pair[0]) < state.Face((*next)[0])) next = pair;
         }
-        if (a == nullptr) return Fail("no free pair left");
-        engine::ui::TapObject(a->mImage);
+        if (!next) return Fail("no free pair left");
+        engine::ui::TapObject(board->TileView((*next)[0])->mImage);
         shots.host.Step(2);
-        engine::ui::TapObject(b->mImage);
+        engine::ui::TapObject(board->TileView((*next)[1])->mImage);
         shots.host.Step(4);
     }
     if (!shots.Until([&] { return control.uiLevelWinDialog() != nullptr; }, 5))

@@ -56,6 +56,8 @@ protected:
         engine::GameObject* go = engine::GameObject::Create("Ads");
         ads = go->AddComponent<FakeAds>();
         ASSERT_EQ(Lumo::AdSdk::Instance(), ads);
+    }
+    void StartAnalytics() override {
         std::vector<std::unique_ptr<Lumo::AnalyticsAbstract>> services;
         services.push_back(std::make_unique<EventLog>(&events));
         Lumo::AnalyticsManager::Instance()->Init(std::move(services));
