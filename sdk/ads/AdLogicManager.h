@@ -24,13 +24,20 @@ public:
     bool inited() const { return mInited; }
     engine::GameObject* canvasGo() const { return mCanvasGo; }
     bool initSkipNtf() const { return mInitSkipNtf; }
+    // The remote-configuration client's dependencies are usable (decided once, at start-up).
+    bool FirebaseReady() const { return mFirebaseReady; }
 
     const char* TypeName() const override { return "AdLogicManager"; }
 
 private:
+    // The sources of the ad policy: local defaults, the engine vendor's settings and, when its
+    // client is usable, the remote-configuration client; the policy picks one by the settings.
+    void InitRemoteConfig();
+
     engine::GameObject* mCanvasGo = nullptr;
     bool mInited = false;
     bool mInitSkipNtf = false;
+    bool mFirebaseReady = false;
 };
 
 }  // namespace Lumo

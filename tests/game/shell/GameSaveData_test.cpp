@@ -22,14 +22,14 @@ class GameSaveDataTest : public RecordTest {};
 TEST_F(GameSaveDataTest, SaveReachesTheFileAtOnce) {
     const fs::path dir = fs::temp_directory_path() / ("jl-save-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    ASSERT_TRUE(engine::PlayerPrefs::Open((dir / "prefs.json").string()));
+    const std::string path = (dir / "prefs.db").string();
+    ASSERT_TRUE(engine::PlayerPrefs::Open(path));
 
     GameSaveData::Instance()->Save("DataThemeName", std::vector<int32_t>{2, 0, 1});
 
-    std::ifstream in(dir / "prefs.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find(R"([2,0,1])"), std::string::npos) << text.str();
+    const auto onDisk = engine::PlayerPrefs::ReadFile(path);
+    ASSERT_TRUE(onDisk && onDisk->count("DataThemeName"));
+    EXPECT_EQ(std::get<std::string>(onDisk->at("DataThemeName")), "[2,0,1]");
     engine::PlayerPrefs::OpenInMemory();
     fs::remove_all(dir);
 }
