@@ -27,18 +27,6 @@ namespace {
 // The board reads the controller's state and skins, and plays and reports through the shell.
 void WireBoard() {
     BoardHooks& hooks = GetBoardHooks();
-    hooks.gameMode = [] {
-        return UIControl::gUIControl ? UIControl::gUIControl->gameMode : Define::GameMode::normal;
-    };
-    hooks.presentLevelId = [] {
-        return UIControl::gUIControl ? UIControl::gUIControl->mPresentLevelId : 0;
-    };
-    hooks.dailyChallengeId = [] {
-        return UIControl::gUIControl ? UIControl::gUIControl->mDailyChallengeId : 1;
-    };
-    hooks.showNoMatch = [] {
-        if (UIControl::gUIControl) UIControl::gUIControl->ShowNoMatch();
-    };
     hooks.currentSkin = []() -> const std::vector<engine::Sprite>* {
         UIControl* control = UIControl::gUIControl;
         if (control == nullptr) return nullptr;
@@ -56,9 +44,6 @@ void WireBoard() {
     };
     hooks.playSound = [](const std::string& file) {
         if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->PlaySound(file);
-    };
-    hooks.onEvent = [](const std::string& event, const std::string& value) {
-        if (auto* analytics = Lumo::AnalyticsManager::Instance()) analytics->OnEvent(event, value);
     };
 }
 

@@ -8,7 +8,7 @@
 #include "game/shell/UIControl.h"
 #include "sdk/views/CurrentTopDialog.h"
 
-namespace shots {
+namespace dailyshots {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string WriteDailyShots(engine::TestHost& host, UIControl& control,
     return {};
 }
 
-}  // namespace shots
+}  // namespace dailyshots

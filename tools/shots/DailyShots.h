@@ -8,7 +8,7 @@
 
 class UIControl;
 
-namespace shots {
+namespace dailyshots {
 
 // From home: the daily screen with some days won and today selected, a page in the middle of a
 // swipe, the help dialog, today's challenge played and its challenge win, and the calendar after
@@ -16,4 +16,4 @@ namespace shots {
 std::string WriteDailyShots(engine::TestHost& host, UIControl& control,
                             const std::function<bool(const std::string&)>& write);
 
-}  // namespace shots
+}  // namespace dailyshots

@@ -1,5 +1,6 @@
 // jadeloom-shots: plays the game headless and writes pictures of its screens for visual review:
-// the loading screen, the board of a 144-tile level, the pause dialog and the tips over it, the
+// the loading screen, the skin screen and its confirmations, the board of a 144-tile level, the
+// pause dialog and the tips over it, the store and its confirmation, the board in each skin, the
 // level-win dialog, and the daily challenge (its screen, a swipe, the help and the challenge win)
 // on a calendar opened on 15 May 2024.
 //
@@ -33,6 +34,7 @@
 #include "game/shell/UITipNoMatch.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "tools/shots/DailyShots.h"
+#include "tools/shots/EconomyShots.h"
 
 namespace {
 
@@ -116,6 +118,8 @@ int main(int argc, char** argv) {
     shots.host.StepSeconds(0.5);
     shots.host.PressBack();  // the first start's login reward
     shots.host.StepSeconds(0.5);
+    const economy::WriteShot write = [&shots](const std::string& name) { return shots.Write(name); };
+    if (!economy::WriteSkinShots(shots.host, control, write)) return Fail("the skin pictures failed");
 
     if (level < 0) level = FirstLevelWith(144);
     if (level < 0) return Fail("no level of 144 tiles");
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
     shots.Write("coinoffer");
     shots.host.PressBack();
     shots.host.StepSeconds(0.5);
+    if (!economy::WriteStoreShots(shots.host, control, write)) return Fail("the store pictures failed");
 
     // The win: level id 0, whose faces are all different pairs, cleared in dealing order by
     // tapping the tiles as a player would.
@@ -178,7 +183,7 @@ int main(int argc, char** argv) {
     if (!shots.Until([&] { return Lumo::CurrentTopDialog::Get() == control.uiHome.Get(); }, 5))
         return Fail("home did not show again");
     shots.host.StepSeconds(0.5);
-    const std::string daily = shots::WriteDailyShots(
+    const std::string daily = dailyshots::WriteDailyShots(
         shots.host, control, [&](const std::string& name) { return shots.Write(name); });
     if (!daily.empty()) return Fail(daily.c_str());
     return 0;

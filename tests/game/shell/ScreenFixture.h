@@ -30,6 +30,8 @@ public:
     int reDeals = 0, giveUps = 0, restarts = 0, nextGames = 0, hintRefreshes = 0, coinRefreshes = 0;
     std::vector<int> nextGameLevels;  // the controller's level at each NextGame
 
+    void SetHost(IBoardHost* host) override { this->host = host; }
+    IBoardHost* host = nullptr;
     void ReDealMj() override { ++reDeals; }
     void GiveUpGame() override { ++giveUps; }
     void ReStartGame() override { ++restarts; }
