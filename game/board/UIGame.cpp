@@ -9,6 +9,7 @@
 #include "engine/Tween.h"
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
+#include "game/rules/GameFlowRules.h"
 
 UIGame* UIGame::Instance = nullptr;
 
@@ -30,11 +31,6 @@ void ReparentKeepingScreen(engine::GameObject* obj, engine::GameObject* parent) 
         obj->rect().localScale = {before.a / parentWorld.a, before.d / parentWorld.d};
     }
     obj->SetWorldPosition(world);
-}
-
-void Erase(std::vector<UIMahjong*>& list, const UIMahjong* tile) {
-    auto it = std::find(list.begin(), list.end(), tile);
-    if (it != list.end()) list.erase(it);
 }
 
 }  // namespace
@@ -78,22 +74,54 @@ std::vector<board::TilePos>& UIGame::PositionsOf(const std::vector<UIMahjong*>& 
 }
 
 Define::GameMode UIGame::CurrentGameMode() const {
-    auto& hooks = GetBoardHooks();
-    return hooks.gameMode ? hooks.gameMode() : Define::GameMode::normal;
+    return mHost != nullptr ? mHost->BoardGameMode() : Define::GameMode::normal;
+}
+
+int UIGame::PresentLevelId() const {
+    return mHost != nullptr ? mHost->BoardLevelId() : 0;
+}
+
+int UIGame::DailyChallengeId() const {
+    return mHost != nullptr ? mHost->BoardDailyChallengeId() : 1;
 }
 
 std::string UIGame::EventValue() const {
-    auto& hooks = GetBoardHooks();
-    if (CurrentGameMode() == Define::GameMode::daily) {
-        return "Daily_" + std::to_string(hooks.dailyChallengeId ? hooks.dailyChallengeId() : 1);
+    return rules::LevelEventValue(CurrentGameMode(), PresentLevelId(), DailyChallengeId());
+}
+
+void UIGame::Report(const std::string& event) {
+    if (mHost != nullptr) mHost->ReportEvent(event, EventValue());
+}
+
+UIMahjong* UIGame::TileView(int id) const {
+    return id >= 0 && id < static_cast<int>(mTileViews.size()) ? mTileViews[id] : nullptr;
+}
+
+void UIGame::SyncLists() {
+    uiMjList.clear();
+    for (int id : mState.OnBoardIds()) {
+        if (UIMahjong* tile = TileView(id)) uiMjList.push_back(tile);
     }
-    return "Normal_" + std::to_string(hooks.presentLevelId ? hooks.presentLevelId() : 0);
+    mjPairList.clear();
+    for (const auto& pair : mState.Removed()) mjPairList.push_back({TileView(pair[0]), TileView(pair[1])});
+    if (UIMahjong* selected = TileView(mState.Selected())) mjPairList.push_back({selected});
+}
+
+void UIGame::SetFaces(const std::vector<int>& faces) {
+    for (size_t i = 0; i < faces.size() && i < uiMjList.size(); ++i) {
+        mState.SetFace(uiMjList[i]->mId, board::WrapFace(faces[i], boardview::FaceCount()));
+        uiMjList[i]->SetMjSuit(mState.Face(uiMjList[i]->mId));
+    }
+    CheckMask(uiMjList);
 }
 
 // --- Construction and dealing ---
 
 void UIGame::CreatBoard(const board::LevelRows& mjlist) {
     const std::vector<board::TilePos> positions = board::LayoutTiles(mjlist);
+    mState = board::Board(positions);
+    mTileViews.clear();
+    uiMjList.clear();
     size_t next = 0;
     int highestLayer = -1;
     for (int layer = 0; layer < board::kLayerCount; ++layer) {
@@ -103,8 +131,10 @@ void UIGame::CreatBoard(const board::LevelRows& mjlist) {
             UIMahjong* tile = UIMahjong::Create(mLayer[layer]);
             tile->SetData(mLayer[layer], p.layer, p.row, p.column,
                           [this](UIMahjong* mj) { MjOnclick(mj); });
+            tile->mId = static_cast<int>(next);
             tile->ShowPosition();
             uiMjList.push_back(tile);
+            mTileViews.push_back(tile);
         }
         if (uiMjList.size() == layerStart) continue;
         highestLayer = layer;
@@ -125,8 +155,12 @@ void UIGame::CreatBoard(const board::LevelRows& mjlist) {
 }
 
 void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suits) {
+    std::vector<int> ids;
+    for (const UIMahjong* tile : mjlist) ids.push_back(tile->mId);
+    // Nothing to deal is not "every tile": an empty list deals nothing.
     const board::DealResult result =
-        board::DealFaces(PositionsOf(mjlist), suits, redealTimes, Random());
+        ids.empty() ? board::DealResult{{}, {}, -1, {board::DealAttempt{}}, false}
+                    : mState.Deal(ids, suits, redealTimes, Random(), boardview::FaceCount());
     for (size_t a = 0; a < result.attempts.size(); ++a) {
         if (!result.attempts[a].deadEnd) continue;
         engine::Log("Dead Way!!!");
@@ -134,13 +168,14 @@ void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suit
         engine::Log(last && result.restartGame ? "ReStartGame!" : "ReDealMahjong!");
     }
     for (size_t i = 0; i < mjlist.size(); ++i) {
-        if (result.faces[i] >= 0) mjlist[i]->SetMjSuit(result.faces[i]);
+        if (result.faces[i] >= 0) mjlist[i]->SetMjSuit(mState.Face(ids[i]));
     }
     if (result.oddTile >= 0) {
         UIMahjong* odd = mjlist[result.oddTile];
-        Erase(uiMjList, odd);
+        mTileViews[odd->mId] = nullptr;
         engine::GameObject::Destroy(odd->gameObject());
     }
+    SyncLists();
     const int left = result.attempts.back().tilesLeft;
     engine::Log(std::string(left == 0 ? "mjlist.Count == 0 ---> mjlist.Count = "
                                       : "mjlist.Count != 0 ---> mjlist.Count = ") +
@@ -159,27 +194,20 @@ std::vector<UIMahjong*> UIGame::GetTowItems(std::vector<UIMahjong*>& list) {
     const std::vector<int> drawn = board::DrawPair(indices, PositionsOf(list), Random());
     std::vector<UIMahjong*> pair;
     for (int i : drawn) pair.push_back(list[i]);
-    for (UIMahjong* tile : pair) Erase(list, tile);
+    for (UIMahjong* tile : pair) std::erase(list, tile);
     return pair;
 }
 
 std::vector<UIMahjong*> UIGame::FindOnePair(const std::vector<UIMahjong*>& list) const {
     if (list.empty()) return {};
-    for (size_t i = 1; i < list.size(); ++i) {
-        if (list[i]->mSuit == list[0]->mSuit) return {list[0], list[i]};
-    }
+    std::vector<int> faces;
+    for (const UIMahjong* tile : list) faces.push_back(mState.Face(tile->mId));
+    if (const auto partner = board::FirstPartner(faces)) return {list[0], list[*partner]};
     return {list[0]};
 }
 
 void UIGame::ReDealMj() {
-    std::vector<UIMahjong*> scratch = uiMjList;
-    std::vector<int> suitlist;
-    const size_t pairs = uiMjList.size() / 2;
-    for (size_t i = 0; i < pairs && !scratch.empty(); ++i) {
-        const std::vector<UIMahjong*> pair = FindOnePair(scratch);
-        suitlist.push_back(pair[0]->mSuit);
-        for (UIMahjong* tile : pair) Erase(scratch, tile);
-    }
+    std::vector<int> suitlist = mState.RedealFaces();
     std::vector<engine::Handle<UIMahjong>> restmjlist(uiMjList.begin(), uiMjList.end());
     engine::Log("restmjlist.Count = " + std::to_string(restmjlist.size()) +
                 "suitlist.Count = " + std::to_string(suitlist.size()));
@@ -200,12 +228,12 @@ void UIGame::ReDealMj() {
 }
 
 void UIGame::RecycleAllMj() {
-    for (auto& pair : mjPairList) {
-        for (UIMahjong* tile : pair) engine::GameObject::Destroy(tile->gameObject());
+    for (UIMahjong* tile : mTileViews) {
+        if (tile != nullptr) engine::GameObject::Destroy(tile->gameObject());
     }
-    mjPairList.clear();
-    for (UIMahjong* tile : uiMjList) engine::GameObject::Destroy(tile->gameObject());
-    uiMjList.clear();
+    mTileViews.clear();
+    mState = board::Board();
+    SyncLists();
     for (engine::GameObject* effect : mParticalList) engine::GameObject::Destroy(effect);
     mParticalList.clear();
     mShowDrawerLeader = nullptr;
@@ -256,52 +284,53 @@ engine::Routine UIGame::DoHideBoard(Callback cb) {
 
 void UIGame::CheckMask(const std::vector<UIMahjong*>& mjlist) {
     if (mjlist.empty()) return;
-    board::CheckMask(PositionsOf(mjlist), mMasks);
+    mState.RefreshMasks();
+    ShowMasks(mjlist);
+}
+
+void UIGame::ShowMasks(const std::vector<UIMahjong*>& list) {
     std::array<UIMahjong*, 3> blockers{};
-    for (size_t i = 0; i < mjlist.size(); ++i) {
-        const board::TileMask& m = mMasks[i];
+    for (UIMahjong* tile : list) {
+        const board::TileMask& m = mState.Mask(tile->mId);
         size_t n = 0;
-        if (m.left >= 0) blockers[n++] = mjlist[m.left];
-        if (m.right >= 0) blockers[n++] = mjlist[m.right];
-        if (m.above >= 0) blockers[n++] = mjlist[m.above];
-        mjlist[i]->ApplyMask(m.free, std::span<UIMahjong* const>(blockers.data(), n));
+        for (int blocker : {m.left, m.right, m.above}) {
+            if (UIMahjong* view = TileView(blocker)) blockers[n++] = view;
+        }
+        tile->ApplyMask(m.free, std::span<UIMahjong* const>(blockers.data(), n));
     }
 }
 
 void UIGame::MjOnclick(UIMahjong* mj) {
-    mj->OpenSelectMask();
-    if (!mjPairList.empty() && mjPairList.back().size() == 1) {
-        UIMahjong* s = mjPairList.back().front();
-        if (mj == s) {
-            s->CloseSelectMask();
-            mjPairList.pop_back();
-        } else if (mj->mSuit == s->mSuit) {
-            mjPairList.back().push_back(mj);
-            Erase(uiMjList, s);
-            Erase(uiMjList, mj);
-            MovePair(s, mj);
-            CheckMask(uiMjList);
+    UIMahjong* before = TileView(mState.Selected());
+    switch (mState.Select(mj->mId)) {
+        case board::SelectResult::selected:
+            if (before != nullptr) before->CloseSelectMask();
+            mj->OpenSelectMask();
+            break;
+        case board::SelectResult::nothing:
+            mj->CloseSelectMask();
+            break;
+        case board::SelectResult::blocked:
+            break;
+        case board::SelectResult::matched:
+            SyncLists();
+            MovePair(before, mj);
+            ShowMasks(uiMjList);
             AutoFitMahjong(true);
             if (!uiMjList.empty() && !CheckPairMatch()) ShowNoMatch();
-        } else {
-            s->CloseSelectMask();
-            mjPairList.back().front() = mj;
-        }
-        return;
+            break;
     }
-    mjPairList.push_back({mj});
+    SyncLists();
 }
 
 bool UIGame::CheckPairMatch() {
-    std::vector<UIMahjong*> free;
-    for (UIMahjong* tile : uiMjList) {
-        if (tile->mCanMatch) free.push_back(tile);
-    }
-    return !GetPair(free).empty();
+    if (mState.HasFreePair()) return true;
+    engine::Log("No Pair Exist!");
+    return false;
 }
 
 void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
-    const int tilesLeft = static_cast<int>(uiMjList.size());
+    const int tilesLeft = mState.TilesLeft();
     engine::GameObject* go0 = mj0->gameObject();
     engine::GameObject* go1 = mj1->gameObject();
     const bool swap = go1->WorldPosition().x < go0->WorldPosition().x;
@@ -382,23 +411,26 @@ void UIGame::OnPairToDrawer(UIMahjong* tile, bool isRight, int tilesLeft) {
 // --- Hints, dead boards, shuffles ---
 
 std::vector<UIMahjong*> UIGame::GetPair(const std::vector<UIMahjong*>& list) const {
-    for (UIMahjong* a : list) {
-        for (UIMahjong* b : list) {
-            if (b != a && a->mSuit == b->mSuit) return {a, b};
-        }
+    // The list's tiles count as free: the caller chose them.
+    std::vector<int> faces;
+    for (const UIMahjong* tile : list) faces.push_back(mState.Face(tile->mId));
+    const std::vector<board::TileMask> allFree(list.size());
+    if (const auto pair = board::FindFreePair(faces, allFree)) {
+        return {list[(*pair)[0]], list[(*pair)[1]]};
     }
     engine::Log("No Pair Exist!");
     return {};
 }
 
 void UIGame::ShowPairTip(Callback cb) {
-    std::vector<UIMahjong*> candidates;
-    for (UIMahjong* tile : uiMjList) {
-        if (tile->mCanMatch && !tile->isHinting) candidates.push_back(tile);
+    const auto pair = mState.Hint();
+    if (!pair) {
+        engine::Log("No Pair Exist!");
+        return;
     }
-    const std::vector<UIMahjong*> pair = GetPair(candidates);
-    if (pair.empty()) return;
-    for (UIMahjong* tile : pair) tile->OpenHintMask();
+    for (int id : *pair) {
+        if (UIMahjong* tile = TileView(id)) tile->OpenHintMask();
+    }
     if (cb) cb();
 }
 
@@ -406,16 +438,11 @@ void UIGame::Shuffle() {
     SetBottomToggle(false);
     if (CurrentGameMode() == Define::GameMode::normal) {
         ++mShuffleTimes;
-        mLevelRank = 1;
-        boardview::SetText(mStarTitle, "Complete");
-        for (int star = 1; star < 3; ++star) {
-            if (mStarsOn[star] != nullptr) mStarsOn[star]->SetActive(false);
-            if (mStarsOff[star] != nullptr) mStarsOff[star]->SetActive(true);
-        }
+        mLevelRank = std::min(mLevelRank, rules::StarCap(mShuffleTimes, mUndoTimes));
+        ShowRank();
     }
     ReDealMj();
-    auto& hooks = GetBoardHooks();
-    if (hooks.onEvent) hooks.onEvent("DoShuffle", EventValue());
+    Report("DoShuffle");
 }
 
 // --- Fitting ---
@@ -458,8 +485,7 @@ engine::Routine UIGame::DoAutoFitNotice() {
 // --- Game flow ---
 
 void UIGame::ShowNoMatch() {
-    auto& hooks = GetBoardHooks();
-    if (hooks.showNoMatch) hooks.showNoMatch();
+    if (mHost != nullptr) mHost->ShowNoMatch();
 }
 
 void UIGame::SetBottomToggle(bool on) {

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/TweenComponent.h"
+#include "game/board/Board.h"
 #include "game/rules/BoardRules.h"
 #include "game/board/DataAutoFit.h"
 #include "game/rules/Define.h"
@@ -39,10 +40,14 @@ public:
     engine::GameObject* mDrawer = nullptr;
 
     // --- Board state ---
+    // The board as a value: the one copy of places, faces, free marks, selection, removed
+    // pairs and hints. The tile objects below are its view.
+    board::Board mState;
     int mTotalLayers = 0;
     board::LevelRows mjList;
-    std::vector<UIMahjong*> uiMjList;  // tiles on the board, in creation order
-    // Removed pairs in order, then (last) the open selection of one tile.
+    // Views of the state, refreshed after every change of it: the tiles on the board in
+    // creation order, and the removed pairs in order followed by the open selection.
+    std::vector<UIMahjong*> uiMjList;
     std::vector<std::vector<UIMahjong*>> mjPairList;
     int redealTimes = 10;
     std::vector<engine::GameObject*> mParticalList;
@@ -79,6 +84,7 @@ public:
     engine::RoutineRef mTimingRoutine;
     int mLevelRank = 3;
     int mShuffleTimes = 0;
+    int mUndoTimes = 0;  // pairs put back in this game
     int mThreeStarsTime = 150;
     int mTwoStarsTime = 240;
     // The screen's buttons, wired when it is created; any may be missing.
@@ -88,12 +94,6 @@ public:
     engine::GameObject* mShuffleBtn = nullptr;
     engine::GameObject* mShuffleDailyBtn = nullptr;
     engine::GameObject* mAddCoinsBtn = nullptr;
-
-    // Builds the screen's object tree under parent with the board's default layout and returns
-    // its UIGame (the layout a prefab would give: containers, layer and display tweens).
-    // make adds the screen's behaviour to the root (a UIGame unless given).
-    static UIGame* CreateScreen(engine::GameObject* parent,
-                                const std::function<UIGame*(engine::GameObject*)>& make = {});
 
     void Awake() override;
     void OnDestroy() override;
@@ -168,8 +168,18 @@ public:
     void BottomToggle(bool ison);
     bool bottomToggleOn() const { return mBottomToggleOn; }
 
+    // What hosts the screen: mode, level ids, the dialogs it opens, reports (null: none).
+    void SetHost(IBoardHost* host) override { mHost = host; }
+    IBoardHost* host() const { return mHost; }
+
     // The random source of the pair draw: the engine's generator unless one is set.
     void SetRandomSource(board::RandomSource* random) { mRandom = random; }
+
+    // The tile object of a tile id, or null (the odd tile, or no board).
+    UIMahjong* TileView(int id) const;
+    // Sets the faces of the tiles on the board, in uiMjList order, and shows them (tests and a
+    // board put back from a record).
+    void SetFaces(const std::vector<int>& faces);
 
     const char* TypeName() const override { return "UIGame"; }
 
@@ -180,12 +190,20 @@ protected:
 
     Define::GameMode CurrentGameMode() const;
     int PresentLevelId() const;
+    int DailyChallengeId() const;
     // "Normal_" + level id or "Daily_" + daily challenge id, the value of the board's events.
     std::string EventValue() const;
+    void Report(const std::string& event);
 
 private:
     board::RandomSource& Random();
     std::vector<board::TilePos>& PositionsOf(const std::vector<UIMahjong*>& list);
+    // Rebuilds uiMjList and mjPairList from the state.
+    void SyncLists();
+    // Shows the state's free marks on the tiles of list.
+    void ShowMasks(const std::vector<UIMahjong*>& list);
+    // Shows the stars and the star title for mLevelRank.
+    void ShowRank();
     void OnPairStrike(engine::Vec2 mid);
     void OnPairToDrawer(UIMahjong* tile, bool isRight, int tilesLeft);
     engine::Routine DoAutoFitNotice();
@@ -193,10 +211,12 @@ private:
     // Shows star `index` (0 to 2) lit or unlit.
     void ShowStar(int index, bool lit);
 
+    IBoardHost* mHost = nullptr;
     board::RandomSource* mRandom = nullptr;
     std::unique_ptr<board::RandomSource> mEngineRandom;
     bool mBottomToggleOn = false;
-    // Scratch of the free-tile test, kept to avoid allocating on every match.
+    // Tile objects by tile id (null once destroyed).
+    std::vector<UIMahjong*> mTileViews;
+    // Scratch of the fit, kept to avoid allocating on every match.
     std::vector<board::TilePos> mPositions;
-    std::vector<board::TileMask> mMasks;
 };

@@ -34,6 +34,8 @@ public:
     engine::GameObject* mSelectMask = nullptr;
     engine::GameObject* mHintMask = nullptr;
 
+    // The tile's id on the board (its index in the board's creation order), -1 before SetData.
+    int mId = -1;
     int mLayer = 0;
     int mSuit = 0;
     int mRowindex = 0;

@@ -1,12 +1,15 @@
 // jadeloom-shots: plays the game headless and writes pictures of its screens for visual review:
-// the loading screen, the board of a 144-tile level, the pause dialog and the tips over it, and
+// the loading screen, the skin screen and its confirmations, the board of a 144-tile level, the
+// pause dialog and the tips over it, the store and its confirmation, the board in each skin, and
 // the level-win dialog.
 //
 //   jadeloom-shots --out DIR [--level ID]
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "game/shell/UIHome.h"
 #include "game/shell/UITipNoMatch.h"
 #include "sdk/views/CurrentTopDialog.h"
+#include "tools/shots/EconomyShots.h"
 
 namespace {
 
@@ -108,6 +112,8 @@ int main(int argc, char** argv) {
     shots.host.StepSeconds(0.5);
     shots.host.PressBack();  // the first start's login reward
     shots.host.StepSeconds(0.5);
+    const economy::WriteShot write = [&shots](const std::string& name) { return shots.Write(name); };
+    if (!economy::WriteSkinShots(shots.host, control, write)) return Fail("the skin pictures failed");
 
     if (level < 0) level = FirstLevelWith(144);
     if (level < 0) return Fail("no level of 144 tiles");
@@ -135,6 +141,7 @@ int main(int argc, char** argv) {
     shots.Write("coinoffer");
     shots.host.PressBack();
     shots.host.StepSeconds(0.5);
+    if (!economy::WriteStoreShots(shots.host, control, write)) return Fail("the store pictures failed");
 
     // The win: level id 0, whose faces are all different pairs, cleared in dealing order by
     // tapping the tiles as a player would.
@@ -144,18 +151,16 @@ int main(int argc, char** argv) {
     if (!shots.Until([&] { return board->bottomToggleOn() && !board->uiMjList.empty(); }, 10))
         return Fail("level 0 was not dealt");
     while (!board->uiMjList.empty()) {
-        UIMahjong* a = nullptr;
-        UIMahjong* b = nullptr;
-        for (UIMahjong* x : board->uiMjList) {
-            for (UIMahjong* y : board->uiMjList) {
-                if (x == y || x->mSuit != y->mSuit || !x->mCanMatch || !y->mCanMatch) continue;
-                if (a == nullptr || x->mSuit < a->mSuit) a = x, b = y;
-            }
+        // The pair dealt first among those left (the deal's order clears the board).
+        const board::Board& state = board->mState;
+        std::optional<std::array<int, 2>> next;
+        for (const auto& pair : state.FreePairs()) {
+            if (!next || state.Face(pair[0]) < state.Face((*next)[0])) next = pair;
         }
-        if (a == nullptr) return Fail("no free pair left");
-        engine::ui::TapObject(a->mImage);
+        if (!next) return Fail("no free pair left");
+        engine::ui::TapObject(board->TileView((*next)[0])->mImage);
         shots.host.Step(2);
-        engine::ui::TapObject(b->mImage);
+        engine::ui::TapObject(board->TileView((*next)[1])->mImage);
         shots.host.Step(4);
     }
     if (!shots.Until([&] { return control.uiLevelWinDialog() != nullptr; }, 5))

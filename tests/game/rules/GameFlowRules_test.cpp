@@ -33,7 +33,7 @@ TEST(GameFlowRulesTest, RankDropsOnlyWhenALimitIsExceeded) {
 }
 
 TEST(GameFlowRulesTest, StarTitleNamesTheLimitStillReachable) {
-    EXPECT_EQ(rules::StarTitle(3, 150, 240), "No Shuffle\n& In 02 : 30");
+    EXPECT_EQ(rules::StarTitle(3, 150, 240), "No Shuffle, No Undo\n& In 02 : 30");
     EXPECT_EQ(rules::StarTitle(2, 150, 240), "No Shuffle\n& In 04 : 00");
     EXPECT_EQ(rules::StarTitle(1, 150, 240), "Complete");
 }

@@ -21,6 +21,7 @@
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIDialog.h"
+#include "sdk/analytics/AnalyticsManager.h"
 #include "tests/game/shell/RecordFixture.h"
 
 // Stands in for the board screen: counts the game operations the dialogs call.
@@ -29,6 +30,8 @@ public:
     int reDeals = 0, giveUps = 0, restarts = 0, nextGames = 0, hintRefreshes = 0, coinRefreshes = 0;
     std::vector<int> nextGameLevels;  // the controller's level at each NextGame
 
+    void SetHost(IBoardHost* host) override { this->host = host; }
+    IBoardHost* host = nullptr;
     void ReDealMj() override { ++reDeals; }
     void GiveUpGame() override { ++giveUps; }
     void ReStartGame() override { ++restarts; }
@@ -62,9 +65,13 @@ protected:
         control_->canvas = canvas_;
         control_->canvasAd = canvasAd_;
         go->SetActive(true);
+        StartAnalytics();
         // The start-up without screens: it only counts the start and hands the SDK its canvas.
         host_.Step(20);
     }
+    // Analytics is started before the SDK bootstrap would start it with the real clients (which
+    // write into the data folder): with no services unless a case records the reports.
+    virtual void StartAnalytics() { Lumo::AnalyticsManager::Instance()->Init({}); }
     void TearDown() override {
         engine::Platform::SetUrlOpener(nullptr);
         engine::Platform::SetSendToBackHook(nullptr);
