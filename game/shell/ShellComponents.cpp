@@ -12,7 +12,9 @@
 #include "game/shell/UIPause.h"
 #include "game/shell/UIScrollRectController.h"
 #include "game/shell/UISkin.h"
+#include "game/shell/UISkinItem.h"
 #include "game/shell/UIStore.h"
+#include "game/shell/UIStoreItem.h"
 #include "game/shell/UITipGetGift.h"
 #include "game/shell/UITipGetHint.h"
 #include "game/shell/UITipNoMatch.h"
@@ -42,7 +44,9 @@ void RegisterShellComponents() {
     Register<UIPause>("UIPause");
     Register<UIScrollRectController>("UIScrollRectController");
     Register<UISkin>("UISkin");
+    Register<UISkinItem>("UISkinItem");
     Register<UIStore>("UIStore");
+    Register<UIStoreItem>("UIStoreItem");
     Register<UITipGetGift>("UITipGetGift");
     Register<UITipGetHint>("UITipGetHint");
     Register<UITipNoMatch>("UITipNoMatch");

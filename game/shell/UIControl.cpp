@@ -182,6 +182,11 @@ void UIControl::UpdateCoinsCount() {
     }
 }
 
+void UIControl::UpdateHintsCount() {
+    if (UIStore* store = uiStore.Get()) store->UpdateHintsNum();
+    if (IBoardScreen* board = Board()) board->UpdateHintsNum();
+}
+
 // --- Picture sets ---
 
 void UIControl::LoadAllMaps(Callback<> setImage) {
@@ -463,6 +468,7 @@ void UIControl::ShowGetHint(int hintNum) {
     };
     uiGetHint->Show(true);
     if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(hintNum);
+    UpdateHintsCount();
 }
 
 void UIControl::ShowVideoToPay(Callback<> videoFinishedCallback) {

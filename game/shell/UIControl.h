@@ -95,6 +95,9 @@ public:
     // Refreshes the coin labels of home, skins, level select, the daily challenge, (when open)
     // the store and (when showing) the board.
     void UpdateCoinsCount();
+    // Refreshes the hint counts of the store (when open) and the board, so that they agree with
+    // the player's stock as soon as it changes.
+    void UpdateHintsCount();
 
     // --- Picture sets (each loads once) ---
     void LoadAllMaps(Callback<> setImage = nullptr);
@@ -154,6 +157,10 @@ public:
     UILevelWin* uiLevelWinDialog() const { return uiLevelWin.Get(); }
     UITipNoMatch* uiNoMatchDialog() const { return uiNoMatch.Get(); }
     UITipVideoOpen* uiVideoOpenDialog() const { return uiVideoOpen.Get(); }
+    UITipPayConfirm* uiPayConfirmDialog() const { return uiPayConfirm.Get(); }
+    UITipSkinPayConfirm* uiSkinPayConfirmDialog() const { return uiSkinPayConfirm.Get(); }
+    UITipNoStars* uiNoStarsDialog() const { return uiNoStars.Get(); }
+    UITipGetHint* uiGetHintDialog() const { return uiGetHint.Get(); }
 
     const char* TypeName() const override { return "UIControl"; }
     void BindFields(engine::FieldBinder& binder) override;
