@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/NotificationManager.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/views/LumoFloatDialog.h"
 #include "sdk/views/LumoQuitWindow.h"
@@ -24,6 +25,10 @@ void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds, bool s
     LumoLog::IntegrationLog("Init...InitAnalytics...");
     if (auto* analytics = AnalyticsManager::Instance(); analytics && !analytics->isReady())
         analytics->Init(AnalyticsManager::DefaultServices(firebaseReady));
+    if (!skipNtf) {
+        LumoLog::IntegrationLog("Init...NotificationManager...");
+        if (auto* notifications = NotificationManager::Instance()) notifications->Init(nullptr);
+    }
 }
 
 void AdLogicManager::ShowQuit() {
