@@ -74,14 +74,23 @@ std::vector<board::TilePos>& UIGame::PositionsOf(const std::vector<UIMahjong*>& 
 }
 
 Define::GameMode UIGame::CurrentGameMode() const {
-    auto& hooks = GetBoardHooks();
-    return hooks.gameMode ? hooks.gameMode() : Define::GameMode::normal;
+    return mHost != nullptr ? mHost->BoardGameMode() : Define::GameMode::normal;
+}
+
+int UIGame::PresentLevelId() const {
+    return mHost != nullptr ? mHost->BoardLevelId() : 0;
+}
+
+int UIGame::DailyChallengeId() const {
+    return mHost != nullptr ? mHost->BoardDailyChallengeId() : 1;
 }
 
 std::string UIGame::EventValue() const {
-    auto& hooks = GetBoardHooks();
-    return rules::LevelEventValue(CurrentGameMode(), PresentLevelId(),
-                                  hooks.dailyChallengeId ? hooks.dailyChallengeId() : 1);
+    return rules::LevelEventValue(CurrentGameMode(), PresentLevelId(), DailyChallengeId());
+}
+
+void UIGame::Report(const std::string& event) {
+    if (mHost != nullptr) mHost->ReportEvent(event, EventValue());
 }
 
 UIMahjong* UIGame::TileView(int id) const {
@@ -433,8 +442,7 @@ void UIGame::Shuffle() {
         ShowRank();
     }
     ReDealMj();
-    auto& hooks = GetBoardHooks();
-    if (hooks.onEvent) hooks.onEvent("DoShuffle", EventValue());
+    Report("DoShuffle");
 }
 
 // --- Fitting ---
@@ -477,8 +485,7 @@ engine::Routine UIGame::DoAutoFitNotice() {
 // --- Game flow ---
 
 void UIGame::ShowNoMatch() {
-    auto& hooks = GetBoardHooks();
-    if (hooks.showNoMatch) hooks.showNoMatch();
+    if (mHost != nullptr) mHost->ShowNoMatch();
 }
 
 void UIGame::SetBottomToggle(bool on) {

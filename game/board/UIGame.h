@@ -95,12 +95,6 @@ public:
     engine::GameObject* mShuffleDailyBtn = nullptr;
     engine::GameObject* mAddCoinsBtn = nullptr;
 
-    // Builds the screen's object tree under parent with the board's default layout and returns
-    // its UIGame (the layout a prefab would give: containers, layer and display tweens).
-    // make adds the screen's behaviour to the root (a UIGame unless given).
-    static UIGame* CreateScreen(engine::GameObject* parent,
-                                const std::function<UIGame*(engine::GameObject*)>& make = {});
-
     void Awake() override;
     void OnDestroy() override;
     void BindFields(engine::FieldBinder& binder) override;
@@ -174,6 +168,10 @@ public:
     void BottomToggle(bool ison);
     bool bottomToggleOn() const { return mBottomToggleOn; }
 
+    // What hosts the screen: mode, level ids, the dialogs it opens, reports (null: none).
+    void SetHost(IBoardHost* host) override { mHost = host; }
+    IBoardHost* host() const { return mHost; }
+
     // The random source of the pair draw: the engine's generator unless one is set.
     void SetRandomSource(board::RandomSource* random) { mRandom = random; }
 
@@ -192,8 +190,10 @@ protected:
 
     Define::GameMode CurrentGameMode() const;
     int PresentLevelId() const;
+    int DailyChallengeId() const;
     // "Normal_" + level id or "Daily_" + daily challenge id, the value of the board's events.
     std::string EventValue() const;
+    void Report(const std::string& event);
 
 private:
     board::RandomSource& Random();
@@ -211,6 +211,7 @@ private:
     // Shows star `index` (0 to 2) lit or unlit.
     void ShowStar(int index, bool lit);
 
+    IBoardHost* mHost = nullptr;
     board::RandomSource* mRandom = nullptr;
     std::unique_ptr<board::RandomSource> mEngineRandom;
     bool mBottomToggleOn = false;

@@ -7,32 +7,20 @@
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
 #include "game/rules/Levels.h"
-#include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataStatistics.h"
 #include "game/rules/GameFlowRules.h"
-#include "game/shell/UIControl.h"
-#include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
 
 namespace {
 
 constexpr int kStepsPerSecond = 50;
 
-Lumo::AnalyticsManager* Analytics() {
-    return Lumo::AnalyticsManager::Instance();
-}
-
 }  // namespace
 
 std::string UIGame::GetTimeFormat(int secondTime) {
     return rules::GetTimeFormat(secondTime);
-}
-
-int UIGame::PresentLevelId() const {
-    auto& hooks = GetBoardHooks();
-    return hooks.presentLevelId ? hooks.presentLevelId() : 0;
 }
 
 void UIGame::WireButtons() {
@@ -53,7 +41,7 @@ void UIGame::WireButtons() {
 // --- The screen ---
 
 void UIGame::BeforeShow() {
-    if (UIControl* control = UIControl::gUIControl) control->LoadAllSkins();
+    if (mHost != nullptr) mHost->PrepareSkins();
     UpdateCoinsNum();
     ReSetTimeRecord();
 }
@@ -69,7 +57,7 @@ void UIGame::AfterClose() {
 
 void UIGame::BackKey() {
     if (HasFloatSonDialog()) return;
-    if (UIControl* control = UIControl::gUIControl) control->ShowPause();
+    if (mHost != nullptr) mHost->ShowPause();
 }
 
 void UIGame::SignInFloatSonDialog(Lumo::LumoView* floatson) {
@@ -84,7 +72,7 @@ void UIGame::SignOutFloatSonDialog(Lumo::LumoView* floatson) {
 
 void UIGame::Pause() {
     SetBottomToggle(false);
-    if (UIControl* control = UIControl::gUIControl) control->ShowPause();
+    if (mHost != nullptr) mHost->ShowPause();
 }
 
 void UIGame::UpdateCoinsNum() {
@@ -95,7 +83,7 @@ void UIGame::UpdateCoinsNum() {
 }
 
 void UIGame::AddDiamonds() {
-    if (UIControl* control = UIControl::gUIControl) control->ShowVideoAddDiamonds();
+    if (mHost != nullptr) mHost->ShowVideoAddDiamonds();
 }
 
 // --- Hints ---
@@ -110,7 +98,7 @@ void UIGame::Hint() {
     DataGameUser* user = DataGameUser::Instance();
     const int hints = user != nullptr ? user->GetUserHints() : 0;
     if (hints < 1) {
-        if (UIControl* control = UIControl::gUIControl) control->ShowStore();
+        if (mHost != nullptr) mHost->ShowStore();
     } else {
         ShowPairTip([this, hints] {
             SetBottomToggle(false);
@@ -121,8 +109,7 @@ void UIGame::Hint() {
                                               : std::to_string(holder->GetUserHints()));
         });
     }
-    auto& hooks = GetBoardHooks();
-    if (hooks.onEvent) hooks.onEvent("DoHint", EventValue());
+    Report("DoHint");
 }
 
 // --- Timer and stars ---
@@ -209,8 +196,7 @@ void UIGame::StartNewGame() {
         chapter = line.chapter;
         level = line.level;
     } else {
-        auto& hooks = GetBoardHooks();
-        level = hooks.dailyChallengeId ? hooks.dailyChallengeId() : 1;
+        level = DailyChallengeId();
     }
     if (const DataLevelCsv* tables = DataLevelCsv::Instance()) {
         mjList = tables->GetLevelData(Define::GameModeName(CurrentGameMode()), chapter, level);
@@ -221,7 +207,7 @@ void UIGame::StartNewGame() {
     if (isActiveAndEnabled()) mTimingRoutine = StartRoutine(BeginTiming());
     if (DataStatistics* statistics = DataStatistics::Instance()) statistics->StartBattle();
     if (normal) {
-        if (auto* analytics = Analytics()) analytics->StartLevel(std::to_string(PresentLevelId()));
+        if (mHost != nullptr) mHost->ReportLevelStart(PresentLevelId());
     }
     CreatBoard(mjList);
 }
@@ -233,7 +219,7 @@ void UIGame::ReStartGame() {
         StartNewGame();
     });
     if (CurrentGameMode() == Define::GameMode::normal && !mWin) {
-        if (auto* analytics = Analytics()) analytics->FailLevel(std::to_string(PresentLevelId()));
+        if (mHost != nullptr) mHost->ReportLevelFail(PresentLevelId());
     }
 }
 
@@ -255,20 +241,14 @@ void UIGame::GameWin() {
     mWin = true;
     SetBottomToggle(false);
     HideBoard(nullptr);
-    UIControl* control = UIControl::gUIControl;
     if (CurrentGameMode() == Define::GameMode::daily) {
-        if (control != nullptr) control->ShowChallengeWin(mCurrentTime);
-        if (DataCalendarChallenge* calendar = DataCalendarChallenge::Instance()) {
-            const int page = control != nullptr ? control->mDailyChallengeCalendarPageIndex : 0;
-            const int date = control != nullptr ? control->mDailyChallengeDate : 0;
-            calendar->CompleteDate(page, date);
-        }
+        if (mHost != nullptr) mHost->DailyChallengeWon(mCurrentTime);
         return;
     }
     const int id = PresentLevelId();
     DataGameProgress* progress = DataGameProgress::Instance();
     const int lastBest = progress != nullptr ? progress->GetLevelTimeRecord(id) : 0;
-    if (control != nullptr) control->ShowLevelWin(mLevelRank, mCurrentTime, lastBest);
+    if (mHost != nullptr) mHost->ShowLevelWin(mLevelRank, mCurrentTime, lastBest);
     if (progress != nullptr) progress->FinishLevel(id, mLevelRank, mCurrentTime);
-    if (auto* analytics = Analytics()) analytics->FinishLevel(std::to_string(id));
+    if (mHost != nullptr) mHost->ReportLevelFinish(id);
 }

@@ -1,6 +1,7 @@
 // The game controller: start-up, picture sets, dialog openers and rewarded-video flows.
 #include "game/shell/UIControl.h"
 
+
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PlayerPrefs.h"
@@ -8,6 +9,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "game/shell/AudioSourcePool.h"
+#include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataSetting.h"
 #include "game/shell/DataStatistics.h"
@@ -80,6 +82,7 @@ void UIControl::ShowSaveFailure() {
 
 void UIControl::OnDestroy() {
     if (gUIControl == this) gUIControl = nullptr;
+    if (IBoardScreen* board = Board()) board->SetHost(nullptr);
 }
 
 void UIControl::CheckCanvasScalerMatch() {
@@ -117,6 +120,7 @@ engine::Routine UIControl::DoStart() {
     mLoadingProgress = 50;
     co_await engine::NextFrame{};
 
+    if (IBoardScreen* board = Board()) board->SetHost(this);
     if (uiGame) uiGame->InitWidgets();
     mLoadingProgress = 60;
     co_await engine::NextFrame{};
@@ -171,10 +175,16 @@ void UIControl::UpdateCoinsCount() {
     if (UISkin* skin = uiSkin.Get()) skin->UpdateCoinsNum();
     if (UILevel* level = uiLevel.Get()) level->UpdateCoinsNum();
     if (UIStore* store = uiStore.Get()) store->UpdateCoinsNum();
+    if (auto* daily = dynamic_cast<ICoinsScreen*>(uiDailyChallenge.Get())) daily->UpdateCoinsNum();
     // The board's label shows behind the dialogs that pay coins over it (the level-win bonus).
     if (uiGame && uiGame->IsShow()) {
         if (IBoardScreen* board = Board()) board->UpdateCoinsNum();
     }
+}
+
+void UIControl::UpdateHintsCount() {
+    if (UIStore* store = uiStore.Get()) store->UpdateHintsNum();
+    if (IBoardScreen* board = Board()) board->UpdateHintsNum();
 }
 
 // --- Picture sets ---
@@ -355,6 +365,35 @@ void UIControl::ShowNoStars() {
     if (uiNoStars) uiNoStars->Show(true);
 }
 
+void UIControl::DailyChallengeWon(int time) {
+    ShowChallengeWin(time);
+    if (DataCalendarChallenge* calendar = DataCalendarChallenge::Instance()) {
+        calendar->CompleteDate(mDailyChallengeCalendarPageIndex, mDailyChallengeDate);
+    }
+}
+
+void UIControl::ReportEvent(const std::string& event, const std::string& value) {
+    OnEvent(event, value);
+}
+
+void UIControl::ReportLevelStart(int levelId) {
+    if (auto* analytics = Lumo::AnalyticsManager::Instance()) {
+        analytics->StartLevel(std::to_string(levelId));
+    }
+}
+
+void UIControl::ReportLevelFail(int levelId) {
+    if (auto* analytics = Lumo::AnalyticsManager::Instance()) {
+        analytics->FailLevel(std::to_string(levelId));
+    }
+}
+
+void UIControl::ReportLevelFinish(int levelId) {
+    if (auto* analytics = Lumo::AnalyticsManager::Instance()) {
+        analytics->FinishLevel(std::to_string(levelId));
+    }
+}
+
 void UIControl::ShowNoMatch() {
     if (uiNoMatch) return;
     uiNoMatch = UIDialog::Create<UITipNoMatch>(canvas);
@@ -429,6 +468,7 @@ void UIControl::ShowGetHint(int hintNum) {
     };
     uiGetHint->Show(true);
     if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(hintNum);
+    UpdateHintsCount();
 }
 
 void UIControl::ShowVideoToPay(Callback<> videoFinishedCallback) {

@@ -3,6 +3,12 @@
 
 #include <vector>
 
+#include "sdk/ads/AdConfig.h"
+#include "sdk/ads/AdSdk.h"
+#include "sdk/ads/DefaultConfig.h"
+#include "sdk/ads/EngineRemoteConfig.h"
+#include "sdk/ads/FirebaseRemoteConfig.h"
+#include "sdk/ads/LumoSdkSettings.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/analytics/NotificationManager.h"
 #include "sdk/core/LumoLog.h"
@@ -16,19 +22,34 @@ void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds, bool s
     (void)delayInitAds;
     (void)autoShowBanner;
     if (mInited) return;
+    LumoLog::Info("InitSetting...");
+    if (const LumoSdkSettings* settings = LumoSdkSettings::Instance())
+        AdSdk::REMOTECONFIG_MODE = settings->remoteConfigMode;
     LumoLog::IntegrationLog("Init...");
     mCanvasGo = canvas;
     mInitSkipNtf = skipNtf;
     mInited = true;
     // The desktop's Firebase-kind client has no dependencies to fetch: it is always usable.
-    const bool firebaseReady = true;
+    mFirebaseReady = true;
+    // The engine vendor's settings are fetched at start-up, whichever source the policy uses.
+    EngineRemoteConfig::StartService();
     LumoLog::IntegrationLog("Init...InitAnalytics...");
     if (auto* analytics = AnalyticsManager::Instance(); analytics && !analytics->isReady())
-        analytics->Init(AnalyticsManager::DefaultServices(firebaseReady));
+        analytics->Init(AnalyticsManager::DefaultServices(mFirebaseReady));
+    InitRemoteConfig();
     if (!skipNtf) {
         LumoLog::IntegrationLog("Init...NotificationManager...");
         if (auto* notifications = NotificationManager::Instance()) notifications->Init(nullptr);
     }
+}
+
+void AdLogicManager::InitRemoteConfig() {
+    LumoLog::IntegrationLog("Init...InitRemoteConfig...");
+    AdConfig::Remotes remotes;
+    remotes.push_back(std::make_unique<DefaultConfig>());
+    remotes.push_back(std::make_unique<EngineRemoteConfig>());
+    if (mFirebaseReady) remotes.push_back(std::make_unique<FirebaseRemoteConfig>());
+    if (AdConfig* config = AdConfig::Instance()) config->Init(std::move(remotes));
 }
 
 void AdLogicManager::ShowQuit() {

@@ -1,5 +1,6 @@
 // jadeloom-shots: plays the game headless and writes pictures of its screens for visual review:
-// the loading screen, the board of a 144-tile level, the pause dialog and the tips over it, and
+// the loading screen, the skin screen and its confirmations, the board of a 144-tile level, the
+// pause dialog and the tips over it, the store and its confirmation, the board in each skin, and
 // the level-win dialog.
 //
 //   jadeloom-shots --out DIR [--level ID]
@@ -29,6 +30,7 @@
 #include "game/shell/UIHome.h"
 #include "game/shell/UITipNoMatch.h"
 #include "sdk/views/CurrentTopDialog.h"
+#include "tools/shots/EconomyShots.h"
 
 namespace {
 
@@ -110,6 +112,8 @@ int main(int argc, char** argv) {
     shots.host.StepSeconds(0.5);
     shots.host.PressBack();  // the first start's login reward
     shots.host.StepSeconds(0.5);
+    const economy::WriteShot write = [&shots](const std::string& name) { return shots.Write(name); };
+    if (!economy::WriteSkinShots(shots.host, control, write)) return Fail("the skin pictures failed");
 
     if (level < 0) level = FirstLevelWith(144);
     if (level < 0) return Fail("no level of 144 tiles");
@@ -137,6 +141,7 @@ int main(int argc, char** argv) {
     shots.Write("coinoffer");
     shots.host.PressBack();
     shots.host.StepSeconds(0.5);
+    if (!economy::WriteStoreShots(shots.host, control, write)) return Fail("the store pictures failed");
 
     // The win: level id 0, whose faces are all different pairs, cleared in dealing order by
     // tapping the tiles as a player would.

@@ -35,8 +35,9 @@ protected:
     void SetUp() override {
         engine::PlayerPrefs::OpenInMemory();
         hooks.Install();
-        game = static_cast<CountingGame*>(UIGame::CreateScreen(
-            nullptr, [](engine::GameObject* root) { return root->AddComponent<CountingGame>(); }));
+        game = boardtest::LoadBoardScreen<CountingGame>();
+        ASSERT_NE(game, nullptr);
+        game->SetHost(&hooks);
         game->SetRandomSource(&random);
     }
     void TearDown() override { engine::PlayerPrefs::OpenInMemory(); }
@@ -98,7 +99,9 @@ TEST_F(UIGameTest, FreshDealGivesOnePairPerNumberAndShowsTheBoard) {
     EXPECT_FALSE(game->bottomToggleOn());
     // The show sequence plays layer 0, then switches the bottom bar on.
     EXPECT_TRUE(host.StepUntil([&] { return game->bottomToggleOn(); }, 2));
-    EXPECT_NEAR(game->mLayer[0]->LocalPosition().y, 0, 1e-3);
+    const auto* layer0 = dynamic_cast<engine::TweenPosition*>(game->mBoardLayerAnimations[0]);
+    ASSERT_NE(layer0, nullptr);
+    EXPECT_NEAR(game->mLayer[0]->LocalPosition().y, layer0->to.y, 1e-3) << "layer 0 is in place";
 }
 
 TEST_F(UIGameTest, OddTileIsTakenOffTheBoard) {
@@ -353,9 +356,9 @@ TEST(UIGameRecordTest, StoredSwitchIsReadWhenTheScreenIsMadeAndABadRecordIsKeptA
     LogCapture log;
     engine::TestHost host;
     engine::PlayerPrefs::SetString("DataAutoFit", R"({"autoFit":true})");
-    EXPECT_TRUE(UIGame::CreateScreen(nullptr)->mDataAutoFit.autoFit);
+    EXPECT_TRUE(boardtest::LoadBoardScreen()->mDataAutoFit.autoFit);
     engine::PlayerPrefs::SetString("DataAutoFit", R"({"autoFit":"yes"})");
-    EXPECT_FALSE(UIGame::CreateScreen(nullptr)->mDataAutoFit.autoFit);
+    EXPECT_FALSE(boardtest::LoadBoardScreen()->mDataAutoFit.autoFit);
     EXPECT_EQ(engine::PlayerPrefs::GetString("DataAutoFit.bad"), R"({"autoFit":"yes"})");
     engine::PlayerPrefs::OpenInMemory();
 }
