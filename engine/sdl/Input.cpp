@@ -195,6 +195,10 @@ bool InputRouter::PollSdl(Scene& scene, bool& resized) {
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+            e.type == SDL_RENDER_DEVICE_RESET) {
+            windowEvent_ = true;
+        }
         WindowInput in;
         if (!FromSdl(e, in)) continue;
         if (in.kind == WindowInput::Kind::Resized) resized = true;

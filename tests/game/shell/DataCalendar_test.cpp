@@ -179,7 +179,7 @@ TEST_F(DataCalendarTest, UnreadableCalendarsGiveTheDefaultAndAreKeptAside) {
         Store("DataCalendar", text);
         auto& store = StartOn({2024, 5, 15});
         EXPECT_EQ(store.dataCalendar, DataCalendar());
-        EXPECT_EQ(Stored("DataCalendar.bad"), text);
+        EXPECT_EQ(LatestBackup("DataCalendar"), text);
     }
 }
 

@@ -106,6 +106,31 @@ TEST_F(DataRecordsTest, WalletChangesAreSavedAndHaveNoLowerBound) {
     EXPECT_EQ(stored->Hints, 7);
 }
 
+// Coins, hints and the play, win and start counts held at the 32-bit limits, never wrapped.
+TEST_F(DataRecordsTest, CountersAndWalletSaturateAtThe32BitLimits) {
+    Store("DataGameUserSave", R"({"coins":2147483640,"Hints":-2147483640})");
+    Store("DataStatistics", R"({"playtimes":2147483647,"wintimes":2147483647,"apptimes":2147483647})");
+    DataGameUser user;
+    user.InitData();
+    user.AddUserCoins(5);
+    user.AddUserCoins(2147483647);
+    EXPECT_EQ(user.GetUserCoins(), 2147483647);
+    user.ReduceUserHints(100);
+    EXPECT_EQ(user.GetUserHints(), -2147483647 - 1);
+    user.ReduceUserCoins(-2147483647 - 1);  // reducing by the most negative amount adds
+    EXPECT_EQ(user.GetUserCoins(), 2147483647);
+    EXPECT_EQ(GameSaveData::Instance()->Load<DataGameUserSave>("DataGameUserSave")->coins,
+              2147483647);
+    DataStatistics stats;
+    stats.InitData();
+    stats.StartBattle();
+    stats.WinBattle();
+    stats.OpenApp();
+    EXPECT_EQ(Stored("DataStatistics"),
+              R"({"isRated":false,"playtimes":2147483647,"wintimes":2147483647,)"
+              R"("apptimes":2147483647})");
+}
+
 TEST_F(DataRecordsTest, FirstStartOnTheFirstCountsAtOnce) {
     PinDate({2024, 3, 1});
     DataGameUser user;
@@ -170,7 +195,7 @@ TEST_F(DataRecordsTest, DamagedRecordsAreKeptAsideAndReplacedByNewOnes) {
         {"DataStatistics", "garbage{",
          R"({"isRated":false,"playtimes":0,"wintimes":0,"apptimes":0})",
          [] { DataStatistics().InitData(); }},
-        {"DataGameUserSave", R"({"coins":"lots"})",
+        {"DataGameUserSave", R"(["coins","lots"])",
          R"({"loginTime":14,"shareTime":14,"continuousLoginTimes":0,"Hints":5,"Shuffle":0,)"
          R"("coins":0,"newUser":true})",
          [] { DataGameUser().InitData(); }},
@@ -251,7 +276,8 @@ TEST_F(DataRecordsTest, HostileSkinStatesReadAsTheDefaultEntryByEntry) {
         DataTheme theme;
         theme.InitData();
         EXPECT_EQ(theme.GetDataThemes(), c.read);
-        EXPECT_EQ(theme.GetCurrentThemeId(), static_cast<int>(std::find(c.read.begin(), c.read.end(), 2) - c.read.begin()));
+        EXPECT_EQ(theme.GetCurrentThemeId(),
+                  static_cast<int>(std::find(c.read.begin(), c.read.end(), 2) - c.read.begin()));
         EXPECT_EQ(Logged("DataThemeName: the stored skin states"), c.logged);
         EXPECT_EQ(Stored("DataThemeName"), c.stored) << "kept as stored until a skin changes";
         EXPECT_EQ(Stored("DataThemeName.bad"), "");
