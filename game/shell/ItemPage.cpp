@@ -24,6 +24,15 @@ float ItemPage::MaxOffset() const {
     return std::max(0.0f, page->Size().y - Viewport(scroll)->Size().y);
 }
 
+void ItemPage::FollowScrolling(engine::Handle<engine::Behaviour> owner) const {
+    if (scroll == nullptr) return;
+    const ItemPage page = *this;
+    // The screen owns the scroll view; the handle keeps a late call from reaching a gone page.
+    scroll->onValueChanged.AddListener([page, owner](engine::Vec2) {
+        if (owner) page.SetVerticalItemsVisible();
+    });
+}
+
 void ItemPage::LocateTargetVerticalItem(int index, int preItemNum) const {
     engine::GameObject* page = scroll != nullptr ? scroll->content.Get() : nullptr;
     if (page == nullptr) return;
@@ -48,8 +57,7 @@ void ItemPage::SetVerticalItemsVisible() const {
         auto* item = child->GetComponent<UIItem>();
         if (item == nullptr) continue;
         const engine::Rect box = child->LocalRect();
-        const engine::Vec2 centre =
-            (toViewport * child->LocalToWorld()).Apply(box.Center());
+        const engine::Vec2 centre = (toViewport * child->LocalToWorld()).Apply(box.Center());
         const bool show = centre.y < view.y + view.height + rowHeight / 2 &&
                           centre.y > view.y - rowHeight - rowSpacing;
         item->UpdateState(show);

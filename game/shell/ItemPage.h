@@ -2,6 +2,8 @@
 // into view and telling each item whether it lies in or near the viewport.
 #pragma once
 
+#include "engine/Behaviour.h"
+#include "engine/Object.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace shell {
@@ -17,6 +19,8 @@ struct ItemPage {
     // Calls UpdateState on every item of the page: shown when its centre lies within the
     // viewport widened by half a row at the top and a row at the bottom.
     void SetVerticalItemsVisible() const;
+    // Runs the visibility pass whenever the scroll view moves the page. Call once.
+    void FollowScrolling(engine::Handle<engine::Behaviour> owner) const;
     // How far the page can scroll (0 when it fits the viewport).
     float MaxOffset() const;
 };

@@ -12,6 +12,7 @@
 
 void UISkin::Awake() {
     UIFloatDialog::Awake();
+    Page().FollowScrolling(engine::Handle<engine::Behaviour>(this));
     engine::Handle<UISkin> self(this);
     SetBtnOnClick(mAddCoinsBtn.Get(), [self] {
         if (self) self->AddDiamonds();

@@ -15,6 +15,7 @@ std::vector<std::pair<int, int>> UIStore::AllPacks() {
 
 void UIStore::Awake() {
     UIFloatDialog::Awake();
+    Page().FollowScrolling(engine::Handle<engine::Behaviour>(this));
     engine::Handle<UIStore> self(this);
     SetBtnOnClick(mVideoBtn.Get(), [self] {
         if (self) self->AddDiamonds();

@@ -118,8 +118,11 @@ int main(int argc, char** argv) {
     shots.host.StepSeconds(0.5);
     shots.host.PressBack();  // the first start's login reward
     shots.host.StepSeconds(0.5);
-    const economy::WriteShot write = [&shots](const std::string& name) { return shots.Write(name); };
-    if (!economy::WriteSkinShots(shots.host, control, write)) return Fail("the skin pictures failed");
+    const economy::WriteShot write = [&shots](const std::string& name) {
+        return shots.Write(name);
+    };
+    if (!economy::WriteSkinShots(shots.host, control, write))
+        return Fail("the skin pictures failed");
 
     if (level < 0) level = FirstLevelWith(144);
     if (level < 0) return Fail("no level of 144 tiles");
@@ -147,7 +150,8 @@ int main(int argc, char** argv) {
     shots.Write("coinoffer");
     shots.host.PressBack();
     shots.host.StepSeconds(0.5);
-    if (!economy::WriteStoreShots(shots.host, control, write)) return Fail("the store pictures failed");
+    if (!economy::WriteStoreShots(shots.host, control, write))
+        return Fail("the store pictures failed");
 
     // The win: level id 0, whose faces are all different pairs, cleared in dealing order by
     // tapping the tiles as a player would.

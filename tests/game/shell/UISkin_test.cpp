@@ -72,8 +72,8 @@ TEST_F(UISkinTest, ANewPlayerWith120CoinsBuysCharacterButNotFruit) {
     User()->AddUserCoins(120);
     ShowSkins();
     EXPECT_EQ(TextAt("Canvas/UISkin/Panel/Coins/Count"), "120");
-    EXPECT_EQ(Looks(), (std::vector<std::string>{"in use", "video", "coins 100", "coins 300",
-                                                 "coins 500"}));
+    EXPECT_EQ(Looks(),
+              (std::vector<std::string>{"in use", "video", "coins 100", "coins 300", "coins 500"}));
     EXPECT_EQ(TextAt(kItems + "2/Content/Title"), "Character");
 
     ASSERT_TRUE(TapSkin(2));
@@ -89,8 +89,8 @@ TEST_F(UISkinTest, ANewPlayerWith120CoinsBuysCharacterButNotFruit) {
     EXPECT_EQ(User()->GetUserCoins(), 20);
     EXPECT_EQ(TextAt("Canvas/UISkin/Panel/Coins/Count"), "20");
     EXPECT_EQ(StoredThemes(), "[1,0,2,0,0]");
-    EXPECT_EQ(Looks(), (std::vector<std::string>{"owned", "video", "in use", "coins 300",
-                                                 "coins 500"}));
+    EXPECT_EQ(Looks(),
+              (std::vector<std::string>{"owned", "video", "in use", "coins 300", "coins 500"}));
     EXPECT_EQ(events, std::vector<std::string>{"MahjongSkinUnlocked=3"});
 
     // Fruit: the tip opens over the confirmation, which stays; nothing is paid.
@@ -146,12 +146,12 @@ TEST_F(UISkinTest, ClassicTwoUnlocksOnlyForAWatchedVideo) {
     Settle(0.5);
     EXPECT_EQ(control_->uiVideoOpenDialog(), nullptr);
     EXPECT_EQ(StoredThemes(), "[1,2,0,0,0]");
-    EXPECT_EQ(Looks(), (std::vector<std::string>{"owned", "in use", "coins 100", "coins 300",
-                                                 "coins 500"}));
+    EXPECT_EQ(Looks(),
+              (std::vector<std::string>{"owned", "in use", "coins 100", "coins 300", "coins 500"}));
     EXPECT_EQ(User()->GetUserCoins(), 0);
-    EXPECT_EQ(events, (std::vector<std::string>{"UmengClickToWatchVideo=True",
-                                                "UmengClickToWatchVideo=True",
-                                                "MahjongSkinUnlocked=2"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"UmengClickToWatchVideo=True",
+                                        "UmengClickToWatchVideo=True", "MahjongSkinUnlocked=2"}));
 }
 
 TEST_F(UISkinTest, WithoutAVideoReadyTheUnlockShowsTheUnavailableNotice) {
@@ -196,8 +196,8 @@ TEST_F(UISkinTest, SelectingAnOwnedSkinMovesOnlyTheInUseMark) {
     EXPECT_FALSE(Active("Canvas/UISkin"));
     EXPECT_NE(Find("Canvas/UISkin"), nullptr) << "the skin screen is kept, not destroyed";
     ShowSkins();
-    EXPECT_EQ(Looks(), (std::vector<std::string>{"owned", "video", "coins 100", "in use",
-                                                 "coins 500"}));
+    EXPECT_EQ(Looks(),
+              (std::vector<std::string>{"owned", "video", "coins 100", "in use", "coins 500"}));
     EXPECT_EQ(control_->uiSkin->mCurrentThemeIndex, 3);
 }
 
@@ -232,11 +232,10 @@ const std::vector<std::string> kDefault{"in use", "video", "coins 100", "coins 3
 
 INSTANTIATE_TEST_SUITE_P(
     StoredStates, UISkinHostileTest,
-    ::testing::Values(Hostile{"[]", kDefault}, Hostile{"[0,0,0,0,0]", kDefault},
-                      Hostile{"[2,1,0,0,0,2,2,2,2]",
-                              {"in use", "owned", "coins 100", "coins 300", "coins 500"}},
-                      Hostile{"[1,5,-1,2,99]",
-                              {"owned", "video", "coins 100", "in use", "coins 500"}},
-                      Hostile{"\"skins\"", kDefault}, Hostile{"{\"0\":2}", kDefault}));
+    ::testing::Values(
+        Hostile{"[]", kDefault}, Hostile{"[0,0,0,0,0]", kDefault},
+        Hostile{"[2,1,0,0,0,2,2,2,2]", {"in use", "owned", "coins 100", "coins 300", "coins 500"}},
+        Hostile{"[1,5,-1,2,99]", {"owned", "video", "coins 100", "in use", "coins 500"}},
+        Hostile{"\"skins\"", kDefault}, Hostile{"{\"0\":2}", kDefault}));
 
 }  // namespace
