@@ -34,6 +34,7 @@ void UIGame::WireButtons() {
     bind(mHintBtn, &UIGame::Hint);
     bind(mShuffleBtn, &UIGame::Shuffle);
     bind(mShuffleDailyBtn, &UIGame::Shuffle);
+    bind(mUndoBtn, &UIGame::Undo);
     bind(mCoinsBtn, &UIGame::AddDiamonds);
     bind(mAddCoinsBtn, &UIGame::AddDiamonds);
 }
@@ -144,6 +145,7 @@ void UIGame::ReSetTimeRecord() {
         mLevelRank = 3;
         ShowRank();
     }
+    if (mUndoPenalty != nullptr) mUndoPenalty->SetActive(normal);
     if (mShuffleOn != nullptr) mShuffleOn->SetActive(normal);
     if (mShuffleOff != nullptr) mShuffleOff->SetActive(!normal);
     mCurrentTime = 0;
