@@ -36,6 +36,7 @@ void UIGame::WireButtons() {
     bind(mHintBtn, &UIGame::Hint);
     bind(mShuffleBtn, &UIGame::Shuffle);
     bind(mShuffleDailyBtn, &UIGame::Shuffle);
+    bind(mUndoBtn, &UIGame::Undo);
     bind(mCoinsBtn, &UIGame::AddDiamonds);
     bind(mAddCoinsBtn, &UIGame::AddDiamonds);
 }
@@ -146,6 +147,7 @@ void UIGame::ReSetTimeRecord() {
         mLevelRank = 3;
         ShowRank();
     }
+    if (mUndoPenalty != nullptr) mUndoPenalty->SetActive(normal);
     if (mShuffleOn != nullptr) mShuffleOn->SetActive(normal);
     if (mShuffleOff != nullptr) mShuffleOff->SetActive(!normal);
     mCurrentTime = 0;
