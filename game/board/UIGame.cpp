@@ -6,10 +6,12 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/rules/GameFlowRules.h"
+#include "sdk/views/CurrentTopDialog.h"
 
 UIGame* UIGame::Instance = nullptr;
 
@@ -138,13 +140,7 @@ void UIGame::CreatBoard(const board::LevelRows& mjlist) {
         }
         if (uiMjList.size() == layerStart) continue;
         highestLayer = layer;
-        // Draw order within the layer: ascending row - column, so tiles lower on screen and
-        // further left are drawn over their neighbours above and to the right.
-        std::vector<UIMahjong*> sorted(uiMjList.begin() + static_cast<long>(layerStart),
-                                       uiMjList.end());
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](UIMahjong* a, UIMahjong* b) { return a->CompareTo(*b) < 0; });
-        for (UIMahjong* tile : sorted) tile->gameObject()->SetAsFirstSibling();
+        SortLayer(layer);
     }
     // Counted up to the highest layer in use, so that a layout with an empty middle layer
     // still shows (and hides) every layer that holds tiles.
@@ -152,6 +148,16 @@ void UIGame::CreatBoard(const board::LevelRows& mjlist) {
     AutoFitMahjong(false);
     DealMj(uiMjList, nullptr);
     CheckMask(uiMjList);
+}
+
+void UIGame::SortLayer(int layer) {
+    std::vector<UIMahjong*> sorted;
+    for (UIMahjong* tile : uiMjList) {
+        if (tile->mLayer == layer && !tile->isMoving) sorted.push_back(tile);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](UIMahjong* a, UIMahjong* b) { return a->CompareTo(*b) < 0; });
+    for (UIMahjong* tile : sorted) tile->gameObject()->SetAsFirstSibling();
 }
 
 void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suits) {
@@ -234,6 +240,8 @@ void UIGame::RecycleAllMj() {
     mTileViews.clear();
     mState = board::Board();
     SyncLists();
+    mPairsInFlight = 0;
+    mPendingUndos = 0;
     for (engine::GameObject* effect : mParticalList) engine::GameObject::Destroy(effect);
     mParticalList.clear();
     mShowDrawerLeader = nullptr;
@@ -346,6 +354,7 @@ void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
     const float leftZ = left->gameObject()->rect().z;
 
     mShowDrawerLeader = right;
+    ++mPairsInFlight;
     if (mMahjongDrawerMoveAnimation != nullptr) mMahjongDrawerMoveAnimation->PlayForward();
 
     engine::Handle<UIGame> self(this);
@@ -403,9 +412,100 @@ void UIGame::OnPairToDrawer(UIMahjong* tile, bool isRight, int tilesLeft) {
                     g->mMahjongDrawerMoveAnimation != nullptr) {
                     g->mMahjongDrawerMoveAnimation->PlayReverse();
                 }
-                if (tilesLeft == 0) g->GameWin();
+                // An undo asked for while the last pair flew off takes it back instead.
+                if (tilesLeft == 0 && g->mPendingUndos == 0) g->GameWin();
+                g->OnPairLanded();
             });
         });
+}
+
+void UIGame::OnPairLanded() {
+    if (mPairsInFlight > 0) --mPairsInFlight;
+    if (mPairsInFlight == 0 && mPendingUndos > 0) {
+        --mPendingUndos;
+        Undo();
+    }
+}
+
+// --- Undo ---
+
+void UIGame::Update() {
+    UIDialog::Update();
+    engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
+    if (scene == nullptr || !scene->UndoKeyDown()) return;
+    if (IsShow() && !HasFloatSonDialog() && Lumo::CurrentTopDialog::Get() == this) Undo();
+}
+
+void UIGame::Undo() {
+    if (mWin || mState.Removed().empty()) return;
+    if (mPairsInFlight > 0) {
+        // Each waiting undo needs a pair of its own to put back.
+        if (mPendingUndos < static_cast<int>(mState.Removed().size())) ++mPendingUndos;
+        return;
+    }
+    const auto pair = mState.Undo();
+    if (!pair) return;
+    ++mUndoTimes;
+    if (CurrentGameMode() == Define::GameMode::normal) {
+        mLevelRank = std::min(mLevelRank, rules::StarCap(mShuffleTimes, mUndoTimes));
+        ShowRank();
+    }
+    SyncLists();
+    for (int id : *pair) {
+        if (UIMahjong* tile = TileView(id)) {
+            tile->isMoving = true;
+            tile->CloseSelectMask();
+        }
+    }
+    for (UIMahjong* tile : uiMjList) tile->CloseSelectMask();
+    CheckMask(uiMjList);
+    ++mPairsInFlight;
+    StartRoutine(DoFlyBack(*pair));
+    Report("DoUndo");
+}
+
+engine::Routine UIGame::DoFlyBack(std::array<int, 2> pair) {
+    // The display slides in with the pair on it, then the pair flies back to the board.
+    if (mMahjongDrawerMoveAnimation != nullptr) {
+        mShowDrawerLeader = nullptr;
+        mMahjongDrawerMoveAnimation->PlayForward();
+        co_await engine::Seconds{mMahjongDrawerMoveAnimation->duration};
+    }
+    std::array<UIMahjong*, 2> tiles{TileView(pair[0]), TileView(pair[1])};
+    std::array<engine::Vec2, 2> homes{};
+    for (size_t i = 0; i < 2; ++i) {
+        UIMahjong* tile = tiles[i];
+        if (tile == nullptr || tile->gameObject() == nullptr) co_return;
+        engine::GameObject* go = tile->gameObject();
+        const engine::Vec2 from = go->WorldPosition();
+        tile->ShowPosition();
+        ReparentKeepingScreen(go, mMahjongBox);
+        homes[i] = go->LocalPosition();
+        go->SetWorldPosition(from);
+    }
+    const engine::Vec2 mid = (homes[0] + homes[1]) * 0.5f;
+    const size_t left = homes[0].x <= homes[1].x ? 0 : 1;
+    auto landed = std::make_shared<int>(0);
+    engine::Handle<UIGame> self(this);
+    for (size_t i = 0; i < 2; ++i) {
+        const engine::Vec2 meet{mid.x + (i == left ? -40.0f : 40.0f), mid.y};
+        engine::Handle<UIMahjong> handle(tiles[i]);
+        tiles[i]->MoveBack(meet, homes[i], [self, handle, landed] {
+            UIGame* game = self.Get();
+            UIMahjong* tile = handle.Get();
+            if (game == nullptr || tile == nullptr) return;
+            tile->ShowPosition();
+            tile->Land();
+            if (++*landed < 2) return;
+            for (int layer = 0; layer < game->mTotalLayers; ++layer) game->SortLayer(layer);
+            game->CheckMask(game->uiMjList);
+            game->AutoFitMahjong(true);
+            if (game->mPairsInFlight == 1 && game->mMahjongDrawerMoveAnimation != nullptr) {
+                game->mMahjongDrawerMoveAnimation->PlayReverse();
+            }
+            game->OnPairLanded();
+        });
+    }
 }
 
 // --- Hints, dead boards, shuffles ---

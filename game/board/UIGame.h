@@ -93,9 +93,13 @@ public:
     engine::GameObject* mHintBtn = nullptr;
     engine::GameObject* mShuffleBtn = nullptr;
     engine::GameObject* mShuffleDailyBtn = nullptr;
+    engine::GameObject* mUndoBtn = nullptr;
+    engine::GameObject* mUndoPenalty = nullptr;  // the star it costs, shown in normal mode
     engine::GameObject* mAddCoinsBtn = nullptr;
 
     void Awake() override;
+    // Ctrl+Z while the board is the top view.
+    void Update() override;
     void OnDestroy() override;
     void BindFields(engine::FieldBinder& binder) override;
 
@@ -126,6 +130,14 @@ public:
     bool CheckDead() { return !CheckPairMatch(); }
     void Shuffle();
 
+    // --- Undo ---
+    // The undo button and Ctrl+Z: puts the last pair taken off back where it was, its flight
+    // reversed, as often as there are pairs to put back. In a normal level an undo caps the
+    // stars at two. A pair still flying off is put back once it has landed.
+    void Undo();
+    // Pairs in flight to or from the pair display.
+    int pairsInFlight() const { return mPairsInFlight; }
+
     // --- Fitting ---
     void AutoFitMahjong(bool anim);
     void AutoFit(bool ison);
@@ -143,6 +155,8 @@ public:
     void GiveUpGame() override;
     // The last pair has reached the pair display: opens the win screen and records the win.
     virtual void GameWin();
+    // A level whose layout cannot be played: logged once per run and passed over.
+    void SkipUnplayableLevel(bool normal, int chapter, int level, const std::string& why);
     // Resets the timer, the stars and the texts for the level the controller holds.
     virtual void ReSetTimeRecord();
     // "mm : ss", minutes stopping at 59.
@@ -206,12 +220,20 @@ private:
     void ShowRank();
     void OnPairStrike(engine::Vec2 mid);
     void OnPairToDrawer(UIMahjong* tile, bool isRight, int tilesLeft);
+    // A pair has reached the display: starts an undo that waited for it.
+    void OnPairLanded();
+    engine::Routine DoFlyBack(std::array<int, 2> pair);
+    // Draw order within a layer: ascending row - column, so tiles lower on screen and further
+    // left are drawn over their neighbours above and to the right.
+    void SortLayer(int layer);
     engine::Routine DoAutoFitNotice();
     void WireButtons();
     // Shows star `index` (0 to 2) lit or unlit.
     void ShowStar(int index, bool lit);
 
     IBoardHost* mHost = nullptr;
+    int mPairsInFlight = 0;
+    int mPendingUndos = 0;
     board::RandomSource* mRandom = nullptr;
     std::unique_ptr<board::RandomSource> mEngineRandom;
     bool mBottomToggleOn = false;
