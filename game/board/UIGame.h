@@ -160,6 +160,8 @@ public:
     void GiveUpGame() override;
     // The last pair has reached the pair display: opens the win screen and records the win.
     virtual void GameWin();
+    // A level whose layout cannot be played: logged once per run and passed over.
+    void SkipUnplayableLevel(bool normal, int chapter, int level, const std::string& why);
     // Resets the timer, the stars and the texts for the level the controller holds.
     virtual void ReSetTimeRecord();
     // "mm : ss", minutes stopping at 59.
