@@ -1,5 +1,6 @@
 // The game controller: start-up, picture sets, dialog openers and rewarded-video flows.
 #include "game/shell/UIControl.h"
+#include "game/shell/GameSettings.h"
 
 
 #include "engine/Log.h"
@@ -36,6 +37,7 @@
 #include "game/shell/UITipVideoOpen.h"
 #include "game/shell/UITipVideoUnavailable.h"
 #include "sdk/ads/AdLogicManager.h"
+#include "sdk/ads/PackageInstalledUtils.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
@@ -149,6 +151,7 @@ engine::Routine UIControl::DoStart() {
     co_await engine::NextFrame{};
 
     if (DataStatistics* statistics = DataStatistics::Instance()) statistics->OpenApp();
+    Lumo::PackageInstalledUtils::SetApplicationIdentifier(GameSettings::Get().applicationId);
     if (auto* sdk = Lumo::AdLogicManager::Instance()) sdk->Init(canvasAd);
 }
 
