@@ -2,6 +2,7 @@
 #include "sdk/views/ViewComponents.h"
 
 #include "engine/Prefab.h"
+#include "sdk/ads/ConsentViews.h"
 #include "sdk/ads/SelfAdViews.h"
 #include "sdk/views/LumoAdBreak.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
@@ -18,6 +19,7 @@ void RegisterViewComponents() {
     PrefabRegistry::Register<LumoAdBreak>("LumoAdBreak");
     PrefabRegistry::Register<LumoQuitWindow>("LumoQuitWindow");
     RegisterSelfAdViews();
+    RegisterConsentViews();
 }
 
 }  // namespace Lumo

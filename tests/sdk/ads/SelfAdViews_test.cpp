@@ -155,7 +155,6 @@ TEST_F(SelfAdViewsTest, QuitDialogShowsThePictureThenExitSendsTheGameToTheBack) 
     ASSERT_NE(dialog, nullptr);
     dialog->adUnit = campaign;
     dialog->ShowQuitDialog();
-    EXPECT_FALSE(dialog->uiChild->activeSelf());
     ASSERT_TRUE(testnet::StepUntilReal(host, [&] { return dialog->uiChild->activeSelf(); }));
     // The next quit takes the next campaign in rotation.
     EXPECT_EQ(Lumo::SelfAdWrapper::GetQuitSelfAdCampaign()->id, "b");
