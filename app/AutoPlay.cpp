@@ -25,6 +25,7 @@
 #include "game/shell/UITipVideoOpen.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/views/CurrentTopDialog.h"
+#include "sdk/views/LumoCommonMsgDialog.h"
 
 namespace autoplay {
 
@@ -258,6 +259,15 @@ bool AutoPlay::Act() {
     if (UIPause* pause = control->uiPauseDialog()) {
         for (auto& close : pause->mCloseBtn)
             if (close && TapButtonOf(close->gameObject())) return true;
+        return false;
+    }
+
+    // A message over the game (the unfinished game's offer, a save warning): its last button,
+    // "Continue" or "Ok", is what a player keen to play taps.
+    if (auto* message = OpenDialog<Lumo::LumoCommonMsgDialog>()) {
+        for (auto it = message->buttons.rbegin(); it != message->buttons.rend(); ++it) {
+            if (it->Get() != nullptr && TapButtonOf(it->Get()->gameObject())) return true;
+        }
         return false;
     }
 

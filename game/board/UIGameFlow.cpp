@@ -169,6 +169,10 @@ engine::Routine UIGame::BeginTiming() {
         if (++ticks >= kStepsPerSecond) {
             ++mCurrentTime;
             boardview::SetText(mTime, GetTimeFormat(mCurrentTime));
+            if (mResume && !mWin) {
+                mResume->time = mCurrentTime;
+                mResume->Save();
+            }
             const int rank = rules::RankAfterSecond(mLevelRank, mCurrentTime, mShuffleTimes,
                                                     mThreeStarsTime, mTwoStarsTime, mUndoTimes);
             if (rank != mLevelRank) {
@@ -219,6 +223,10 @@ void UIGame::StartNewGame() {
     if (normal) {
         if (mHost != nullptr) mHost->ReportLevelStart(PresentLevelId());
     }
+    mResume.reset();
+    if (mHost != nullptr && mHost->TakeResume()) {
+        if (const auto stored = DataResumeGame::Load(); stored && RestoreGame(*stored)) return;
+    }
     CreatBoard(mjList);
 }
 
@@ -244,6 +252,7 @@ void UIGame::SkipUnplayableLevel(bool normal, int chapter, int level, const std:
 }
 
 void UIGame::ReStartGame() {
+    ForgetResume();
     ReSetTimeRecord();
     HideBoard([this] {
         RecycleAllMj();
@@ -255,6 +264,7 @@ void UIGame::ReStartGame() {
 }
 
 void UIGame::NextGame() {
+    ForgetResume();
     ReSetTimeRecord();
     HideBoard([this] {
         RecycleAllMj();
@@ -264,12 +274,14 @@ void UIGame::NextGame() {
 
 void UIGame::GiveUpGame() {
     Lumo::LumoLog::Debug("GiveUpGame");
+    ForgetResume();
     mTimingRoutine.Stop();
     HideBoard(nullptr);
 }
 
 void UIGame::GameWin() {
     mWin = true;
+    ForgetResume();
     SetBottomToggle(false);
     HideBoard(nullptr);
     if (CurrentGameMode() == Define::GameMode::daily) {
