@@ -18,6 +18,7 @@
 #include "engine/Routine.h"
 #include "game/rules/ClearPlan.h"
 
+class UIGame;
 class UIMahjong;
 namespace Lumo {
 class LumoView;
@@ -98,6 +99,10 @@ private:
     std::vector<autoplay::DayResult> mDayResults;
     engine::Handle<UIDailyChallengeWin> mSeenChallengeWin, mLeftChallengeWin;
     std::vector<std::array<int, 2>> mPlan;  // pairs of tile ids left to take, next first
+    // Tiles a tap could not reach (covered at every point) since the board last changed.
+    std::vector<int> mMissedTiles;
+    int mTilesAtMiss = -1;
+    void Missed(UIGame* board, int tile);
     bool mNoMatchThisLevel = false;
     bool mWaitingForDeal = true;
     double mWaitSince = 0;
