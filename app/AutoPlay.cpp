@@ -167,7 +167,15 @@ engine::Routine AutoPlay::PlayPair() {
                std::find(mMissedTiles.begin(), mMissedTiles.end(), p[1]) != mMissedTiles.end();
     };
     if (mPlan.empty() || !StillTakeable(board, mPlan.front()) || missed(mPlan.front())) {
-        mPlan = board->mState.PlanClear();
+        // A search that found no way through a big board is not run again pair by pair: the
+        // best-looking pairs go first until the board is a good deal smaller.
+        const int tilesLeft = board->mState.TilesLeft();
+        if (tilesLeft > mTilesAtFailedSearch) mTilesAtFailedSearch = 1 << 30;
+        mPlan.clear();
+        if (tilesLeft <= mTilesAtFailedSearch - kTilesBeforeSearchingAgain) {
+            mPlan = board->mState.PlanClear();
+            mTilesAtFailedSearch = mPlan.empty() ? tilesLeft : 1 << 30;
+        }
         if (!mPlan.empty() && missed(mPlan.front())) {
             mPlan.clear();
             for (const auto& p : board->mState.FreePairs()) {

@@ -102,6 +102,9 @@ private:
     // Tiles a tap could not reach (covered at every point) since the board last changed.
     std::vector<int> mMissedTiles;
     int mTilesAtMiss = -1;
+    // Tiles on the board when the last search for a full plan failed (a large number: none).
+    int mTilesAtFailedSearch = 1 << 30;
+    static constexpr int kTilesBeforeSearchingAgain = 12;
     void Missed(UIGame* board, int tile);
     bool mNoMatchThisLevel = false;
     bool mWaitingForDeal = true;
