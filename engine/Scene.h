@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -62,6 +63,10 @@ public:
     // the next frame.
     void PressBackKey() { backKeyQueued_ = true; }
     bool BackKeyDown() const { return backKeyDown_; }
+    // Takes a back key that is waiting for the coming frame, so no behaviour sees it: an Input
+    // system of something drawn over the game (a full-screen ad) owns the key while it is up.
+    // Returns whether a key was waiting.
+    bool TakeBackKey() { return std::exchange(backKeyQueued_, false); }
     // Quitting: set before the scene tears down, so singletons stop creating themselves.
     bool quitting = false;
 
