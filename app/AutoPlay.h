@@ -16,7 +16,7 @@
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
-#include "game/board/ClearPlan.h"
+#include "game/rules/ClearPlan.h"
 
 class UIMahjong;
 namespace Lumo {

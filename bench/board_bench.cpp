@@ -10,7 +10,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/TestHost.h"
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Behaviour.h"
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -78,11 +79,17 @@ std::shared_ptr<const json> LoadDoc(std::string_view path) {
         LogError(std::string(path) + ": no such prefab");
         return nullptr;
     }
+    std::string reason;
+    if (!JsonDepthWithin(*text, &reason)) {
+        LogError(std::string(path) + ": malformed JSON: " + reason);
+        return nullptr;
+    }
     try {
         auto doc = std::make_shared<const json>(json::parse(*text));
         DocCache().emplace(std::string(path), doc);
         return doc;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // A syntax error, or a number out of range ("-1e999").
         LogError(std::string(path) + ": malformed JSON: " + e.what());
         return nullptr;
     }
@@ -243,6 +250,15 @@ GameObject* BuildNested(const json& node, const std::string& pointer, GameObject
     std::string path = ref.get<std::string>();
     if (std::find(b.stack.begin(), b.stack.end(), path) != b.stack.end()) {
         Report(source, pointer + "/prefab", "\"" + path + "\" contains itself, skipped");
+        return nullptr;
+    }
+    // Prefabs placed inside prefabs: a handful of levels in practice; a long chain of files is
+    // refused before it can exhaust the stack.
+    constexpr size_t kMaxNestedPrefabs = 16;
+    if (b.stack.size() >= kMaxNestedPrefabs) {
+        Report(source, pointer + "/prefab",
+               "\"" + path + "\" is nested deeper than " + std::to_string(kMaxNestedPrefabs) +
+                   " prefabs, skipped");
         return nullptr;
     }
     auto doc = LoadDoc(path);
@@ -720,9 +736,14 @@ GameObject* Prefab::Instantiate(std::string_view resourcePath, GameObject* paren
 GameObject* Prefab::InstantiateFromText(std::string_view jsonText, std::string_view sourceName,
                                         GameObject* parent) {
     DocRef doc;
+    std::string reason;
+    if (!JsonDepthWithin(jsonText, &reason)) {
+        LogError(std::string(sourceName) + ": malformed JSON: " + reason);
+        return nullptr;
+    }
     try {
         doc = std::make_shared<const json>(json::parse(jsonText));
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         LogError(std::string(sourceName) + ": malformed JSON: " + e.what());
         return nullptr;
     }

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -93,7 +94,9 @@ std::vector<Sprite> Resources::LoadAllSprites(std::string_view path) {
     if (file.empty() || fs::path(file).extension() != ".json") return sprites;
     try {
         std::ifstream in(file);
-        nlohmann::json doc = nlohmann::json::parse(in);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (std::string reason; !JsonDepthWithin(text, &reason)) throw std::runtime_error(reason);
+        nlohmann::json doc = nlohmann::json::parse(text);
         std::string atlas = (fs::path(file).parent_path() / doc.at("image").get<std::string>()).string();
         for (const auto& f : doc.at("frames")) {
             auto data = std::make_shared<SpriteData>();

@@ -12,7 +12,7 @@
 #include "game/daily/UITipDailyLogin.h"
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataTheme.h"
-#include "game/shell/GameFlowRules.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/ShellComponents.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the plain build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and the level file check.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, the level file check, and a few seconds of
+# each fuzz target on its checked-in corpus.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -24,3 +25,6 @@ echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 echo "== tests under the sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+echo "== fuzz targets, briefly on their corpora"
+JL_FUZZ_JOBS="$jobs" JL_WERROR=$werror "$root/scripts/fuzz.sh" --ci

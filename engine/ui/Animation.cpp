@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/Scene.h"
@@ -126,6 +127,10 @@ bool ClipFromJson(const nlohmann::json& v, AnimationClip& out, std::string& erro
 }
 
 bool ClipFromJson(std::string_view text, AnimationClip& out, std::string& error) {
+    if (std::string reason; !JsonDepthWithin(text, &reason)) {
+        error = ": " + reason;
+        return false;
+    }
     nlohmann::json v = nlohmann::json::parse(text, nullptr, false);
     if (v.is_discarded()) {
         error = ": malformed JSON";

@@ -15,7 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
-#include "game/board/Define.h"
+#include "game/rules/Define.h"
 
 namespace engine::ui {
 struct AnimationClip;

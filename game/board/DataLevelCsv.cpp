@@ -3,7 +3,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "game/board/Define.h"
+#include "game/rules/Define.h"
 
 DataLevelCsv* DataLevelCsv::Instance() {
     static DataLevelCsv instance;

@@ -7,19 +7,17 @@
 #include <vector>
 
 #include "engine/Routine.h"
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
+#include "game/rules/Levels.h"
 
 class DataLevelCsv {
 public:
     // The one instance for the whole run.
     static DataLevelCsv* Instance();
 
-    std::array<std::string, 20> nConfigs{
-        "1.Novice",      "2.Intermediate", "3.Regular",   "4.Rainbow",   "5.Advanced",
-        "6.Expert",      "7.Proficient",   "8.Master",    "9.Letter",    "10.Mania",
-        "11.Specialist", "12.RegularB",    "13.RainbowB", "14.Super",    "15.Champion",
-        "16.Hero",       "17.RegularC",    "18.RainbowC", "19.Designer", "20.Artist"};
-    std::string dconfig = "1.DailyChallenge";
+    // The normal packs' resource names in pack order, and the daily file's.
+    std::array<std::string, rules::kPackCount> nConfigs = rules::kPackNames;
+    std::string dconfig = rules::kDailyPackName;
 
     // Entry p holds the non-empty lines of pack p in file order; a pack that failed to load
     // is an empty entry, so later packs keep their places.
@@ -45,7 +43,7 @@ public:
     // Empties every table (tests and tools that load other files).
     void Clear();
 
-    static constexpr std::string_view kNormalPath = "Level/normal/";
-    static constexpr std::string_view kDailyPath = "Level/daily/";
-    static constexpr std::string_view kTimePath = "Level/time/NormalLevelTime";
+    static constexpr std::string_view kNormalPath = rules::kNormalFolder;
+    static constexpr std::string_view kDailyPath = rules::kDailyFolder;
+    static constexpr std::string_view kTimePath = rules::kTimePath;
 };

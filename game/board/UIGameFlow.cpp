@@ -6,11 +6,12 @@
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
-#include "game/daily/DataCalendar.h"
+#include "game/rules/Levels.h"
+#include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataStatistics.h"
-#include "game/shell/GameFlowRules.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/UIControl.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
@@ -26,7 +27,7 @@ Lumo::AnalyticsManager* Analytics() {
 }  // namespace
 
 std::string UIGame::GetTimeFormat(int secondTime) {
-    return shell::GetTimeFormat(secondTime);
+    return rules::GetTimeFormat(secondTime);
 }
 
 int UIGame::PresentLevelId() const {
@@ -148,7 +149,7 @@ void UIGame::ReSetTimeRecord() {
             mThreeStarsTime = limits[0];
             mTwoStarsTime = limits[1];
         }
-        boardview::SetText(mStarTitle, shell::StarTitle(3, mThreeStarsTime, mTwoStarsTime));
+        boardview::SetText(mStarTitle, rules::StarTitle(3, mThreeStarsTime, mTwoStarsTime));
         for (int star = 0; star < 3; ++star) ShowStar(star, true);
     }
     if (mShuffleOn != nullptr) mShuffleOn->SetActive(normal);
@@ -171,12 +172,12 @@ engine::Routine UIGame::BeginTiming() {
         if (++ticks >= kStepsPerSecond) {
             ++mCurrentTime;
             boardview::SetText(mTime, GetTimeFormat(mCurrentTime));
-            const int rank = shell::RankAfterSecond(mLevelRank, mCurrentTime, mShuffleTimes,
+            const int rank = rules::RankAfterSecond(mLevelRank, mCurrentTime, mShuffleTimes,
                                                     mThreeStarsTime, mTwoStarsTime);
             if (rank != mLevelRank) {
                 mLevelRank = rank;
                 boardview::SetText(mStarTitle,
-                                   shell::StarTitle(rank, mThreeStarsTime, mTwoStarsTime));
+                                   rules::StarTitle(rank, mThreeStarsTime, mTwoStarsTime));
                 ShowStar(2, false);
                 if (rank == 1) ShowStar(1, false);
             }
@@ -201,9 +202,9 @@ void UIGame::StartNewGame() {
     int chapter = 1;
     int level = 1;
     if (normal) {
-        const int id = PresentLevelId();
-        chapter = id / 60 + 1;
-        level = id % 60 + 1;
+        const rules::LevelLine line = rules::LineOfLevel(PresentLevelId());
+        chapter = line.chapter;
+        level = line.level;
     } else {
         auto& hooks = GetBoardHooks();
         level = hooks.dailyChallengeId ? hooks.dailyChallengeId() : 1;

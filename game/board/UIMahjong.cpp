@@ -49,7 +49,7 @@ UIMahjong* UIMahjong::Create(engine::GameObject* parent) {
         auto& rect = root->rect();
         rect.anchorMin = rect.anchorMax = {0, 1};
         rect.pivot = {0, 1};
-        rect.sizeDelta = {93, 125};
+        rect.sizeDelta = {board::kTileWidth, board::kTileHeight};
         root->AddComponent<engine::ui::AnimationPlayer>();
         tile = root->AddComponent<UIMahjong>();
         tile->mImage = Part(root, "Image", true);

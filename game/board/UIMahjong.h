@@ -10,7 +10,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
 
 namespace engine::ui {
 struct AnimationClip;
@@ -21,8 +21,8 @@ class UIMahjong : public engine::Behaviour {
 public:
     using ClickCallback = std::function<void(UIMahjong*)>;
 
-    static constexpr float kColumnWidth = 40.0f;  // units per half-tile column
-    static constexpr float kRowHeight = 57.0f;    // units per half-tile row
+    static constexpr float kColumnWidth = board::kColumnUnits;  // units per half-tile column
+    static constexpr float kRowHeight = board::kRowUnits;       // units per half-tile row
     static constexpr engine::Color kBlockedTint{135 / 255.0f, 135 / 255.0f, 135 / 255.0f, 1.0f};
 
     // Parts of the tile object (bound by Create).

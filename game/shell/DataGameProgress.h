@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/board/Define.h"
+#include "game/rules/Define.h"
+#include "game/rules/Levels.h"
 #include "game/shell/GameSaveData.h"
 #include "sdk/core/Singleton.h"
 
@@ -45,8 +46,8 @@ public:
     static constexpr const char* NormalDataGameModeSaveName = "NormalDataGameModeSaveName";
     static constexpr const char* NormalDataGameLevelSaveName = "NormalDataGameLevelSaveName";
     static constexpr const char* FixIdName = "FixId";
-    static constexpr int kPackCount = 20;
-    static constexpr int kLevelsPerPack = 60;
+    static constexpr int kPackCount = rules::kPackCount;
+    static constexpr int kLevelsPerPack = rules::kLevelsPerPack;
 
     // Loads (or creates) the record when the holder is created.
     void Awake() override { InitData(); }

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/JsonLimits.h"
+
 // Records are written with keys in declaration order, so the text keeps an ordered object.
 using RecordJson = nlohmann::ordered_json;
 
@@ -26,6 +28,11 @@ public:
 // new record has it; a value of another type is a RecordFormatError. Unknown keys are ignored.
 namespace record_json {
 
+// The value as it would be stored, shortened for an error message.
+inline std::string Shown(const RecordJson& j) {
+    return engine::Excerpt(j.dump(-1, ' ', false, RecordJson::error_handler_t::replace), 80);
+}
+
 inline void ReadValue(const RecordJson& j, std::string_view key, int32_t& out) {
     if (j.is_number_integer()) {
         const auto v = j.get<int64_t>();
@@ -38,18 +45,18 @@ inline void ReadValue(const RecordJson& j, std::string_view key, int32_t& out) {
         out = static_cast<int32_t>(j.get<uint64_t>());
         return;
     }
-    throw RecordFormatError("\"" + std::string(key) + "\" is not a 32-bit integer: " + j.dump());
+    throw RecordFormatError("\"" + std::string(key) + "\" is not a 32-bit integer: " + Shown(j));
 }
 
 inline void ReadValue(const RecordJson& j, std::string_view key, bool& out) {
     if (!j.is_boolean())
-        throw RecordFormatError("\"" + std::string(key) + "\" is not a boolean: " + j.dump());
+        throw RecordFormatError("\"" + std::string(key) + "\" is not a boolean: " + Shown(j));
     out = j.get<bool>();
 }
 
 inline void ReadValue(const RecordJson& j, std::string_view key, std::string& out) {
     if (!j.is_string())
-        throw RecordFormatError("\"" + std::string(key) + "\" is not a string: " + j.dump());
+        throw RecordFormatError("\"" + std::string(key) + "\" is not a string: " + Shown(j));
     out = j.get<std::string>();
 }
 
@@ -66,14 +73,14 @@ template <class T>
 requires std::is_class_v<T>
 void ReadValue(const RecordJson& j, std::string_view key, T& out) {
     if (!j.is_object())
-        throw RecordFormatError("\"" + std::string(key) + "\" is not an object: " + j.dump());
+        throw RecordFormatError("\"" + std::string(key) + "\" is not an object: " + Shown(j));
     from_json(j, out);
 }
 
 template <class T>
 void ReadValue(const RecordJson& j, std::string_view key, std::vector<T>& out) {
     if (!j.is_array())
-        throw RecordFormatError("\"" + std::string(key) + "\" is not a list: " + j.dump());
+        throw RecordFormatError("\"" + std::string(key) + "\" is not a list: " + Shown(j));
     std::vector<T> items;
     items.reserve(j.size());
     for (const auto& element : j) {
@@ -124,6 +131,8 @@ public:
     std::optional<T> Load(const std::string& name) {
         const std::string text = GetData(name);
         if (text.empty()) return std::nullopt;
+        if (std::string reason; !engine::JsonDepthWithin(text, &reason))
+            throw RecordFormatError(reason);
         const RecordJson j = RecordJson::parse(text);
         if (j.is_null()) return std::nullopt;
         return record_json::ReadRoot<T>(j);

@@ -10,7 +10,7 @@
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataSetting.h"
 #include "game/shell/DataStatistics.h"
-#include "game/shell/GameFlowRules.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/Speaker.h"
 #include "game/shell/UIHome.h"
@@ -71,7 +71,7 @@ void UIControl::OnDestroy() {
 void UIControl::CheckCanvasScalerMatch() {
     if (canvasScaler == nullptr) return;
     canvasScaler->SetMatchWidthOrHeight(
-        shell::CanvasMatchFor(engine::Platform::ScreenWidth(), engine::Platform::ScreenHeight()));
+        rules::CanvasMatchFor(engine::Platform::ScreenWidth(), engine::Platform::ScreenHeight()));
 }
 
 engine::Routine UIControl::DoStart() {
@@ -144,7 +144,7 @@ void UIControl::OnLoadingComplete() {
 void UIControl::CheckDailyLogin() {
     DataGameUser* user = DataGameUser::Instance();
     if (user == nullptr || !user->isNewDay()) return;
-    ShowDailyLogin(shell::DailyLoginStates(user->GetContinuouseLoginTimes()));
+    ShowDailyLogin(rules::DailyLoginStates(user->GetContinuouseLoginTimes()));
 }
 
 void UIControl::ControlGameMusic(bool isOn) {
@@ -352,7 +352,7 @@ void UIControl::ShowNoMatch() {
         if (auto* game = dynamic_cast<IBoardScreen*>(board.Get())) game->GiveUpGame();
     });
     uiNoMatch->Show(true);
-    OnEvent("NoMatch", shell::LevelEventValue(gameMode, mPresentLevelId, mDailyChallengeId));
+    OnEvent("NoMatch", rules::LevelEventValue(gameMode, mPresentLevelId, mDailyChallengeId));
 }
 
 void UIControl::ShowVideoAddDiamonds() {

@@ -15,7 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Canvas.h"
-#include "game/board/Define.h"
+#include "game/rules/Define.h"
 #include "sdk/core/Callback.h"
 
 class UIDialog;

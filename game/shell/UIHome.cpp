@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Prefab.h"
-#include "game/daily/DataCalendar.h"
+#include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UILevel.h"

@@ -24,6 +24,8 @@ public:
     bool inited() const { return mInited; }
     engine::GameObject* canvasGo() const { return mCanvasGo; }
     bool initSkipNtf() const { return mInitSkipNtf; }
+    // The remote-configuration client's dependencies are usable (decided once, at start-up).
+    bool FirebaseReady() const { return mFirebaseReady; }
 
     const char* TypeName() const override { return "AdLogicManager"; }
 
@@ -31,6 +33,7 @@ private:
     engine::GameObject* mCanvasGo = nullptr;
     bool mInited = false;
     bool mInitSkipNtf = false;
+    bool mFirebaseReady = false;
 };
 
 }  // namespace Lumo

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "sdk/ads/AdBase.h"
+#include "sdk/ads/RemoteConfigProvider.h"
 #include "sdk/core/Callback.h"
 #include "sdk/core/Singleton.h"
 
 namespace Lumo {
-
-class AdBase;
 
 // The ad item factory: an item for a provider name ("maxm", "own"), or none.
 using AdCreateAdItemCallback = std::function<AdBase*(const std::string& adProvider)>;
@@ -23,6 +23,10 @@ using AdCreateAdItemCallback = std::function<AdBase*(const std::string& adProvid
 class AdSdk : public Singleton<AdSdk> {
 public:
     static constexpr const char* TAG = "[Lumo.AdSdk]";
+    // Given to every ad item when it is created.
+    static inline AdBannerPosition BANNER_POSITION = AdBannerPosition::Bottom;
+    // The configuration source the ad policy uses; the bootstrap sets it from the SDK settings.
+    static inline RemoteMode REMOTECONFIG_MODE = RemoteMode::Engine;
 
     // Stores the canvas, the factory and the banner switch. Only the first call starts the
     // orchestration; later ones log "AdSdk Already init ads!".

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonLimits.h"
+
 namespace Lumo {
 
 // The JSON type of records: keys stay in insertion order, so a record's fields are written in the
@@ -35,6 +37,7 @@ std::string ToJson(const T& data) {
 // from the text keep T's default values; unknown keys are ignored.
 template <class T>
 std::optional<T> FromJson(std::string_view text) {
+    if (!engine::JsonDepthWithin(text)) return std::nullopt;
     const Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) return std::nullopt;
     try {

@@ -287,11 +287,33 @@ INSTANTIATE_TEST_SUITE_P(
                 "Prefabs/Bad: /children/0/prefab: could not load \"Prefabs/Nowhere\"", true},
         BadCase{"SelfNesting", R"({"children": [{"prefab": "Prefabs/Loop"}]})",
                 "Prefabs/Loop: /children/0/prefab: \"Prefabs/Loop\" contains itself", true},
+        BadCase{"NumberOutOfRange", R"({"rect": {"pos": [-1e999, 0]}})",
+                "Prefabs/Bad: malformed JSON: [json.exception.out_of_range.406]", false},
         BadCase{"BadClip",
                 R"({"components": [{"type": "AnimationPlayer", "clips": [{"tracks": [
                     {"property": "wobble", "keys": []}]}]}]})",
                 "/components/0/clips/0/tracks/0/property: expected one of", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Tens of thousands of nested children: refused with one line, never a stack overflow, from text
+// and from a file alike; the same tree at a sane depth builds.
+TEST_F(PrefabTest, DeeplyNestedChildrenAreRefusedNotOverflowed) {
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+        text += "{}";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text;
+    };
+    uitest::LogCapture log;
+    EXPECT_EQ(Prefab::InstantiateFromText(nested(50000), "Prefabs/Deep", canvas), nullptr);
+    EXPECT_TRUE(log.Has("Prefabs/Deep: malformed JSON: the JSON is nested deeper than 128 levels"))
+        << log.All();
+    Write("Prefabs/DeepFile.json", nested(50000));
+    EXPECT_EQ(Prefab::Instantiate("Prefabs/DeepFile", canvas), nullptr);
+    EXPECT_TRUE(log.Has("Prefabs/DeepFile: malformed JSON: the JSON is nested deeper")) << log.All();
+    EXPECT_NE(Prefab::InstantiateFromText(nested(40), "Prefabs/Sane", canvas), nullptr);
+}
 
 TEST_F(PrefabTest, MissingPrefabsAndComponentsGiveNull) {
     uitest::LogCapture log;

@@ -6,7 +6,8 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
+#include "game/rules/Levels.h"
 #include "tools/art/Art.h"
 
 namespace art {
@@ -15,13 +16,6 @@ using namespace engine::art;
 
 namespace {
 
-// The packs in level-id order (pack p holds level ids 60 p to 60 p + 59).
-constexpr std::array<const char*, 20> kPacks = {
-    "1.Novice",      "2.Intermediate", "3.Regular",   "4.Rainbow",   "5.Advanced",
-    "6.Expert",      "7.Proficient",   "8.Master",    "9.Letter",    "10.Mania",
-    "11.Specialist", "12.RegularB",    "13.RainbowB", "14.Super",    "15.Champion",
-    "16.Hero",       "17.RegularC",    "18.RainbowC", "19.Designer", "20.Artist"};
-constexpr int kLevelsPerPack = 60;
 constexpr int kMapsPerSet = 300;
 constexpr int kMapW = 150, kMapH = 120;
 
@@ -51,14 +45,15 @@ Image LevelMap(const std::vector<board::TilePos>& tiles) {
     }
     const auto [minRow, maxRow, minCol, maxCol, maxLayer] =
         board::Bounds(tiles).value_or(board::TileBounds{});
-    // The same box the board fits to the screen.
-    const float layerStep = 9, edge = 8;
-    float w = layerStep * maxLayer + 40.0f * (maxCol - minCol) + 80 + edge;
-    float h = layerStep * maxLayer + 57.0f * (maxRow - minRow) + 114 + edge;
+    // The same box the board fits to the screen, drawn with the map's slimmer tile.
+    const float layerStep = board::kLayerUnits, edge = 8;
+    const board::BoxSize box = board::BoxExtent({minRow, maxRow, minCol, maxCol, maxLayer},
+                                                80 + edge, 114 + edge);
+    const float w = box.width, h = box.height;
     const float margin = 5;
-    // At most the board's own enlargement (1.15) at the map's size relative to the 720-unit screen,
+    // At most the board's own enlargement at the map's size relative to the screen's width,
     // so a small layout looks small, as it does when played.
-    const float maxScale = 1.15f * kMapW / 720.0f;
+    const float maxScale = board::kFitMaxScale * kMapW / board::kFitWidth;
     float s = std::min({(kMapW - 2 * margin) / w, (kMapH - 2 * margin) / h, maxScale});
     float ox = (kMapW - w * s) / 2 + edge * s, oy = (kMapH - h * s) / 2 + layerStep * maxLayer * s;
 
@@ -72,8 +67,8 @@ Image LevelMap(const std::vector<board::TilePos>& tiles) {
     float tw = 80 * s, th = 114 * s;
     float gap = std::min(0.6f, tw * 0.08f);
     for (const auto& t : order) {
-        float x = ox + (40.0f * (t.column - minCol) + layerStep * t.layer) * s;
-        float y = oy + (57.0f * (t.row - minRow) - layerStep * t.layer) * s;
+        float x = ox + (board::kColumnUnits * (t.column - minCol) + layerStep * t.layer) * s;
+        float y = oy + (board::kRowUnits * (t.row - minRow) - layerStep * t.layer) * s;
         float lift = maxLayer > 0 ? static_cast<float>(t.layer) / maxLayer : 1.0f;
         Color face = Mix(Color::FromHex(0xD9C9A0), Color::FromHex(0xFFFBEF), 0.35f + 0.65f * lift);
         FillRect(img, x - e + 0.5f, y + e + 0.5f, tw, th,
@@ -93,22 +88,22 @@ Image LevelMap(const std::vector<board::TilePos>& tiles) {
 bool MakeMaps(const Options& options, Built& built) {
     if (!options.resources.empty()) engine::Resources::SetRoots(options.resources, options.out);
     // Parse every level first (the parser logs), then draw the maps on several threads.
-    std::vector<std::vector<board::TilePos>> layouts(kPacks.size() * kLevelsPerPack);
+    std::vector<std::vector<board::TilePos>> layouts(rules::kNormalLevels);
     int missing = 0;
-    for (size_t pack = 0; pack < kPacks.size(); ++pack) {
-        std::string path = std::string("Level/normal/") + kPacks[pack];
+    for (int pack = 0; pack < rules::kPackCount; ++pack) {
+        const std::string path = rules::NormalPackPath(pack);
         std::vector<std::string> lines;
         if (auto text = engine::Resources::LoadText(path)) {
             lines = board::SplitLines(*text, false);
         } else {
             engine::LogWarning("jadeloom-art: no level file " + path + "; its maps are empty");
         }
-        if (!lines.empty() && static_cast<int>(lines.size()) < kLevelsPerPack)
+        if (!lines.empty() && static_cast<int>(lines.size()) < rules::kLevelsPerPack)
             engine::LogWarning("jadeloom-art: " + path + " has " + std::to_string(lines.size()) +
                                " levels; the rest of its maps are empty");
-        for (int level = 0; level < kLevelsPerPack; ++level) {
+        for (int level = 0; level < rules::kLevelsPerPack; ++level) {
             if (level < static_cast<int>(lines.size()))
-                layouts[pack * kLevelsPerPack + level] =
+                layouts[pack * rules::kLevelsPerPack + level] =
                     board::LayoutTiles(board::ParseLevelLine(lines[level]));
             else
                 ++missing;
@@ -134,7 +129,7 @@ bool MakeMaps(const Options& options, Built& built) {
     }
     if (missing > 0)
         engine::Log("jadeloom-art: " + std::to_string(missing) +
-                    " of 1200 level maps are empty frames");
+                    " of " + std::to_string(rules::kNormalLevels) + " level maps are empty frames");
     return ok;
 }
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/Log.h"
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
 #include "tools/art/Art.h"
 #include "tools/art/Png.h"
 #include "tools/art/Tiles.h"

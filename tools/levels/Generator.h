@@ -10,6 +10,7 @@
 
 #include "tools/levels/DealStats.h"
 #include "tools/levels/Layout.h"
+#include "tools/levels/Packs.h"
 #include "tools/levels/Themes.h"
 
 namespace levels {
@@ -30,8 +31,8 @@ const PackPlan& DailyPlan();
 struct GenerateOptions {
     std::uint64_t seed = kDefaultSeed;
     int packs = 20;  // the first this many packs
-    int levelsPerPack = 60;
-    int dailyLevels = 360;
+    int levelsPerPack = kLevelsPerPack;
+    int dailyLevels = kDailyLevels;
     bool times = true;   // calibrate the time table
     int timeDeals = 64;  // model plays per level for the time table
     int dealTries = 64;  // single deals per candidate for the dead-end test

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
 
 namespace levels {
 

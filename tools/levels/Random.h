@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
 
 namespace levels {
 

@@ -19,7 +19,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/GameScene.h"
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
+#include "game/rules/Levels.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
 #include "game/shell/UIControl.h"
@@ -54,8 +55,9 @@ struct Shots {
 int FirstLevelWith(size_t tiles) {
     DataLevelCsv* tables = DataLevelCsv::Instance();
     if (tables == nullptr) return -1;
-    for (int id = 0; id < 1200; ++id) {
-        const auto rows = tables->GetLevelData("normal", id / 60 + 1, id % 60 + 1);
+    for (int id = 0; id < rules::kNormalLevels; ++id) {
+        const rules::LevelLine line = rules::LineOfLevel(id);
+        const auto rows = tables->GetLevelData("normal", line.chapter, line.level);
         if (board::LayoutTiles(rows).size() == tiles) return id;
     }
     return -1;

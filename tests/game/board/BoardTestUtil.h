@@ -11,7 +11,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/Animation.h"
 #include "game/board/BoardHooks.h"
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
 
 namespace boardtest {
 

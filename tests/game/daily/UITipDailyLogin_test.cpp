@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/DataGameUser.h"
-#include "game/shell/GameFlowRules.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/UIHome.h"
 #include "tests/game/shell/ScreenFixture.h"
 
@@ -42,7 +42,7 @@ TEST_F(DailyLoginTest, LoginCountPicksTodaysDayAndItsCoins) {
                          Case{7, "2222221", "+200", 200}}) {
         SCOPED_TRACE(c.count);
         const int before = Coins();
-        control_->ShowDailyLogin(shell::DailyLoginStates(c.count));
+        control_->ShowDailyLogin(rules::DailyLoginStates(c.count));
         ASSERT_NE(Dialog(), nullptr);
         EXPECT_EQ(Looks(), c.looks);
         EXPECT_EQ(TextAt("Canvas/UITipDailyLogin/Panel/Today/Count"), c.reward);
@@ -67,7 +67,7 @@ TEST_F(DailyLoginTest, LoginCountPicksTodaysDayAndItsCoins) {
 }
 
 TEST_F(DailyLoginTest, ClosingWithoutCollectingKeepsTheCoinsAndRefreshesTheLabels) {
-    control_->ShowDailyLogin(shell::DailyLoginStates(2));
+    control_->ShowDailyLogin(rules::DailyLoginStates(2));
     Settle(1);
     EXPECT_EQ(TextAt("Canvas/UIHome/Top/Coins/Count"), "<color=#38FF7BFF>+</color> 0");
     ASSERT_TRUE(Tap("Canvas/UITipDailyLogin/Panel/CloseBtn"));
@@ -78,7 +78,7 @@ TEST_F(DailyLoginTest, ClosingWithoutCollectingKeepsTheCoinsAndRefreshesTheLabel
 }
 
 TEST_F(DailyLoginTest, ClosingBeforeItHasOpenedStillPaysTheDay) {
-    control_->ShowDailyLogin(shell::DailyLoginStates(3));
+    control_->ShowDailyLogin(rules::DailyLoginStates(3));
     home_->Show(false);  // something takes the screen at once
     Dialog()->Close(false);
     Settle(1);
@@ -86,7 +86,7 @@ TEST_F(DailyLoginTest, ClosingBeforeItHasOpenedStillPaysTheDay) {
 }
 
 TEST_F(DailyLoginTest, CollectShowsTheRewardAndClosesTwoSecondsLater) {
-    control_->ShowDailyLogin(shell::DailyLoginStates(5));
+    control_->ShowDailyLogin(rules::DailyLoginStates(5));
     Settle(1);
     EXPECT_FALSE(Active("Canvas/UITipDailyLogin/Panel/Collected"));
     ASSERT_TRUE(Tap("Canvas/UITipDailyLogin/Panel/Collect"));
@@ -102,8 +102,8 @@ TEST_F(DailyLoginTest, CollectShowsTheRewardAndClosesTwoSecondsLater) {
 }
 
 TEST_F(DailyLoginTest, ASecondRequestWhileOpenIsIgnored) {
-    control_->ShowDailyLogin(shell::DailyLoginStates(1));
-    control_->ShowDailyLogin(shell::DailyLoginStates(1));
+    control_->ShowDailyLogin(rules::DailyLoginStates(1));
+    control_->ShowDailyLogin(rules::DailyLoginStates(1));
     Settle(1);
     std::vector<UITipDailyLogin*> open;
     canvas_->GetComponentsInChildren<UITipDailyLogin>(open);

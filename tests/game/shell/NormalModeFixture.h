@@ -21,7 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/GameScene.h"
-#include "game/board/ClearPlan.h"
+#include "game/rules/ClearPlan.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
 #include "game/daily/UITipDailyLogin.h"

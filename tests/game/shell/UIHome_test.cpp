@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
-#include "game/daily/DataCalendar.h"
+#include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataSetting.h"
 #include "game/shell/UILevel.h"

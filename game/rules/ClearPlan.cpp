@@ -1,5 +1,5 @@
 // The clearing search: an order of removals that clears a board, over plain tile data.
-#include "game/board/ClearPlan.h"
+#include "game/rules/ClearPlan.h"
 
 #include <algorithm>
 #include <map>

@@ -1,11 +1,11 @@
 // The clearing search: plans that clear boards, and none for boards that cannot be cleared.
-#include "game/board/ClearPlan.h"
+#include "game/rules/ClearPlan.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
 
 namespace {
 

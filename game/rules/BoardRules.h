@@ -176,9 +176,20 @@ std::optional<std::array<int, 2>> FindFreePair(std::span<const int> faces,
 std::vector<std::array<int, 2>> FreePairs(std::span<const int> faces,
                                           std::span<const TileMask> masks);
 
+// The board's geometry in layout units: a half-tile column is 40 wide, a half-tile row 57 high,
+// a tile is drawn 93 x 125, and every layer above the bottom adds 9 units to both sides.
+constexpr float kColumnUnits = 40.0f;
+constexpr float kRowUnits = 57.0f;
+constexpr float kLayerUnits = 9.0f;
+constexpr float kTileWidth = 93.0f;
+constexpr float kTileHeight = 125.0f;
 // The board fit: scale and place the tiles' bounding box in the reference area (720 wide,
-// 1000 high for the scale, 1100 high for placement), at most 1.15 times. A tile is drawn
-// 93 x 125 units, and every layer above the bottom adds 9 units to both sides.
+// 1000 high for the scale, 1100 high for placement), at most 1.15 times.
+constexpr float kFitWidth = 720.0f;
+constexpr float kFitScaleHeight = 1000.0f;
+constexpr float kFitHeight = 1100.0f;
+constexpr float kFitMaxScale = 1.15f;
+
 // The extent of a board: the rows, columns and highest layer its tiles use.
 struct TileBounds {
     int minRow = 0;
@@ -189,6 +200,15 @@ struct TileBounds {
 };
 // None for an empty board.
 std::optional<TileBounds> Bounds(std::span<const TilePos> tiles);
+
+// The size of the box holding tiles of tileWidth x tileHeight over bounds (the board's own
+// tiles unless given): what the board fits to the screen and the level maps to their frame.
+struct BoxSize {
+    float width = 0;
+    float height = 0;
+};
+BoxSize BoxExtent(const TileBounds& bounds, float tileWidth = kTileWidth,
+                  float tileHeight = kTileHeight);
 
 struct BoardFit {
     float width = 0;

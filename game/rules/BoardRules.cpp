@@ -1,5 +1,5 @@
 // The board's rules over plain data: level lines, the tile grid, the free-tile rule, dealing.
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
 
 #include <algorithm>
 #include <bit>
@@ -539,16 +539,21 @@ std::optional<TileBounds> Bounds(std::span<const TilePos> tiles) {
     return b;
 }
 
+BoxSize BoxExtent(const TileBounds& b, float tileWidth, float tileHeight) {
+    return {kLayerUnits * b.maxLayer + kColumnUnits * (b.maxColumn - b.minColumn) + tileWidth,
+            kLayerUnits * b.maxLayer + kRowUnits * (b.maxRow - b.minRow) + tileHeight};
+}
+
 std::optional<BoardFit> ComputeFit(std::span<const TilePos> tiles) {
     const auto bounds = Bounds(tiles);
     if (!bounds) return std::nullopt;
-    const auto [minRow, maxRow, minColumn, maxColumn, maxLayer] = *bounds;
+    const BoxSize box = BoxExtent(*bounds);
     BoardFit fit;
-    fit.width = 9.0f * maxLayer + 40.0f * (maxColumn - minColumn) + 93.0f;
-    fit.height = 9.0f * maxLayer + 57.0f * (maxRow - minRow) + 125.0f;
-    fit.scale = std::min({720.0f / fit.width, 1000.0f / fit.height, 1.15f});
-    fit.x = ((720.0f - fit.width) / 2.0f - 40.0f * minColumn) * fit.scale;
-    fit.y = -(((1100.0f - fit.height) / 2.0f - 57.0f * minRow) * fit.scale);
+    fit.width = box.width;
+    fit.height = box.height;
+    fit.scale = std::min({kFitWidth / fit.width, kFitScaleHeight / fit.height, kFitMaxScale});
+    fit.x = ((kFitWidth - fit.width) / 2.0f - kColumnUnits * bounds->minColumn) * fit.scale;
+    fit.y = -(((kFitHeight - fit.height) / 2.0f - kRowUnits * bounds->minRow) * fit.scale);
     return fit;
 }
 

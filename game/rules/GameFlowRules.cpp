@@ -1,7 +1,7 @@
 // Plain rules of the game flow and the controller.
-#include "game/shell/GameFlowRules.h"
+#include "game/rules/GameFlowRules.h"
 
-namespace shell {
+namespace rules {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::string LevelEventValue(Define::GameMode mode, int presentLevelId, int daily
     return "Normal_" + std::to_string(presentLevelId);
 }
 
-}  // namespace shell
+}  // namespace rules

@@ -1,5 +1,5 @@
 // The game flow's plain rules: time text, stars and their titles, canvas match, login days.
-#include "game/shell/GameFlowRules.h"
+#include "game/rules/GameFlowRules.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ TEST(GameFlowRulesTest, TimeTextPadsAndCapsMinutes) {
         {75, "01 : 15"},   {599, "09 : 59"},  {3599, "59 : 59"},
         {3600, "59 : 00"}, {3661, "59 : 01"}, {3725, "59 : 05"},
     };
-    for (const auto& [seconds, text] : cases) EXPECT_EQ(shell::GetTimeFormat(seconds), text);
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(rules::GetTimeFormat(seconds), text);
 }
 
 TEST(GameFlowRulesTest, RankDropsOnlyWhenALimitIsExceeded) {
@@ -27,34 +27,34 @@ TEST(GameFlowRulesTest, RankDropsOnlyWhenALimitIsExceeded) {
         {3, 500, 0, 600, 700, 3},
     };
     for (const auto& [before, time, shuffles, three, two, after] : cases) {
-        EXPECT_EQ(shell::RankAfterSecond(before, time, shuffles, three, two), after)
+        EXPECT_EQ(rules::RankAfterSecond(before, time, shuffles, three, two), after)
             << "t=" << time << " shuffles=" << shuffles;
     }
 }
 
 TEST(GameFlowRulesTest, StarTitleNamesTheLimitStillReachable) {
-    EXPECT_EQ(shell::StarTitle(3, 150, 240), "No Shuffle\n& In 02 : 30");
-    EXPECT_EQ(shell::StarTitle(2, 150, 240), "No Shuffle\n& In 04 : 00");
-    EXPECT_EQ(shell::StarTitle(1, 150, 240), "Complete");
+    EXPECT_EQ(rules::StarTitle(3, 150, 240), "No Shuffle\n& In 02 : 30");
+    EXPECT_EQ(rules::StarTitle(2, 150, 240), "No Shuffle\n& In 04 : 00");
+    EXPECT_EQ(rules::StarTitle(1, 150, 240), "Complete");
 }
 
 TEST(GameFlowRulesTest, CanvasMatchesWidthUpToNineBySixteen) {
-    EXPECT_EQ(shell::CanvasMatchFor(1080, 1920), 0.0f);
-    EXPECT_EQ(shell::CanvasMatchFor(1080, 2340), 0.0f);
-    EXPECT_EQ(shell::CanvasMatchFor(1536, 2048), 1.0f);
-    EXPECT_EQ(shell::CanvasMatchFor(1081, 1920), 1.0f);
-    EXPECT_EQ(shell::CanvasMatchFor(720, 0), 0.0f);
+    EXPECT_EQ(rules::CanvasMatchFor(1080, 1920), 0.0f);
+    EXPECT_EQ(rules::CanvasMatchFor(1080, 2340), 0.0f);
+    EXPECT_EQ(rules::CanvasMatchFor(1536, 2048), 1.0f);
+    EXPECT_EQ(rules::CanvasMatchFor(1081, 1920), 1.0f);
+    EXPECT_EQ(rules::CanvasMatchFor(720, 0), 0.0f);
 }
 
 TEST(GameFlowRulesTest, LoginDayStates) {
-    EXPECT_EQ(shell::DailyLoginStates(3), (std::array<int, 7>{2, 2, 1, 0, 0, 0, 0}));
-    EXPECT_EQ(shell::DailyLoginStates(1), (std::array<int, 7>{1, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(shell::DailyLoginStates(7), (std::array<int, 7>{2, 2, 2, 2, 2, 2, 1}));
+    EXPECT_EQ(rules::DailyLoginStates(3), (std::array<int, 7>{2, 2, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(rules::DailyLoginStates(1), (std::array<int, 7>{1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(rules::DailyLoginStates(7), (std::array<int, 7>{2, 2, 2, 2, 2, 2, 1}));
 }
 
 TEST(GameFlowRulesTest, EventValueNamesTheModeAndItsId) {
-    EXPECT_EQ(shell::LevelEventValue(Define::GameMode::normal, 12, 35), "Normal_12");
-    EXPECT_EQ(shell::LevelEventValue(Define::GameMode::daily, 12, 35), "Daily_35");
+    EXPECT_EQ(rules::LevelEventValue(Define::GameMode::normal, 12, 35), "Normal_12");
+    EXPECT_EQ(rules::LevelEventValue(Define::GameMode::daily, 12, 35), "Daily_35");
 }
 
 }  // namespace

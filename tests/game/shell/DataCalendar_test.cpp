@@ -1,6 +1,6 @@
 // The challenge calendar: the default window, the roll across months and years, completions,
 // today's challenge, the date-to-level rule and the reward reveal rule.
-#include "game/daily/DataCalendar.h"
+#include "game/shell/DataCalendar.h"
 
 #include <gtest/gtest.h>
 

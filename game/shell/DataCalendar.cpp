@@ -1,5 +1,5 @@
 // The challenge calendar record, its roll, and its store.
-#include "game/daily/DataCalendar.h"
+#include "game/shell/DataCalendar.h"
 
 #include <algorithm>
 #include <array>

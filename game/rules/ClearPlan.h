@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
 
 namespace board {
 

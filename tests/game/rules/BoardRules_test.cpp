@@ -1,5 +1,5 @@
 // Tests of the plain board rules: level lines, the free-tile rule, dealing and pair finding.
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
 
 #include <gtest/gtest.h>
 

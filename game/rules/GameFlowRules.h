@@ -1,12 +1,13 @@
-// Plain rules of the game flow and the controller: time text, stars, canvas match, login days.
+// Plain rules of the game flow shared by the board, the shell and the daily screens: time text,
+// stars, canvas match, login days, event values.
 #pragma once
 
 #include <array>
 #include <string>
 
-#include "game/board/Define.h"
+#include "game/rules/Define.h"
 
-namespace shell {
+namespace rules {
 
 // "mm : ss"; minutes stop at 59 from 3600 seconds on (3725 reads "59 : 05").
 std::string GetTimeFormat(int secondTime);
@@ -31,4 +32,4 @@ std::array<int, 7> DailyLoginStates(int n);
 // "Normal_" + level id or "Daily_" + daily challenge id: the value of the board's events.
 std::string LevelEventValue(Define::GameMode mode, int presentLevelId, int dailyChallengeId);
 
-}  // namespace shell
+}  // namespace rules
