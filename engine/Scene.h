@@ -37,6 +37,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     static Scene* Current();
+    // Whether the caller runs on the main thread: the thread that made the latest scene.
+    static bool IsMainThread();
 
     // Runs one frame (see the order above).
     void Tick();

@@ -30,6 +30,8 @@ public:
     const char* TypeName() const override { return "AdLogicManager"; }
 
 private:
+    engine::Routine InitAds(float delayInitAds, bool autoShowBanner);
+
     engine::GameObject* mCanvasGo = nullptr;
     bool mInited = false;
     bool mInitSkipNtf = false;
