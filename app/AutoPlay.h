@@ -32,6 +32,9 @@ struct LevelResult {
     int seconds = 0;
     bool shuffled = false;  // a shuffle was made in the winning game
     bool noMatch = false;   // the no-match offer opened while playing this level
+    // The adverts met on the way to this level's win, in order ("interstitial",
+    // "rewarded video watched", "rewarded video closed").
+    std::vector<std::string> ads;
 };
 
 // "level 12: 3 stars, time 01:05, shuffle no, no-match offer no"
@@ -52,6 +55,8 @@ public:
     std::function<void(const std::string&)> output;
     // Called once at the end: 0 when every level was won, 1 when play got stuck.
     std::function<void(int exitCode)> onFinished;
+    // Rewarded videos are watched to the end (true) or closed as soon as they can be (false).
+    bool watchVideos = true;
 
     // A player object at the scene's root, playing `levels` levels from the current one.
     static AutoPlay* Attach(int levels, std::uint64_t seed,
@@ -69,6 +74,9 @@ private:
     engine::Routine PlayPair();
     // One look at the screen and at most one action; false when nothing could be done.
     bool Act();
+    // The advert on screen, if any: noted once, then closed when a player would close it.
+    // True while an advert is up (nothing else is done then).
+    bool ActOnAd();
     bool TapButtonOf(engine::GameObject* button);
     void Emit(const std::string& line);
     // A level is starting (or restarting): the board is played once its deal has come in.
@@ -80,6 +88,10 @@ private:
     std::vector<autoplay::LevelResult> mResults;
     std::vector<std::array<UIMahjong*, 2>> mPlan;  // pairs left to take, next first
     bool mNoMatchThisLevel = false;
+    std::vector<std::string> mAdsThisLevel;
+    int mAdSeen = 0;        // which full-screen advert was last noted (0: none up)
+    double mAdSince = 0;    // when it came up
+    bool mClosedVideoForOffer = false;  // a video was closed for the open no-match offer
     bool mWaitingForDeal = true;
     double mWaitSince = 0;
     // The win dialog seen (and since when), recorded and left with Next.

@@ -102,6 +102,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return fail("option --autoplay needs a number of levels");
             if (!ParseInteger(v, o.autoplay) || o.autoplay < 1)
                 return fail("invalid --autoplay '" + v + "' (expected 1 or more levels)");
+        } else if (name == "--autoplay-videos") {
+            if (!value(v)) return fail("option --autoplay-videos needs watch or close");
+            if (v != "watch" && v != "close")
+                return fail("invalid --autoplay-videos '" + v + "' (expected watch or close)");
+            o.autoplayWatchVideos = v == "watch";
         } else if (name == "--time-scale") {
             if (!value(v)) return fail("option --time-scale needs a factor");
             if (!ParseNumber(v, o.timeScale) || o.timeScale < 0)
@@ -123,6 +128,8 @@ std::string Usage() {
            "  --data-dir DIR                  where saved records live\n"
            "  --seed N                        seed the game's random generator\n"
            "  --autoplay N                    play N normal levels, then exit\n"
+           "  --autoplay-videos watch|close   the automatic player watches rewarded videos to the\n"
+           "                                  end (default) or closes them at once\n"
            "  --time-scale X                  headless: game time runs X times faster (0: as fast "
            "as possible)\n"
            "  --help                          this text\n";

@@ -131,6 +131,24 @@ engine::Routine UIControl::DoStart() {
 
     if (DataStatistics* statistics = DataStatistics::Instance()) statistics->OpenApp();
     if (auto* sdk = Lumo::AdLogicManager::Instance()) sdk->Init(canvasAd);
+    // The board's tiles and buttons reach the screen's edges: a banner goes everywhere but there.
+    engine::Handle<UIControl> self(this);
+    if (auto* ads = Lumo::AdSdk::Instance())
+        ads->checkShowBannerCallback = [self] { return !self || !self->mBoardUp; };
+}
+
+void UIControl::Update() {
+    UIDialog* board = uiGame.Get();
+    const bool up = board != nullptr && board->gameObject()->activeInHierarchy();
+    if (up == mBoardUp) return;
+    mBoardUp = up;
+    Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
+    if (ads == nullptr || !ads->isAdInited()) return;
+    if (up) {
+        ads->HideBanner();
+    } else {
+        ads->ShowBanner();
+    }
 }
 
 void UIControl::OnLoadingComplete() {

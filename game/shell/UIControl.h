@@ -55,7 +55,9 @@ public:
 
     // --- Scene references ---
     engine::GameObject* canvas = nullptr;    // every on-demand dialog is created under it
-    engine::GameObject* canvasAd = nullptr;  // handed to the SDK for its own views
+    engine::GameObject* canvasAd = nullptr;
+    // The board screen was up at the last frame (no banner is shown over it).
+    bool boardUp() const { return mBoardUp; }  // handed to the SDK for its own views
     engine::ui::CanvasScaler* canvasScaler = nullptr;
     engine::Handle<UILoadingScene> uiLoadingScene;
     engine::Handle<UIHome> uiHome;
@@ -84,6 +86,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Keeps the banner off the board: hidden while the board screen is up, back when it leaves.
+    void Update() override;
     void OnDestroy() override;
 
     // --- Start-up and settings ---
@@ -175,4 +179,7 @@ private:
     bool mSkinIconsLoaded = false;
     bool mSkinsLoaded = false;
     bool mDailyRewardsLoaded = false;
+
+private:
+    bool mBoardUp = false;
 };

@@ -61,10 +61,14 @@ protected:
         control_ = go->AddComponent<UIControl>();
         control_->canvas = canvas_;
         control_->canvasAd = canvasAd_;
+        BeforeStartUp();
         go->SetActive(true);
         // The start-up without screens: it only counts the start and hands the SDK its canvas.
         host_.Step(20);
     }
+    // Runs just before the controller starts (a test double of a singleton goes in here, ahead of
+    // the start-up that would make the real one).
+    virtual void BeforeStartUp() {}
     void TearDown() override {
         engine::Platform::SetUrlOpener(nullptr);
         engine::Platform::SetSendToBackHook(nullptr);

@@ -29,6 +29,7 @@ public:
     bool ready = true;
     int requests = 0;
     Callback<bool> pending;
+    void Init(engine::GameObject*, Lumo::AdCreateAdItemCallback, bool) override {}
     bool IsVideoReady() override { return ready; }
     void ShowRewardedVideo(Callback<bool> done) override {
         ++requests;
@@ -51,10 +52,12 @@ struct EventLog : Lumo::AnalyticsAbstract {
 
 class UIControlTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
+    void BeforeStartUp() override {
         engine::GameObject* go = engine::GameObject::Create("Ads");
         ads = go->AddComponent<FakeAds>();
+    }
+    void SetUp() override {
+        ScreenTest::SetUp();
         ASSERT_EQ(Lumo::AdSdk::Instance(), ads);
         std::vector<std::unique_ptr<Lumo::AnalyticsAbstract>> services;
         services.push_back(std::make_unique<EventLog>(&events));
