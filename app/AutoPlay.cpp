@@ -80,14 +80,13 @@ UIGame* PlayableBoard() {
     return board;
 }
 
-bool StillTakeable(UIGame* board, const std::array<UIMahjong*, 2>& pair) {
-    for (UIMahjong* tile : pair) {
-        if (std::find(board->uiMjList.begin(), board->uiMjList.end(), tile) ==
-            board->uiMjList.end())
-            return false;
-        if (!tile->mCanMatch || tile->isMoving) return false;
+bool StillTakeable(UIGame* board, const std::array<int, 2>& pair) {
+    const board::Board& state = board->mState;
+    for (int id : pair) {
+        UIMahjong* tile = board->TileView(id);
+        if (tile == nullptr || !state.Free(id) || tile->isMoving) return false;
     }
-    return pair[0]->mSuit == pair[1]->mSuit;
+    return state.Face(pair[0]) == state.Face(pair[1]);
 }
 
 }  // namespace
@@ -161,21 +160,10 @@ engine::Routine AutoPlay::PlayPair() {
     UIGame* board = PlayableBoard();
     if (board == nullptr) co_return;
     if (mPlan.empty() || !StillTakeable(board, mPlan.front())) {
-        mPlan.clear();
-        std::vector<board::TilePos> positions;
-        std::vector<int> faces;
-        std::vector<UIMahjong*> tiles;
-        for (UIMahjong* tile : board->uiMjList) {
-            if (tile->isMoving) continue;
-            tiles.push_back(tile);
-            positions.push_back(tile->Position());
-            faces.push_back(tile->mSuit);
-        }
-        for (const auto& pair : board::PlanClear(positions, faces))
-            mPlan.push_back({tiles[pair[0]], tiles[pair[1]]});
+        mPlan = board->mState.PlanClear();
         if (mPlan.empty()) {
-            if (auto pair = board::BestLookingPair(positions, faces)) {
-                mPlan.push_back({tiles[(*pair)[0]], tiles[(*pair)[1]]});
+            if (auto pair = board->mState.BestLookingPair()) {
+                mPlan.push_back(*pair);
             } else if (board->mShuffleOn && board->mShuffleOn->activeInHierarchy() &&
                        TapButtonOf(board->mShuffleBtn)) {
                 // No free pair and no way on: what a player has left is the shuffle.
@@ -188,16 +176,16 @@ engine::Routine AutoPlay::PlayPair() {
             }
         }
     }
-    const std::array<UIMahjong*, 2> pair = mPlan.front();
+    const std::array<int, 2> pair = mPlan.front();
     mPlan.erase(mPlan.begin());
-    if (!engine::ui::TapObject(pair[0]->mImage)) {
+    if (!engine::ui::TapObject(board->TileView(pair[0])->mImage)) {
         mPlan.clear();
         co_await engine::Seconds{0.2f};
         co_return;
     }
     co_await engine::Seconds{Pause(tapPauseMin, tapPauseMax)};
     if (PlayableBoard() != board || !StillTakeable(board, pair) ||
-        !engine::ui::TapObject(pair[1]->mImage)) {
+        !engine::ui::TapObject(board->TileView(pair[1])->mImage)) {
         mPlan.clear();
         co_return;
     }

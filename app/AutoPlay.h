@@ -86,7 +86,7 @@ private:
 
     engine::Rng mRng{1};
     std::vector<autoplay::LevelResult> mResults;
-    std::vector<std::array<UIMahjong*, 2>> mPlan;  // pairs left to take, next first
+    std::vector<std::array<int, 2>> mPlan;  // pairs of tile ids left to take, next first
     bool mNoMatchThisLevel = false;
     std::vector<std::string> mAdsThisLevel;
     int mAdSeen = 0;        // which full-screen advert was last noted (0: none up)

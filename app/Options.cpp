@@ -92,6 +92,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--data-dir") {
             if (!value(v) || v.empty()) return fail("option --data-dir needs a folder");
             o.dataDir = v;
+        } else if (name == "--sdk-settings") {
+            if (!value(v) || v.empty()) return fail("option --sdk-settings needs a file");
+            o.sdkSettings = v;
         } else if (name == "--seed") {
             if (!value(v)) return fail("option --seed needs a number");
             std::uint64_t seed = 0;
@@ -126,6 +129,9 @@ std::string Usage() {
            "  --screenshot FILE [--after S]   run S seconds (default 1), write the frame as PNG, "
            "exit\n"
            "  --data-dir DIR                  where saved records live\n"
+           "  --sdk-settings FILE             SDK settings (JSON) over the shipped ones, such as "
+           "the\n"
+           "                                  remote configuration addresses\n"
            "  --seed N                        seed the game's random generator\n"
            "  --autoplay N                    play N normal levels, then exit\n"
            "  --autoplay-videos watch|close   the automatic player watches rewarded videos to the\n"

@@ -15,6 +15,7 @@ struct Options {
     std::string screenshotPath;    // empty: no screenshot
     double screenshotAfter = 1.0;  // seconds of game time before the screenshot is taken
     std::string dataDir;           // empty: the platform's default
+    std::string sdkSettings;       // a settings file over the SDK's shipped settings; empty: none
     std::optional<std::uint64_t> seed;
     int autoplay = 0;        // levels to play automatically; 0: a normal run
     bool autoplayWatchVideos = true;  // --autoplay-videos watch|close

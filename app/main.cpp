@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/sdl/RunLoop.h"
+#include "sdk/ads/LumoSdkSettings.h"
 
 namespace {
 engine::sdl::RunControl gControl;
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.dataDir.empty()) engine::Platform::SetDataDir(options.dataDir);
+    if (!options.sdkSettings.empty()) Lumo::LumoSdkSettings::SetOverrideFile(options.sdkSettings);
     engine::PlayerPrefs::OpenDefault();
     if (options.seed) engine::Random::Seed(*options.seed);
     std::signal(SIGINT, OnSignal);

@@ -10,6 +10,8 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/TestHost.h"
+#include "engine/Prefab.h"
+#include "game/GameScene.h"
 #include "game/rules/BoardRules.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
@@ -66,7 +68,8 @@ void BM_UIGameCheckMask(benchmark::State& state) {
     engine::SetLogToStderr(false);
     engine::PlayerPrefs::OpenInMemory();
     engine::TestHost host;
-    UIGame* game = UIGame::CreateScreen(nullptr);
+    game::RegisterGameComponents();
+    UIGame* game = engine::Prefab::Instantiate<UIGame>("Prefabs/UIGame");
     board::SeededRandom random(1);
     game->SetRandomSource(&random);
     game->CreatBoard(RowsOf(Pyramid()));

@@ -2,6 +2,7 @@
 #include "engine/Audio.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Platform.h"
 
@@ -27,35 +28,41 @@ std::unique_ptr<Audio> Audio::Install(std::unique_ptr<Audio> backEnd) {
     return backEnd;
 }
 
+void NullAudio::Record(Call call) {
+    if (calls_.size() >= kMaxCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<long>(kMaxCalls / 2));
+    calls_.push_back(std::move(call));
+}
+
 void NullAudio::PlayEffect(std::string_view name) {
-    calls_.push_back({Op::Effect, std::string(name)});
+    Record({Op::Effect, std::string(name)});
 }
 void NullAudio::PlayMusic(std::string_view name, bool loop) {
-    calls_.push_back({Op::PlayMusic, std::string(name), loop ? 1.0f : 0.0f});
+    Record({Op::PlayMusic, std::string(name), loop ? 1.0f : 0.0f});
     music_ = std::string(name);
     paused_ = false;
 }
 void NullAudio::PauseMusic() {
-    calls_.push_back({Op::PauseMusic, {}});
+    Record({Op::PauseMusic, {}});
     if (!music_.empty()) paused_ = true;
 }
 void NullAudio::ResumeMusic() {
-    calls_.push_back({Op::ResumeMusic, {}});
+    Record({Op::ResumeMusic, {}});
     paused_ = false;
 }
 void NullAudio::StopMusic() {
-    calls_.push_back({Op::StopMusic, {}});
+    Record({Op::StopMusic, {}});
     music_.clear();
     paused_ = false;
 }
 void NullAudio::SetEffectsVolume(float volume) {
-    calls_.push_back({Op::EffectsVolume, {}, std::clamp(volume, 0.0f, 1.0f)});
+    Record({Op::EffectsVolume, {}, std::clamp(volume, 0.0f, 1.0f)});
 }
 void NullAudio::SetMusicVolume(float volume) {
-    calls_.push_back({Op::MusicVolume, {}, std::clamp(volume, 0.0f, 1.0f)});
+    Record({Op::MusicVolume, {}, std::clamp(volume, 0.0f, 1.0f)});
 }
 void NullAudio::SetMuted(bool muted) {
-    calls_.push_back({Op::Mute, {}, muted ? 1.0f : 0.0f});
+    Record({Op::Mute, {}, muted ? 1.0f : 0.0f});
     muted_ = muted;
 }
 

@@ -2,7 +2,7 @@
 //
 // Effects and music are files under the streaming-assets folder's "Sound/" folder, named by file
 // name ("btn_click.mp3"). The current back end is process-wide: the window build installs the
-// SDL_mixer one; headless runs and tests keep the null one, which records every call.
+// SDL_mixer one; headless runs and tests keep the null one, which records the latest calls.
 #pragma once
 
 #include <memory>
@@ -45,9 +45,13 @@ public:
     static std::unique_ptr<Audio> Install(std::unique_ptr<Audio> backEnd);
 };
 
-// The back end of headless runs and tests: plays nothing, records every call in order.
+// The back end of headless runs and tests (and of a window whose audio device did not open):
+// plays nothing, records the latest calls in order. The record is bounded, so a long run does
+// not grow: past kMaxCalls the oldest half is forgotten.
 class NullAudio final : public Audio {
 public:
+    static constexpr size_t kMaxCalls = 2048;
+
     enum class Op {
         Effect,
         PlayMusic,
@@ -77,12 +81,13 @@ public:
     bool Muted() const override { return muted_; }
 
     const std::vector<Call>& Calls() const { return calls_; }
-    // The effect names played so far, in order.
+    // The effect names of the recorded calls, in order.
     std::vector<std::string> Effects() const;
     const std::string& CurrentMusic() const { return music_; }
     void ClearCalls() { calls_.clear(); }
 
 private:
+    void Record(Call call);
     std::vector<Call> calls_;
     std::string music_;
     bool paused_ = false;

@@ -17,6 +17,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    GameObject::BumpStructureRevision();
     GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy()) return;
     Scene* scene = go->scene();

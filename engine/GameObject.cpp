@@ -81,6 +81,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    BumpStructureRevision();
     if (auto* b = dynamic_cast<Behaviour*>(raw); b && activeInHierarchy_) {
         b->awoken_ = true;
         b->Awake();
@@ -107,6 +108,7 @@ void GameObject::RemoveComponentNow(Component* c) {
     // Hooks may have changed the list; find it again.
     it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
+    BumpStructureRevision();
 }
 
 void GameObject::SetParent(GameObject* newParent) {
@@ -125,6 +127,7 @@ void GameObject::SetParent(GameObject* newParent) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    BumpStructureRevision();
     auto& to = parent_ ? parent_->children_ : scene_->roots_;
     to.push_back(std::move(self));
     UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);

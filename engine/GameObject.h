@@ -1,6 +1,7 @@
 // Scene objects: a named node with a rectangle transform, children in sibling order and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,11 @@ public:
     // Hierarchy.
     GameObject* parent() const { return parent_; }
     void SetParent(GameObject* newParent);
+    // A counter that moves whenever any object's parent, components or a behaviour's enabled
+    // flag change anywhere: answers derived from the hierarchy (the canvas groups above a
+    // button) may be cached against it.
+    static uint64_t StructureRevision() { return structureRevision_; }
+    static void BumpStructureRevision() { ++structureRevision_; }
     size_t ChildCount() const { return children_.size(); }
     GameObject* Child(size_t index) const { return children_[index].get(); }
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
@@ -142,6 +148,7 @@ private:
 
     Scene* scene_;
     std::string name_;
+    static inline uint64_t structureRevision_ = 1;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;

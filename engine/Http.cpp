@@ -42,7 +42,8 @@ void HttpRequest::Publish() const {
         status_ = staged_.status;
         done_ = true;
         // Logged here, on the main thread, so that log sinks never run on a worker.
-        if (!error_.empty()) LogWarning("Http: GET " + ForLog(url_) + " failed: " + error_);
+        if (!error_.empty())
+            LogWarning("Http: " + method_ + " " + ForLog(url_) + " failed: " + error_);
     });
 }
 
@@ -146,7 +147,8 @@ struct HttpWorker {
 
     void Submit(HttpRequestPtr req) {
         std::string scheme = SchemeOf(req->url_);
-        if (scheme != "http" && scheme != "https" && scheme != "file") {
+        const bool post = req->method_ == "POST";
+        if (scheme != "http" && scheme != "https" && (post || scheme != "file")) {
             Reject(req, "unsupported URL scheme");
             return;
         }
@@ -285,8 +287,22 @@ struct HttpWorker {
         curl_easy_setopt(curl, CURLOPT_URL, req.url_.c_str());
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+        const bool post = req.method_ == "POST";
+        curl_slist* headers = nullptr;
+        if (post) {
+            curl_easy_setopt(curl, CURLOPT_POST, 1L);
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, req.body_.data());
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(req.body_.size()));
+            const std::string type = "Content-Type: " + req.contentType_;
+            headers = curl_slist_append(headers, type.c_str());
+            // No "Expect: 100-continue" round trip for larger bodies.
+            headers = curl_slist_append(headers, "Expect:");
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        } else {
+            curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+        }
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms(req.options_.connectTimeoutSeconds));
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms(req.options_.timeoutSeconds));
@@ -302,6 +318,7 @@ struct HttpWorker {
         CURLcode code = curl_easy_perform(curl);
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
         curl_easy_cleanup(curl);
+        curl_slist_free_all(headers);
 
         if (code == CURLE_ABORTED_BY_CALLBACK) {
             r.error = "cancelled";
@@ -344,6 +361,20 @@ HttpRequestPtr Http::GetFile(std::string url, std::string path, HttpOptions opti
         return req;
     }
     return Start(std::move(url), std::move(path), options, std::move(onDone));
+}
+
+HttpRequestPtr Http::Post(std::string url, std::string body, std::string contentType,
+                          HttpOptions options, Completion onDone) {
+    auto req = std::make_shared<HttpRequest>(std::move(url), std::string(), options);
+    req->method_ = "POST";
+    req->body_ = std::move(body);
+    // Header injection through the type is refused: one line, no control characters.
+    for (char& c : contentType)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    req->contentType_ = contentType.empty() ? "application/octet-stream" : std::move(contentType);
+    req->onDone_ = std::move(onDone);
+    HttpWorker::Get().Submit(req);
+    return req;
 }
 
 int Http::Pump() {

@@ -1,4 +1,5 @@
-// HTTP GET of text or of a file on worker threads, with completions delivered on the main thread.
+// HTTP GET of text or of a file, and POST of a body, on worker threads, with completions delivered
+// on the main thread.
 //
 //   auto req = engine::Http::Get("https://example.org/conf.json");
 //   engine::WaitUntil done{[req] { return req->Done(); }};
@@ -9,7 +10,8 @@
 // captures a shared_ptr twice, so `co_await engine::WaitUntil{[req] {...}}` crashes.)
 //
 // Accepted schemes: http, https and file ("file://" + an absolute path, read from disk as is).
-// Anything else completes at once with an error. Redirects are followed only to http and https.
+// Anything else completes at once with an error. Redirects are followed only to http and https,
+// and never for a POST (a redirected POST would silently turn into a GET).
 #pragma once
 
 #include <atomic>
@@ -33,6 +35,8 @@ struct HttpOptions {
 class HttpRequest {
 public:
     const std::string& Url() const { return url_; }
+    // "GET" or "POST".
+    const std::string& Method() const { return method_; }
     // Finished (successfully or not). Main thread only.
     bool Done() const;
     // Finished with a 2xx status (file reads report 200) and, for a file download, the file
@@ -63,6 +67,8 @@ private:
     void Publish() const;
 
     std::string url_, filePath_;
+    std::string method_ = "GET";
+    std::string body_, contentType_;  // POST only
     HttpOptions options_;
     std::function<void(HttpRequest&)> onDone_;
     std::atomic<bool> finished_{false};  // set by the worker after staged_ is complete
@@ -86,6 +92,10 @@ public:
     // a complete 2xx response, so a failed download leaves an existing file untouched.
     static HttpRequestPtr GetFile(std::string url, std::string path, HttpOptions options = {},
                                   Completion onDone = {});
+    // POST of body (sent as is, with the given Content-Type) to an http or https address; the
+    // response body goes to Text(). A file:// address is refused.
+    static HttpRequestPtr Post(std::string url, std::string body, std::string contentType,
+                               HttpOptions options = {}, Completion onDone = {});
 
     // Main thread: publishes every finished request and runs its completion, in finishing order.
     // Returns how many were delivered. Done() works without it; completions need it.

@@ -6,6 +6,13 @@
 
 namespace engine {
 
+// a + b held at the 32-bit limits instead of wrapping: counters and wallets saturate.
+constexpr int32_t SaturatingAdd(int32_t a, int64_t b) {
+    const int64_t sum = int64_t{a} + (b > INT32_MAX ? INT64_C(1) << 40
+                                      : b < INT32_MIN ? -(INT64_C(1) << 40) : b);
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+}
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;

@@ -830,9 +830,9 @@ bool CopyComponent(const Component& c, GameObject& dst, const ObjectMap& map) {
     } else if (auto* s = Exactly<CanvasGroup>(c)) {
         auto* d = dst.AddComponent<CanvasGroup>();
         d->alpha = s->alpha;
-        d->interactable = s->interactable;
+        d->SetInteractable(s->interactable());
         d->blocksRaycasts = s->blocksRaycasts;
-        d->ignoreParentGroups = s->ignoreParentGroups;
+        d->SetIgnoreParentGroups(s->ignoreParentGroups());
     } else if (Exactly<RectMask>(c)) {
         dst.AddComponent<RectMask>();
     } else if (auto* s = Exactly<LayoutElement>(c)) {

@@ -69,6 +69,9 @@ public:
     // system of something drawn over the game (a full-screen ad) owns the key while it is up.
     // Returns whether a key was waiting.
     bool TakeBackKey() { return std::exchange(backKeyQueued_, false); }
+    // The undo shortcut went down (Ctrl+Z, or Cmd+Z): seen as UndoKeyDown() during the next frame.
+    void PressUndoKey() { undoKeyQueued_ = true; }
+    bool UndoKeyDown() const { return undoKeyDown_; }
     // Quitting: set before the scene tears down, so singletons stop creating themselves.
     bool quitting = false;
 
@@ -132,6 +135,8 @@ private:
     bool paused_ = false;
     bool backKeyQueued_ = false;
     bool backKeyDown_ = false;
+    bool undoKeyQueued_ = false;
+    bool undoKeyDown_ = false;
     bool clearing_ = false;
     unsigned long long waitSerial_ = 0;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
+#include "game/daily/UIDailyChallenge.h"
 #include "game/daily/UITipDailyLogin.h"
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataTheme.h"
@@ -26,18 +27,6 @@ namespace {
 // The board reads the controller's state and skins, and plays and reports through the shell.
 void WireBoard() {
     BoardHooks& hooks = GetBoardHooks();
-    hooks.gameMode = [] {
-        return UIControl::gUIControl ? UIControl::gUIControl->gameMode : Define::GameMode::normal;
-    };
-    hooks.presentLevelId = [] {
-        return UIControl::gUIControl ? UIControl::gUIControl->mPresentLevelId : 0;
-    };
-    hooks.dailyChallengeId = [] {
-        return UIControl::gUIControl ? UIControl::gUIControl->mDailyChallengeId : 1;
-    };
-    hooks.showNoMatch = [] {
-        if (UIControl::gUIControl) UIControl::gUIControl->ShowNoMatch();
-    };
     hooks.currentSkin = []() -> const std::vector<engine::Sprite>* {
         UIControl* control = UIControl::gUIControl;
         if (control == nullptr) return nullptr;
@@ -56,9 +45,6 @@ void WireBoard() {
     hooks.playSound = [](const std::string& file) {
         if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->PlaySound(file);
     };
-    hooks.onEvent = [](const std::string& event, const std::string& value) {
-        if (auto* analytics = Lumo::AnalyticsManager::Instance()) analytics->OnEvent(event, value);
-    };
 }
 
 engine::Routine LoadLevelTables() {
@@ -73,6 +59,7 @@ void RegisterGameComponents() {
     RegisterShellComponents();
     RegisterNormalModeComponents();
     RegisterDailyLoginComponents();
+    RegisterDailyChallengeComponents();
     RegisterBoardComponents();
 }
 

@@ -27,6 +27,7 @@ struct WindowInput {
         FingerMove,  // position as a 0..1 fraction of the window
         FingerCancel,
         BackKey,
+        UndoKey,  // Ctrl+Z (Cmd+Z)
         Hidden,
         Shown,  // minimised or hidden / restored or shown
         FocusLost,
@@ -54,6 +55,13 @@ public:
     // Polls every pending SDL event into Handle; false once a Quit was seen. Resized events
     // are reported through resized.
     bool PollSdl(Scene& scene, bool& resized);
+    // True once after any window event (exposed, resized, shown, restored...) since the last
+    // call: the window's contents must be drawn again even when the scene did not change.
+    bool TakeWindowEvent() {
+        const bool seen = windowEvent_;
+        windowEvent_ = false;
+        return seen;
+    }
 
     // Units one mouse-wheel step scrolls.
     float wheelStep = 60;
@@ -66,6 +74,7 @@ private:
     Vec2 points_{540, 960}, pixels_{540, 960};
     Vec2 lastMouse_;
     bool mouseDown_ = false;
+    bool windowEvent_ = false;
     bool musicHeldByPause_ = false;  // music this router paused when the window was hidden
     std::map<std::int64_t, int> fingers_;  // touch id -> pointer id (1 and up; the mouse is 0)
 };

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -61,6 +63,43 @@ struct Installed {
         if (audioInstalled) Audio::Install(std::move(previousAudio));
         if (sendToBack) Platform::SetSendToBackHook({});
     }
+};
+
+// With JL_FRAME_STATS set, one line a second: frames presented, logic ticks, and the longest
+// and mean time of a presented frame (tick, draw list and drawing).
+class FrameStats {
+public:
+    explicit FrameStats(bool on) : on_(on), since_(SteadyClock::now()) {}
+    void Presented(SteadyClock::duration took) {
+        if (!on_) return;
+        ++presented_;
+        const double ms = std::chrono::duration<double, std::milli>(took).count();
+        presentedMs_ += ms;
+        worstMs_ = std::max(worstMs_, ms);
+    }
+    void Ticked(SteadyClock::duration took) {
+        if (!on_) return;
+        ++ticks_;
+        tickMs_ += std::chrono::duration<double, std::milli>(took).count();
+        const auto now = SteadyClock::now();
+        if (now - since_ < std::chrono::seconds(1)) return;
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "Frames: %d presented, %d ticks; presented frame %.2f ms mean, %.2f ms "
+                      "worst; tick %.3f ms mean",
+                      presented_, ticks_, presented_ ? presentedMs_ / presented_ : 0.0, worstMs_,
+                      ticks_ ? tickMs_ / ticks_ : 0.0);
+        Log(line);
+        presented_ = ticks_ = 0;
+        presentedMs_ = worstMs_ = tickMs_ = 0;
+        since_ = now;
+    }
+
+private:
+    bool on_;
+    SteadyClock::time_point since_;
+    int presented_ = 0, ticks_ = 0;
+    double presentedMs_ = 0, worstMs_ = 0, tickMs_ = 0;
 };
 
 }  // namespace
@@ -131,6 +170,11 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         auto next = SteadyClock::now();
         long long frames = 0;
         bool running = true;
+        // A frame is presented only when what it shows differs from the last one presented (or
+        // the window asks to be drawn again): a still screen costs its logic ticks, no drawing.
+        bool presentedAny = false;
+        std::uint64_t shownSignature = 0;
+        FrameStats stats(EnvSet("JL_FRAME_STATS"));
         while (running && !control.quitRequested()) {
             bool resized = false;
             running = input.PollSdl(scene, resized);
@@ -138,32 +182,55 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
             // In the background the application is paused: no frames run until it returns.
             const bool paused = scene.applicationPaused();
             if (!paused) {
+                const auto tickStart = SteadyClock::now();
                 scene.Tick();
                 ++frames;
                 ui::BuildDrawList(scene, cmds);
-                ui::ScreenMapping mapping = ui::CurrentScreenMapping();
-                mapping.pixelSize = {static_cast<float>(pixelW), static_cast<float>(pixelH)};
-                renderer.Draw(cmds, mapping);
-                if (!config.screenshotPath.empty() && scene.time() >= config.screenshotAfter) {
-                    std::vector<std::uint8_t> pixels(static_cast<size_t>(pixelW) * pixelH * 4);
-                    bool ok = SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888,
-                                                   pixels.data(), pixelW * 4) == 0 &&
-                              SavePixelsPng(config.screenshotPath, pixelW, pixelH, pixels.data());
-                    if (ok) Log("Screenshot: wrote " + config.screenshotPath);
-                    exitCode = ok ? 0 : 1;
-                    break;
+                const std::uint64_t signature = ui::DrawListSignature(cmds);
+                const bool screenshotDue =
+                    !config.screenshotPath.empty() && scene.time() >= config.screenshotAfter;
+                const bool windowEvent = input.TakeWindowEvent() || resized;
+                if (!presentedAny || signature != shownSignature || windowEvent || screenshotDue) {
+                    ui::ScreenMapping mapping = ui::CurrentScreenMapping();
+                    mapping.pixelSize = {static_cast<float>(pixelW), static_cast<float>(pixelH)};
+                    renderer.Draw(cmds, mapping);
+                    if (screenshotDue) {
+                        std::vector<std::uint8_t> pixels(static_cast<size_t>(pixelW) * pixelH * 4);
+                        bool ok = SDL_RenderReadPixels(sdlRenderer, nullptr,
+                                                       SDL_PIXELFORMAT_ABGR8888, pixels.data(),
+                                                       pixelW * 4) == 0 &&
+                                  SavePixelsPng(config.screenshotPath, pixelW, pixelH,
+                                                pixels.data());
+                        if (ok) Log("Screenshot: wrote " + config.screenshotPath);
+                        exitCode = ok ? 0 : 1;
+                        break;
+                    }
+                    SDL_RenderPresent(sdlRenderer);
+                    if (!presentedAny) Log("Window: first frame presented");
+                    presentedAny = true;
+                    shownSignature = signature;
+                    stats.Presented(SteadyClock::now() - tickStart);
                 }
-                SDL_RenderPresent(sdlRenderer);
+                stats.Ticked(SteadyClock::now() - tickStart);
             }
             if (config.maxFrames > 0 && frames >= config.maxFrames) break;
 
-            // Paced by sleeping; in the background the events are looked at ten times a second.
+            // Paced to the next tick; until then the loop sleeps in the event queue, so input
+            // and window events are taken at once. In the background it looks ten times a second.
             double seconds = paused ? 0.1 : FrameSeconds(scene);
             next += std::chrono::duration_cast<SteadyClock::duration>(
                 std::chrono::duration<double>(seconds));
             auto now = SteadyClock::now();
             if (next < now - std::chrono::milliseconds(100)) next = now;  // fell behind: resync
-            std::this_thread::sleep_until(next);
+            while (running && !control.quitRequested() && (now = SteadyClock::now()) < next) {
+                const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    next - now + std::chrono::microseconds(999));
+                if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count())) == 1) {
+                    bool resizedMeanwhile = false;
+                    running = input.PollSdl(scene, resizedMeanwhile);
+                    if (resizedMeanwhile) measure();
+                }
+            }
         }
         if (control.quitRequested()) exitCode = control.exitCode();
         scene.quitting = true;

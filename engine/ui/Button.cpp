@@ -11,7 +11,13 @@ namespace engine::ui {
 // --- Selectable ---
 
 bool Selectable::IsInteractable() const {
-    return interactable && GroupsAllowInteraction(gameObject());
+    if (!interactable) return false;
+    const uint64_t revision = GameObject::StructureRevision();
+    if (groupsRevision_ != revision) {
+        groupsAllow_ = GroupsAllowInteraction(gameObject());
+        groupsRevision_ = revision;
+    }
+    return groupsAllow_;
 }
 
 void Selectable::Awake() {

@@ -45,6 +45,9 @@ private:
     bool scaled_ = false;
     Vec2 restScale_{1, 1};
     int lastState_ = -1;
+    // What the canvas groups above allowed, as of this structure revision (0: not yet asked).
+    mutable uint64_t groupsRevision_ = 0;
+    mutable bool groupsAllow_ = true;
 };
 
 class Button : public Selectable, public IPointerClickHandler {

@@ -51,9 +51,24 @@ void CanvasScaler::BindFields(FieldBinder& binder) {
 
 void CanvasGroup::BindFields(FieldBinder& binder) {
     binder.Bind("alpha", alpha);
+    bool interactable = interactable_, ignore = ignoreParentGroups_;
     binder.Bind("interactable", interactable);
     binder.Bind("blocksRaycasts", blocksRaycasts);
-    binder.Bind("ignoreParentGroups", ignoreParentGroups);
+    binder.Bind("ignoreParentGroups", ignore);
+    SetInteractable(interactable);
+    SetIgnoreParentGroups(ignore);
+}
+
+void CanvasGroup::SetInteractable(bool on) {
+    if (interactable_ == on) return;
+    interactable_ = on;
+    GameObject::BumpStructureRevision();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool on) {
+    if (ignoreParentGroups_ == on) return;
+    ignoreParentGroups_ = on;
+    GameObject::BumpStructureRevision();
 }
 
 bool GroupsAllowInteraction(const GameObject* go) {
@@ -62,8 +77,8 @@ bool GroupsAllowInteraction(const GameObject* go) {
             if (KindOf(c.get()) != UiKind::Group) continue;
             auto* g = static_cast<CanvasGroup*>(c.get());
             if (!g->enabled()) continue;
-            if (!g->interactable) return false;
-            if (g->ignoreParentGroups) return true;
+            if (!g->interactable()) return false;
+            if (g->ignoreParentGroups()) return true;
         }
     }
     return true;

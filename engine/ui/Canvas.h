@@ -46,16 +46,25 @@ private:
 // Applies to its object and everything beneath: alpha multiplies into the drawn colours,
 // interactable false makes the selectables beneath non-interactable, blocksRaycasts false lets
 // pointer ray casts pass through the subtree.
+// interactable and ignoreParentGroups are set through setters, because the answers of
+// GroupsAllowInteraction are cached until the hierarchy or a group changes.
 class CanvasGroup : public Behaviour {
 public:
     float alpha = 1;
-    bool interactable = true;
     bool blocksRaycasts = true;
+
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool on);
     // When set, groups above this one do not apply to its subtree.
-    bool ignoreParentGroups = false;
+    bool ignoreParentGroups() const { return ignoreParentGroups_; }
+    void SetIgnoreParentGroups(bool on);
 
     const char* TypeName() const override { return "CanvasGroup"; }
     void BindFields(FieldBinder& binder) override;
+
+private:
+    bool interactable_ = true;
+    bool ignoreParentGroups_ = false;
 };
 
 // Clips the drawing of its children (not of its own graphic) to its rectangle, and makes ray casts
@@ -66,7 +75,8 @@ public:
     const char* TypeName() const override { return "RectMask"; }
 };
 
-// Whether selectables on go are interactable as far as the canvas groups above allow.
+// Whether selectables on go are interactable as far as the canvas groups above allow. Walks the
+// ancestors; Selectable keeps the answer until GameObject::StructureRevision() moves.
 bool GroupsAllowInteraction(const GameObject* go);
 
 }  // namespace engine::ui

@@ -2,12 +2,14 @@
 #include "engine/ui/DrawList.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Frame.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Kinds.h"
+#include "engine/ui/Text.h"
 
 namespace engine::ui {
 namespace {
@@ -28,7 +30,7 @@ void Walk(GameObject& go, const Frame& parent, float alpha, bool clipped, Rect c
                 break;
             case UiKind::Group:
                 if (auto* group = static_cast<CanvasGroup*>(comp); group->enabled())
-                    alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+                    alpha = group->ignoreParentGroups() ? group->alpha : alpha * group->alpha;
                 break;
             case UiKind::Mask:
                 mask = mask || static_cast<RectMask*>(comp)->enabled();
@@ -81,7 +83,7 @@ void BuildDrawList(GameObject& root, std::vector<DrawCmd>& out) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         f = ChildFrame(f, **it);
         if (auto* g = (*it)->GetComponent<CanvasGroup>(); g && g->enabled())
-            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+            alpha = g->ignoreParentGroups() ? g->alpha : alpha * g->alpha;
         if (auto* m = (*it)->GetComponent<RectMask>(); m && m->enabled()) {
             Rect r = TransformedBounds(f.world, f.LocalRect());
             clip = clipped ? Intersect(clip, r) : r;
@@ -89,6 +91,79 @@ void BuildDrawList(GameObject& root, std::vector<DrawCmd>& out) {
         }
     }
     Walk(root, f, alpha, clipped, clip, out);
+}
+
+namespace {
+
+// A fast 64-bit mix over whole words of plain values and strings (not for security: it only
+// has to tell two frames apart).
+struct Fingerprint {
+    uint64_t h = 0x9e3779b97f4a7c15ull;
+    void Word(uint64_t w) {
+        h ^= w + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 0xff51afd7ed558ccdull;
+    }
+    void Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; size >= 8; size -= 8, p += 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            Word(w);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, p, size);
+        Word(tail ^ (uint64_t{size} << 56));
+    }
+    void Add(float a, float b) {
+        uint32_t x, y;
+        std::memcpy(&x, &a, 4);
+        std::memcpy(&y, &b, 4);
+        Word((uint64_t{x} << 32) | y);
+    }
+    void Add(uint64_t w) { Word(w); }
+    void Add(const void* p) { Word(reinterpret_cast<uintptr_t>(p)); }
+    void Add(const std::string& text) { Bytes(text.data(), text.size()); }
+    void Add(const Color& c) {
+        Add(c.r, c.g);
+        Add(c.b, c.a);
+    }
+    void Add(const Rect& r) {
+        Add(r.x, r.y);
+        Add(r.width, r.height);
+    }
+};
+
+}  // namespace
+
+uint64_t DrawListSignature(const std::vector<DrawCmd>& cmds) {
+    Fingerprint f;
+    f.Add(uint64_t{cmds.size()});
+    for (const DrawCmd& c : cmds) {
+        f.Add(uint64_t{static_cast<uint8_t>(c.kind)} | uint64_t{c.sliced} << 8 |
+              uint64_t{c.fillCenter} << 16 | uint64_t{c.clipped} << 24);
+        for (const Vec2& v : c.corners) f.Add(v.x, v.y);
+        f.Add(c.color);
+        // Sprites and textures are immutable, so their address names their pixels.
+        f.Add(c.sprite);
+        f.Add(c.texture);
+        f.Add(c.src);
+        if (c.sliced) {
+            f.Add(c.border[0], c.border[1]);
+            f.Add(c.border[2], c.border[3]);
+        }
+        if (c.clipped) f.Add(c.clip);
+        if (c.text) {
+            f.Add(c.local);
+            f.Add(c.text->fontKey);
+            f.Add(c.text->fontSize, c.text->lineHeight);
+            for (const PlacedRun& run : c.text->runs) {
+                f.Add(run.text);
+                f.Add(run.color);
+                f.Add(run.pos.x, run.pos.y);
+            }
+        }
+    }
+    return f.h;
 }
 
 int SliceQuads(const DrawCmd& cmd, std::array<SliceQuad, 9>& out) {

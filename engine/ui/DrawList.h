@@ -74,6 +74,11 @@ void BuildDrawList(Scene& scene, std::vector<DrawCmd>& out);
 // The same for one subtree, as if `root` were drawn where it stands in the scene.
 void BuildDrawList(GameObject& root, std::vector<DrawCmd>& out);
 
+// A fingerprint of everything a draw list shows (quads, colours, pictures, clips and the laid-out
+// text): two lists with the same signature draw the same frame, so the window presents a frame
+// only when the signature changes.
+uint64_t DrawListSignature(const std::vector<DrawCmd>& cmds);
+
 // Window pixels <-> scene-root units, as set by the canvas scaler.
 struct ScreenMapping {
     Vec2 pixelSize{720, 1280};

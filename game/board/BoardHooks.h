@@ -1,9 +1,10 @@
-// What the board needs from the rest of the game, reached through replaceable functions.
+// How the board draws and sounds, reached through replaceable functions (the game's mode, level,
+// dialogs and reports come from the screen's host instead: IBoardHost).
 //
 // Drawing hooks, when unset, fall back to the engine widgets on the objects (Image, Button,
 // Toggle, Text, AnimationPlayer); when set they replace that step (tests record through them).
-// The game controller sets the skin, sound and game-state hooks at start-up; every hook may be
-// left unset, and the board then goes on with the documented default.
+// The game sets the skin and sound hooks at start-up; every hook may be left unset, and the
+// board then goes on with the documented default.
 #pragma once
 
 #include <functional>
@@ -49,14 +50,6 @@ struct BoardHooks {
     std::function<void(engine::GameObject* toggle, bool on)> setToggle;
     // Makes changes of a switch widget call onChange.
     std::function<void(engine::GameObject* toggle, std::function<void(bool)> onChange)> bindToggle;
-    // Reports an analytics event with its value ("DoShuffle", "Normal_12").
-    std::function<void(const std::string& event, const std::string& value)> onEvent;
-
-    // The game controller's state and openers (unset: a normal game of level id 0).
-    std::function<Define::GameMode()> gameMode;
-    std::function<int()> presentLevelId;    // 0-based normal level id
-    std::function<int()> dailyChallengeId;  // 1-based line of the daily file
-    std::function<void()> showNoMatch;      // opens the no-match offer
 };
 
 // The hooks the board uses; the game and tests set them.

@@ -6,9 +6,12 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
+#include "game/rules/GameFlowRules.h"
+#include "sdk/views/CurrentTopDialog.h"
 
 UIGame* UIGame::Instance = nullptr;
 
@@ -30,11 +33,6 @@ void ReparentKeepingScreen(engine::GameObject* obj, engine::GameObject* parent) 
         obj->rect().localScale = {before.a / parentWorld.a, before.d / parentWorld.d};
     }
     obj->SetWorldPosition(world);
-}
-
-void Erase(std::vector<UIMahjong*>& list, const UIMahjong* tile) {
-    auto it = std::find(list.begin(), list.end(), tile);
-    if (it != list.end()) list.erase(it);
 }
 
 }  // namespace
@@ -78,22 +76,54 @@ std::vector<board::TilePos>& UIGame::PositionsOf(const std::vector<UIMahjong*>& 
 }
 
 Define::GameMode UIGame::CurrentGameMode() const {
-    auto& hooks = GetBoardHooks();
-    return hooks.gameMode ? hooks.gameMode() : Define::GameMode::normal;
+    return mHost != nullptr ? mHost->BoardGameMode() : Define::GameMode::normal;
+}
+
+int UIGame::PresentLevelId() const {
+    return mHost != nullptr ? mHost->BoardLevelId() : 0;
+}
+
+int UIGame::DailyChallengeId() const {
+    return mHost != nullptr ? mHost->BoardDailyChallengeId() : 1;
 }
 
 std::string UIGame::EventValue() const {
-    auto& hooks = GetBoardHooks();
-    if (CurrentGameMode() == Define::GameMode::daily) {
-        return "Daily_" + std::to_string(hooks.dailyChallengeId ? hooks.dailyChallengeId() : 1);
+    return rules::LevelEventValue(CurrentGameMode(), PresentLevelId(), DailyChallengeId());
+}
+
+void UIGame::Report(const std::string& event) {
+    if (mHost != nullptr) mHost->ReportEvent(event, EventValue());
+}
+
+UIMahjong* UIGame::TileView(int id) const {
+    return id >= 0 && id < static_cast<int>(mTileViews.size()) ? mTileViews[id] : nullptr;
+}
+
+void UIGame::SyncLists() {
+    uiMjList.clear();
+    for (int id : mState.OnBoardIds()) {
+        if (UIMahjong* tile = TileView(id)) uiMjList.push_back(tile);
     }
-    return "Normal_" + std::to_string(hooks.presentLevelId ? hooks.presentLevelId() : 0);
+    mjPairList.clear();
+    for (const auto& pair : mState.Removed()) mjPairList.push_back({TileView(pair[0]), TileView(pair[1])});
+    if (UIMahjong* selected = TileView(mState.Selected())) mjPairList.push_back({selected});
+}
+
+void UIGame::SetFaces(const std::vector<int>& faces) {
+    for (size_t i = 0; i < faces.size() && i < uiMjList.size(); ++i) {
+        mState.SetFace(uiMjList[i]->mId, board::WrapFace(faces[i], boardview::FaceCount()));
+        uiMjList[i]->SetMjSuit(mState.Face(uiMjList[i]->mId));
+    }
+    CheckMask(uiMjList);
 }
 
 // --- Construction and dealing ---
 
 void UIGame::CreatBoard(const board::LevelRows& mjlist) {
     const std::vector<board::TilePos> positions = board::LayoutTiles(mjlist);
+    mState = board::Board(positions);
+    mTileViews.clear();
+    uiMjList.clear();
     size_t next = 0;
     int highestLayer = -1;
     for (int layer = 0; layer < board::kLayerCount; ++layer) {
@@ -103,18 +133,14 @@ void UIGame::CreatBoard(const board::LevelRows& mjlist) {
             UIMahjong* tile = UIMahjong::Create(mLayer[layer]);
             tile->SetData(mLayer[layer], p.layer, p.row, p.column,
                           [this](UIMahjong* mj) { MjOnclick(mj); });
+            tile->mId = static_cast<int>(next);
             tile->ShowPosition();
             uiMjList.push_back(tile);
+            mTileViews.push_back(tile);
         }
         if (uiMjList.size() == layerStart) continue;
         highestLayer = layer;
-        // Draw order within the layer: ascending row - column, so tiles lower on screen and
-        // further left are drawn over their neighbours above and to the right.
-        std::vector<UIMahjong*> sorted(uiMjList.begin() + static_cast<long>(layerStart),
-                                       uiMjList.end());
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](UIMahjong* a, UIMahjong* b) { return a->CompareTo(*b) < 0; });
-        for (UIMahjong* tile : sorted) tile->gameObject()->SetAsFirstSibling();
+        SortLayer(layer);
     }
     // Counted up to the highest layer in use, so that a layout with an empty middle layer
     // still shows (and hides) every layer that holds tiles.
@@ -124,9 +150,23 @@ void UIGame::CreatBoard(const board::LevelRows& mjlist) {
     CheckMask(uiMjList);
 }
 
+void UIGame::SortLayer(int layer) {
+    std::vector<UIMahjong*> sorted;
+    for (UIMahjong* tile : uiMjList) {
+        if (tile->mLayer == layer && !tile->isMoving) sorted.push_back(tile);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](UIMahjong* a, UIMahjong* b) { return a->CompareTo(*b) < 0; });
+    for (UIMahjong* tile : sorted) tile->gameObject()->SetAsFirstSibling();
+}
+
 void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suits) {
+    std::vector<int> ids;
+    for (const UIMahjong* tile : mjlist) ids.push_back(tile->mId);
+    // Nothing to deal is not "every tile": an empty list deals nothing.
     const board::DealResult result =
-        board::DealFaces(PositionsOf(mjlist), suits, redealTimes, Random());
+        ids.empty() ? board::DealResult{{}, {}, -1, {board::DealAttempt{}}, false}
+                    : mState.Deal(ids, suits, redealTimes, Random(), boardview::FaceCount());
     for (size_t a = 0; a < result.attempts.size(); ++a) {
         if (!result.attempts[a].deadEnd) continue;
         engine::Log("Dead Way!!!");
@@ -134,13 +174,14 @@ void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suit
         engine::Log(last && result.restartGame ? "ReStartGame!" : "ReDealMahjong!");
     }
     for (size_t i = 0; i < mjlist.size(); ++i) {
-        if (result.faces[i] >= 0) mjlist[i]->SetMjSuit(result.faces[i]);
+        if (result.faces[i] >= 0) mjlist[i]->SetMjSuit(mState.Face(ids[i]));
     }
     if (result.oddTile >= 0) {
         UIMahjong* odd = mjlist[result.oddTile];
-        Erase(uiMjList, odd);
+        mTileViews[odd->mId] = nullptr;
         engine::GameObject::Destroy(odd->gameObject());
     }
+    SyncLists();
     const int left = result.attempts.back().tilesLeft;
     engine::Log(std::string(left == 0 ? "mjlist.Count == 0 ---> mjlist.Count = "
                                       : "mjlist.Count != 0 ---> mjlist.Count = ") +
@@ -159,27 +200,20 @@ std::vector<UIMahjong*> UIGame::GetTowItems(std::vector<UIMahjong*>& list) {
     const std::vector<int> drawn = board::DrawPair(indices, PositionsOf(list), Random());
     std::vector<UIMahjong*> pair;
     for (int i : drawn) pair.push_back(list[i]);
-    for (UIMahjong* tile : pair) Erase(list, tile);
+    for (UIMahjong* tile : pair) std::erase(list, tile);
     return pair;
 }
 
 std::vector<UIMahjong*> UIGame::FindOnePair(const std::vector<UIMahjong*>& list) const {
     if (list.empty()) return {};
-    for (size_t i = 1; i < list.size(); ++i) {
-        if (list[i]->mSuit == list[0]->mSuit) return {list[0], list[i]};
-    }
+    std::vector<int> faces;
+    for (const UIMahjong* tile : list) faces.push_back(mState.Face(tile->mId));
+    if (const auto partner = board::FirstPartner(faces)) return {list[0], list[*partner]};
     return {list[0]};
 }
 
 void UIGame::ReDealMj() {
-    std::vector<UIMahjong*> scratch = uiMjList;
-    std::vector<int> suitlist;
-    const size_t pairs = uiMjList.size() / 2;
-    for (size_t i = 0; i < pairs && !scratch.empty(); ++i) {
-        const std::vector<UIMahjong*> pair = FindOnePair(scratch);
-        suitlist.push_back(pair[0]->mSuit);
-        for (UIMahjong* tile : pair) Erase(scratch, tile);
-    }
+    std::vector<int> suitlist = mState.RedealFaces();
     std::vector<engine::Handle<UIMahjong>> restmjlist(uiMjList.begin(), uiMjList.end());
     engine::Log("restmjlist.Count = " + std::to_string(restmjlist.size()) +
                 "suitlist.Count = " + std::to_string(suitlist.size()));
@@ -200,12 +234,14 @@ void UIGame::ReDealMj() {
 }
 
 void UIGame::RecycleAllMj() {
-    for (auto& pair : mjPairList) {
-        for (UIMahjong* tile : pair) engine::GameObject::Destroy(tile->gameObject());
+    for (UIMahjong* tile : mTileViews) {
+        if (tile != nullptr) engine::GameObject::Destroy(tile->gameObject());
     }
-    mjPairList.clear();
-    for (UIMahjong* tile : uiMjList) engine::GameObject::Destroy(tile->gameObject());
-    uiMjList.clear();
+    mTileViews.clear();
+    mState = board::Board();
+    SyncLists();
+    mPairsInFlight = 0;
+    mPendingUndos = 0;
     for (engine::GameObject* effect : mParticalList) engine::GameObject::Destroy(effect);
     mParticalList.clear();
     mShowDrawerLeader = nullptr;
@@ -256,52 +292,53 @@ engine::Routine UIGame::DoHideBoard(Callback cb) {
 
 void UIGame::CheckMask(const std::vector<UIMahjong*>& mjlist) {
     if (mjlist.empty()) return;
-    board::CheckMask(PositionsOf(mjlist), mMasks);
+    mState.RefreshMasks();
+    ShowMasks(mjlist);
+}
+
+void UIGame::ShowMasks(const std::vector<UIMahjong*>& list) {
     std::array<UIMahjong*, 3> blockers{};
-    for (size_t i = 0; i < mjlist.size(); ++i) {
-        const board::TileMask& m = mMasks[i];
+    for (UIMahjong* tile : list) {
+        const board::TileMask& m = mState.Mask(tile->mId);
         size_t n = 0;
-        if (m.left >= 0) blockers[n++] = mjlist[m.left];
-        if (m.right >= 0) blockers[n++] = mjlist[m.right];
-        if (m.above >= 0) blockers[n++] = mjlist[m.above];
-        mjlist[i]->ApplyMask(m.free, std::span<UIMahjong* const>(blockers.data(), n));
+        for (int blocker : {m.left, m.right, m.above}) {
+            if (UIMahjong* view = TileView(blocker)) blockers[n++] = view;
+        }
+        tile->ApplyMask(m.free, std::span<UIMahjong* const>(blockers.data(), n));
     }
 }
 
 void UIGame::MjOnclick(UIMahjong* mj) {
-    mj->OpenSelectMask();
-    if (!mjPairList.empty() && mjPairList.back().size() == 1) {
-        UIMahjong* s = mjPairList.back().front();
-        if (mj == s) {
-            s->CloseSelectMask();
-            mjPairList.pop_back();
-        } else if (mj->mSuit == s->mSuit) {
-            mjPairList.back().push_back(mj);
-            Erase(uiMjList, s);
-            Erase(uiMjList, mj);
-            MovePair(s, mj);
-            CheckMask(uiMjList);
+    UIMahjong* before = TileView(mState.Selected());
+    switch (mState.Select(mj->mId)) {
+        case board::SelectResult::selected:
+            if (before != nullptr) before->CloseSelectMask();
+            mj->OpenSelectMask();
+            break;
+        case board::SelectResult::nothing:
+            mj->CloseSelectMask();
+            break;
+        case board::SelectResult::blocked:
+            break;
+        case board::SelectResult::matched:
+            SyncLists();
+            MovePair(before, mj);
+            ShowMasks(uiMjList);
             AutoFitMahjong(true);
             if (!uiMjList.empty() && !CheckPairMatch()) ShowNoMatch();
-        } else {
-            s->CloseSelectMask();
-            mjPairList.back().front() = mj;
-        }
-        return;
+            break;
     }
-    mjPairList.push_back({mj});
+    SyncLists();
 }
 
 bool UIGame::CheckPairMatch() {
-    std::vector<UIMahjong*> free;
-    for (UIMahjong* tile : uiMjList) {
-        if (tile->mCanMatch) free.push_back(tile);
-    }
-    return !GetPair(free).empty();
+    if (mState.HasFreePair()) return true;
+    engine::Log("No Pair Exist!");
+    return false;
 }
 
 void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
-    const int tilesLeft = static_cast<int>(uiMjList.size());
+    const int tilesLeft = mState.TilesLeft();
     engine::GameObject* go0 = mj0->gameObject();
     engine::GameObject* go1 = mj1->gameObject();
     const bool swap = go1->WorldPosition().x < go0->WorldPosition().x;
@@ -317,6 +354,7 @@ void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
     const float leftZ = left->gameObject()->rect().z;
 
     mShowDrawerLeader = right;
+    ++mPairsInFlight;
     if (mMahjongDrawerMoveAnimation != nullptr) mMahjongDrawerMoveAnimation->PlayForward();
 
     engine::Handle<UIGame> self(this);
@@ -374,31 +412,125 @@ void UIGame::OnPairToDrawer(UIMahjong* tile, bool isRight, int tilesLeft) {
                     g->mMahjongDrawerMoveAnimation != nullptr) {
                     g->mMahjongDrawerMoveAnimation->PlayReverse();
                 }
-                if (tilesLeft == 0) g->GameWin();
+                // An undo asked for while the last pair flew off takes it back instead.
+                if (tilesLeft == 0 && g->mPendingUndos == 0) g->GameWin();
+                g->OnPairLanded();
             });
         });
+}
+
+void UIGame::OnPairLanded() {
+    if (mPairsInFlight > 0) --mPairsInFlight;
+    if (mPairsInFlight == 0 && mPendingUndos > 0) {
+        --mPendingUndos;
+        Undo();
+    }
+}
+
+// --- Undo ---
+
+void UIGame::Update() {
+    UIDialog::Update();
+    engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
+    if (scene == nullptr || !scene->UndoKeyDown()) return;
+    if (IsShow() && !HasFloatSonDialog() && Lumo::CurrentTopDialog::Get() == this) Undo();
+}
+
+void UIGame::Undo() {
+    if (mWin || mState.Removed().empty()) return;
+    if (mPairsInFlight > 0) {
+        // Each waiting undo needs a pair of its own to put back.
+        if (mPendingUndos < static_cast<int>(mState.Removed().size())) ++mPendingUndos;
+        return;
+    }
+    const auto pair = mState.Undo();
+    if (!pair) return;
+    ++mUndoTimes;
+    if (CurrentGameMode() == Define::GameMode::normal) {
+        mLevelRank = std::min(mLevelRank, rules::StarCap(mShuffleTimes, mUndoTimes));
+        ShowRank();
+    }
+    SyncLists();
+    for (int id : *pair) {
+        if (UIMahjong* tile = TileView(id)) {
+            tile->isMoving = true;
+            tile->CloseSelectMask();
+        }
+    }
+    for (UIMahjong* tile : uiMjList) tile->CloseSelectMask();
+    CheckMask(uiMjList);
+    ++mPairsInFlight;
+    StartRoutine(DoFlyBack(*pair));
+    Report("DoUndo");
+}
+
+engine::Routine UIGame::DoFlyBack(std::array<int, 2> pair) {
+    // The display slides in with the pair on it, then the pair flies back to the board.
+    if (mMahjongDrawerMoveAnimation != nullptr) {
+        mShowDrawerLeader = nullptr;
+        mMahjongDrawerMoveAnimation->PlayForward();
+        co_await engine::Seconds{mMahjongDrawerMoveAnimation->duration};
+    }
+    std::array<UIMahjong*, 2> tiles{TileView(pair[0]), TileView(pair[1])};
+    std::array<engine::Vec2, 2> homes{};
+    for (size_t i = 0; i < 2; ++i) {
+        UIMahjong* tile = tiles[i];
+        if (tile == nullptr || tile->gameObject() == nullptr) co_return;
+        engine::GameObject* go = tile->gameObject();
+        const engine::Vec2 from = go->WorldPosition();
+        tile->ShowPosition();
+        ReparentKeepingScreen(go, mMahjongBox);
+        homes[i] = go->LocalPosition();
+        go->SetWorldPosition(from);
+    }
+    const engine::Vec2 mid = (homes[0] + homes[1]) * 0.5f;
+    const size_t left = homes[0].x <= homes[1].x ? 0 : 1;
+    auto landed = std::make_shared<int>(0);
+    engine::Handle<UIGame> self(this);
+    for (size_t i = 0; i < 2; ++i) {
+        const engine::Vec2 meet{mid.x + (i == left ? -40.0f : 40.0f), mid.y};
+        engine::Handle<UIMahjong> handle(tiles[i]);
+        tiles[i]->MoveBack(meet, homes[i], [self, handle, landed] {
+            UIGame* game = self.Get();
+            UIMahjong* tile = handle.Get();
+            if (game == nullptr || tile == nullptr) return;
+            tile->ShowPosition();
+            tile->Land();
+            if (++*landed < 2) return;
+            for (int layer = 0; layer < game->mTotalLayers; ++layer) game->SortLayer(layer);
+            game->CheckMask(game->uiMjList);
+            game->AutoFitMahjong(true);
+            if (game->mPairsInFlight == 1 && game->mMahjongDrawerMoveAnimation != nullptr) {
+                game->mMahjongDrawerMoveAnimation->PlayReverse();
+            }
+            game->OnPairLanded();
+        });
+    }
 }
 
 // --- Hints, dead boards, shuffles ---
 
 std::vector<UIMahjong*> UIGame::GetPair(const std::vector<UIMahjong*>& list) const {
-    for (UIMahjong* a : list) {
-        for (UIMahjong* b : list) {
-            if (b != a && a->mSuit == b->mSuit) return {a, b};
-        }
+    // The list's tiles count as free: the caller chose them.
+    std::vector<int> faces;
+    for (const UIMahjong* tile : list) faces.push_back(mState.Face(tile->mId));
+    const std::vector<board::TileMask> allFree(list.size());
+    if (const auto pair = board::FindFreePair(faces, allFree)) {
+        return {list[(*pair)[0]], list[(*pair)[1]]};
     }
     engine::Log("No Pair Exist!");
     return {};
 }
 
 void UIGame::ShowPairTip(Callback cb) {
-    std::vector<UIMahjong*> candidates;
-    for (UIMahjong* tile : uiMjList) {
-        if (tile->mCanMatch && !tile->isHinting) candidates.push_back(tile);
+    const auto pair = mState.Hint();
+    if (!pair) {
+        engine::Log("No Pair Exist!");
+        return;
     }
-    const std::vector<UIMahjong*> pair = GetPair(candidates);
-    if (pair.empty()) return;
-    for (UIMahjong* tile : pair) tile->OpenHintMask();
+    for (int id : *pair) {
+        if (UIMahjong* tile = TileView(id)) tile->OpenHintMask();
+    }
     if (cb) cb();
 }
 
@@ -406,16 +538,11 @@ void UIGame::Shuffle() {
     SetBottomToggle(false);
     if (CurrentGameMode() == Define::GameMode::normal) {
         ++mShuffleTimes;
-        mLevelRank = 1;
-        boardview::SetText(mStarTitle, "Complete");
-        for (int star = 1; star < 3; ++star) {
-            if (mStarsOn[star] != nullptr) mStarsOn[star]->SetActive(false);
-            if (mStarsOff[star] != nullptr) mStarsOff[star]->SetActive(true);
-        }
+        mLevelRank = std::min(mLevelRank, rules::StarCap(mShuffleTimes, mUndoTimes));
+        ShowRank();
     }
     ReDealMj();
-    auto& hooks = GetBoardHooks();
-    if (hooks.onEvent) hooks.onEvent("DoShuffle", EventValue());
+    Report("DoShuffle");
 }
 
 // --- Fitting ---
@@ -458,8 +585,7 @@ engine::Routine UIGame::DoAutoFitNotice() {
 // --- Game flow ---
 
 void UIGame::ShowNoMatch() {
-    auto& hooks = GetBoardHooks();
-    if (hooks.showNoMatch) hooks.showNoMatch();
+    if (mHost != nullptr) mHost->ShowNoMatch();
 }
 
 void UIGame::SetBottomToggle(bool on) {

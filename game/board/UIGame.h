@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/TweenComponent.h"
+#include "game/board/Board.h"
 #include "game/rules/BoardRules.h"
 #include "game/board/DataAutoFit.h"
 #include "game/rules/Define.h"
@@ -39,10 +40,14 @@ public:
     engine::GameObject* mDrawer = nullptr;
 
     // --- Board state ---
+    // The board as a value: the one copy of places, faces, free marks, selection, removed
+    // pairs and hints. The tile objects below are its view.
+    board::Board mState;
     int mTotalLayers = 0;
     board::LevelRows mjList;
-    std::vector<UIMahjong*> uiMjList;  // tiles on the board, in creation order
-    // Removed pairs in order, then (last) the open selection of one tile.
+    // Views of the state, refreshed after every change of it: the tiles on the board in
+    // creation order, and the removed pairs in order followed by the open selection.
+    std::vector<UIMahjong*> uiMjList;
     std::vector<std::vector<UIMahjong*>> mjPairList;
     int redealTimes = 10;
     std::vector<engine::GameObject*> mParticalList;
@@ -79,6 +84,7 @@ public:
     engine::RoutineRef mTimingRoutine;
     int mLevelRank = 3;
     int mShuffleTimes = 0;
+    int mUndoTimes = 0;  // pairs put back in this game
     int mThreeStarsTime = 150;
     int mTwoStarsTime = 240;
     // The screen's buttons, wired when it is created; any may be missing.
@@ -87,15 +93,13 @@ public:
     engine::GameObject* mHintBtn = nullptr;
     engine::GameObject* mShuffleBtn = nullptr;
     engine::GameObject* mShuffleDailyBtn = nullptr;
+    engine::GameObject* mUndoBtn = nullptr;
+    engine::GameObject* mUndoPenalty = nullptr;  // the star it costs, shown in normal mode
     engine::GameObject* mAddCoinsBtn = nullptr;
 
-    // Builds the screen's object tree under parent with the board's default layout and returns
-    // its UIGame (the layout a prefab would give: containers, layer and display tweens).
-    // make adds the screen's behaviour to the root (a UIGame unless given).
-    static UIGame* CreateScreen(engine::GameObject* parent,
-                                const std::function<UIGame*(engine::GameObject*)>& make = {});
-
     void Awake() override;
+    // Ctrl+Z while the board is the top view.
+    void Update() override;
     void OnDestroy() override;
     void BindFields(engine::FieldBinder& binder) override;
 
@@ -125,6 +129,14 @@ public:
     void ShowPairTip(Callback cb);
     bool CheckDead() { return !CheckPairMatch(); }
     void Shuffle();
+
+    // --- Undo ---
+    // The undo button and Ctrl+Z: puts the last pair taken off back where it was, its flight
+    // reversed, as often as there are pairs to put back. In a normal level an undo caps the
+    // stars at two. A pair still flying off is put back once it has landed.
+    void Undo();
+    // Pairs in flight to or from the pair display.
+    int pairsInFlight() const { return mPairsInFlight; }
 
     // --- Fitting ---
     void AutoFitMahjong(bool anim);
@@ -168,8 +180,18 @@ public:
     void BottomToggle(bool ison);
     bool bottomToggleOn() const { return mBottomToggleOn; }
 
+    // What hosts the screen: mode, level ids, the dialogs it opens, reports (null: none).
+    void SetHost(IBoardHost* host) override { mHost = host; }
+    IBoardHost* host() const { return mHost; }
+
     // The random source of the pair draw: the engine's generator unless one is set.
     void SetRandomSource(board::RandomSource* random) { mRandom = random; }
+
+    // The tile object of a tile id, or null (the odd tile, or no board).
+    UIMahjong* TileView(int id) const;
+    // Sets the faces of the tiles on the board, in uiMjList order, and shows them (tests and a
+    // board put back from a record).
+    void SetFaces(const std::vector<int>& faces);
 
     const char* TypeName() const override { return "UIGame"; }
 
@@ -180,23 +202,41 @@ protected:
 
     Define::GameMode CurrentGameMode() const;
     int PresentLevelId() const;
+    int DailyChallengeId() const;
     // "Normal_" + level id or "Daily_" + daily challenge id, the value of the board's events.
     std::string EventValue() const;
+    void Report(const std::string& event);
 
 private:
     board::RandomSource& Random();
     std::vector<board::TilePos>& PositionsOf(const std::vector<UIMahjong*>& list);
+    // Rebuilds uiMjList and mjPairList from the state.
+    void SyncLists();
+    // Shows the state's free marks on the tiles of list.
+    void ShowMasks(const std::vector<UIMahjong*>& list);
+    // Shows the stars and the star title for mLevelRank.
+    void ShowRank();
     void OnPairStrike(engine::Vec2 mid);
     void OnPairToDrawer(UIMahjong* tile, bool isRight, int tilesLeft);
+    // A pair has reached the display: starts an undo that waited for it.
+    void OnPairLanded();
+    engine::Routine DoFlyBack(std::array<int, 2> pair);
+    // Draw order within a layer: ascending row - column, so tiles lower on screen and further
+    // left are drawn over their neighbours above and to the right.
+    void SortLayer(int layer);
     engine::Routine DoAutoFitNotice();
     void WireButtons();
     // Shows star `index` (0 to 2) lit or unlit.
     void ShowStar(int index, bool lit);
 
+    IBoardHost* mHost = nullptr;
+    int mPairsInFlight = 0;
+    int mPendingUndos = 0;
     board::RandomSource* mRandom = nullptr;
     std::unique_ptr<board::RandomSource> mEngineRandom;
     bool mBottomToggleOn = false;
-    // Scratch of the free-tile test, kept to avoid allocating on every match.
+    // Tile objects by tile id (null once destroyed).
+    std::vector<UIMahjong*> mTileViews;
+    // Scratch of the fit, kept to avoid allocating on every match.
     std::vector<board::TilePos> mPositions;
-    std::vector<board::TileMask> mMasks;
 };

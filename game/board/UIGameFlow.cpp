@@ -7,32 +7,20 @@
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
 #include "game/rules/Levels.h"
-#include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataStatistics.h"
 #include "game/rules/GameFlowRules.h"
-#include "game/shell/UIControl.h"
-#include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
 
 namespace {
 
 constexpr int kStepsPerSecond = 50;
 
-Lumo::AnalyticsManager* Analytics() {
-    return Lumo::AnalyticsManager::Instance();
-}
-
 }  // namespace
 
 std::string UIGame::GetTimeFormat(int secondTime) {
     return rules::GetTimeFormat(secondTime);
-}
-
-int UIGame::PresentLevelId() const {
-    auto& hooks = GetBoardHooks();
-    return hooks.presentLevelId ? hooks.presentLevelId() : 0;
 }
 
 void UIGame::WireButtons() {
@@ -46,6 +34,7 @@ void UIGame::WireButtons() {
     bind(mHintBtn, &UIGame::Hint);
     bind(mShuffleBtn, &UIGame::Shuffle);
     bind(mShuffleDailyBtn, &UIGame::Shuffle);
+    bind(mUndoBtn, &UIGame::Undo);
     bind(mCoinsBtn, &UIGame::AddDiamonds);
     bind(mAddCoinsBtn, &UIGame::AddDiamonds);
 }
@@ -53,7 +42,7 @@ void UIGame::WireButtons() {
 // --- The screen ---
 
 void UIGame::BeforeShow() {
-    if (UIControl* control = UIControl::gUIControl) control->LoadAllSkins();
+    if (mHost != nullptr) mHost->PrepareSkins();
     UpdateCoinsNum();
     ReSetTimeRecord();
 }
@@ -69,7 +58,7 @@ void UIGame::AfterClose() {
 
 void UIGame::BackKey() {
     if (HasFloatSonDialog()) return;
-    if (UIControl* control = UIControl::gUIControl) control->ShowPause();
+    if (mHost != nullptr) mHost->ShowPause();
 }
 
 void UIGame::SignInFloatSonDialog(Lumo::LumoView* floatson) {
@@ -84,7 +73,7 @@ void UIGame::SignOutFloatSonDialog(Lumo::LumoView* floatson) {
 
 void UIGame::Pause() {
     SetBottomToggle(false);
-    if (UIControl* control = UIControl::gUIControl) control->ShowPause();
+    if (mHost != nullptr) mHost->ShowPause();
 }
 
 void UIGame::UpdateCoinsNum() {
@@ -95,7 +84,7 @@ void UIGame::UpdateCoinsNum() {
 }
 
 void UIGame::AddDiamonds() {
-    if (UIControl* control = UIControl::gUIControl) control->ShowVideoAddDiamonds();
+    if (mHost != nullptr) mHost->ShowVideoAddDiamonds();
 }
 
 // --- Hints ---
@@ -110,7 +99,7 @@ void UIGame::Hint() {
     DataGameUser* user = DataGameUser::Instance();
     const int hints = user != nullptr ? user->GetUserHints() : 0;
     if (hints < 1) {
-        if (UIControl* control = UIControl::gUIControl) control->ShowStore();
+        if (mHost != nullptr) mHost->ShowStore();
     } else {
         ShowPairTip([this, hints] {
             SetBottomToggle(false);
@@ -121,8 +110,7 @@ void UIGame::Hint() {
                                               : std::to_string(holder->GetUserHints()));
         });
     }
-    auto& hooks = GetBoardHooks();
-    if (hooks.onEvent) hooks.onEvent("DoHint", EventValue());
+    Report("DoHint");
 }
 
 // --- Timer and stars ---
@@ -130,6 +118,11 @@ void UIGame::Hint() {
 void UIGame::ShowStar(int index, bool lit) {
     if (mStarsOn[index] != nullptr) mStarsOn[index]->SetActive(lit);
     if (mStarsOff[index] != nullptr) mStarsOff[index]->SetActive(!lit);
+}
+
+void UIGame::ShowRank() {
+    boardview::SetText(mStarTitle, rules::StarTitle(mLevelRank, mThreeStarsTime, mTwoStarsTime));
+    for (int star = 0; star < 3; ++star) ShowStar(star, star < mLevelRank);
 }
 
 void UIGame::ReSetTimeRecord() {
@@ -149,9 +142,10 @@ void UIGame::ReSetTimeRecord() {
             mThreeStarsTime = limits[0];
             mTwoStarsTime = limits[1];
         }
-        boardview::SetText(mStarTitle, rules::StarTitle(3, mThreeStarsTime, mTwoStarsTime));
-        for (int star = 0; star < 3; ++star) ShowStar(star, true);
+        mLevelRank = 3;
+        ShowRank();
     }
+    if (mUndoPenalty != nullptr) mUndoPenalty->SetActive(normal);
     if (mShuffleOn != nullptr) mShuffleOn->SetActive(normal);
     if (mShuffleOff != nullptr) mShuffleOff->SetActive(!normal);
     mCurrentTime = 0;
@@ -159,6 +153,7 @@ void UIGame::ReSetTimeRecord() {
     mTimingRoutine.Stop();
     mLevelRank = 3;
     mShuffleTimes = 0;
+    mUndoTimes = 0;
     UpdateHintsNum();
 }
 
@@ -173,13 +168,10 @@ engine::Routine UIGame::BeginTiming() {
             ++mCurrentTime;
             boardview::SetText(mTime, GetTimeFormat(mCurrentTime));
             const int rank = rules::RankAfterSecond(mLevelRank, mCurrentTime, mShuffleTimes,
-                                                    mThreeStarsTime, mTwoStarsTime);
+                                                    mThreeStarsTime, mTwoStarsTime, mUndoTimes);
             if (rank != mLevelRank) {
                 mLevelRank = rank;
-                boardview::SetText(mStarTitle,
-                                   rules::StarTitle(rank, mThreeStarsTime, mTwoStarsTime));
-                ShowStar(2, false);
-                if (rank == 1) ShowStar(1, false);
+                ShowRank();
             }
             if (mWin) co_return;
             ticks = 0;
@@ -206,8 +198,7 @@ void UIGame::StartNewGame() {
         chapter = line.chapter;
         level = line.level;
     } else {
-        auto& hooks = GetBoardHooks();
-        level = hooks.dailyChallengeId ? hooks.dailyChallengeId() : 1;
+        level = DailyChallengeId();
     }
     if (const DataLevelCsv* tables = DataLevelCsv::Instance()) {
         mjList = tables->GetLevelData(Define::GameModeName(CurrentGameMode()), chapter, level);
@@ -218,7 +209,7 @@ void UIGame::StartNewGame() {
     if (isActiveAndEnabled()) mTimingRoutine = StartRoutine(BeginTiming());
     if (DataStatistics* statistics = DataStatistics::Instance()) statistics->StartBattle();
     if (normal) {
-        if (auto* analytics = Analytics()) analytics->StartLevel(std::to_string(PresentLevelId()));
+        if (mHost != nullptr) mHost->ReportLevelStart(PresentLevelId());
     }
     CreatBoard(mjList);
 }
@@ -230,7 +221,7 @@ void UIGame::ReStartGame() {
         StartNewGame();
     });
     if (CurrentGameMode() == Define::GameMode::normal && !mWin) {
-        if (auto* analytics = Analytics()) analytics->FailLevel(std::to_string(PresentLevelId()));
+        if (mHost != nullptr) mHost->ReportLevelFail(PresentLevelId());
     }
 }
 
@@ -252,20 +243,14 @@ void UIGame::GameWin() {
     mWin = true;
     SetBottomToggle(false);
     HideBoard(nullptr);
-    UIControl* control = UIControl::gUIControl;
     if (CurrentGameMode() == Define::GameMode::daily) {
-        if (control != nullptr) control->ShowChallengeWin(mCurrentTime);
-        if (DataCalendarChallenge* calendar = DataCalendarChallenge::Instance()) {
-            const int page = control != nullptr ? control->mDailyChallengeCalendarPageIndex : 0;
-            const int date = control != nullptr ? control->mDailyChallengeDate : 0;
-            calendar->CompleteDate(page, date);
-        }
+        if (mHost != nullptr) mHost->DailyChallengeWon(mCurrentTime);
         return;
     }
     const int id = PresentLevelId();
     DataGameProgress* progress = DataGameProgress::Instance();
     const int lastBest = progress != nullptr ? progress->GetLevelTimeRecord(id) : 0;
-    if (control != nullptr) control->ShowLevelWin(mLevelRank, mCurrentTime, lastBest);
+    if (mHost != nullptr) mHost->ShowLevelWin(mLevelRank, mCurrentTime, lastBest);
     if (progress != nullptr) progress->FinishLevel(id, mLevelRank, mCurrentTime);
-    if (auto* analytics = Analytics()) analytics->FinishLevel(std::to_string(id));
+    if (mHost != nullptr) mHost->ReportLevelFinish(id);
 }

@@ -34,6 +34,8 @@ public:
     engine::GameObject* mSelectMask = nullptr;
     engine::GameObject* mHintMask = nullptr;
 
+    // The tile's id on the board (its index in the board's creation order), -1 before SetData.
+    int mId = -1;
     int mLayer = 0;
     int mSuit = 0;
     int mRowindex = 0;
@@ -66,6 +68,11 @@ public:
     void MoveToTop(bool isLeft, engine::Vec3 aroundPos, engine::Vec3 companyPos,
                    std::function<void()> particalCallback,
                    std::function<void()> moveToDrawerCallback);
+    // The removal flight backwards, for an undo: from where the tile is now to meetPos, then to
+    // homePos (both local to its container), then landed. The tile takes no clicks meanwhile.
+    void MoveBack(engine::Vec2 meetPos, engine::Vec2 homePos, std::function<void()> landed);
+    // Back on the board after MoveBack: takes clicks again.
+    void Land();
     void DoWaitFor(float time, std::function<void()> cb);
     void Onclick();
     int GetValue() const { return mRowindex - mColumnindex + 35; }

@@ -482,16 +482,21 @@ int WrapFace(int suitid, int pictureCount) {
     return suitid > last ? suitid % last : suitid;
 }
 
+std::optional<int> FirstPartner(std::span<const int> faces) {
+    if (faces.empty()) return std::nullopt;
+    const auto partner = std::find(faces.begin() + 1, faces.end(), faces.front());
+    if (partner == faces.end()) return std::nullopt;
+    return static_cast<int>(partner - faces.begin());
+}
+
 std::vector<int> PairFaces(std::span<const int> faces) {
     std::vector<int> scratch(faces.begin(), faces.end());
     std::vector<int> result;
     const size_t pairs = faces.size() / 2;
     result.reserve(pairs);
     for (size_t i = 0; i < pairs && !scratch.empty(); ++i) {
-        const int face = scratch.front();
-        result.push_back(face);
-        auto partner = std::find(scratch.begin() + 1, scratch.end(), face);
-        if (partner != scratch.end()) scratch.erase(partner);
+        result.push_back(scratch.front());
+        if (const auto partner = FirstPartner(scratch)) scratch.erase(scratch.begin() + *partner);
         scratch.erase(scratch.begin());
     }
     return result;

@@ -164,6 +164,9 @@ DealResult DealFaces(std::span<const TilePos> tiles, const std::vector<int>* sui
 // shows face 0 (the modulus would be zero).
 int WrapFace(int suitid, int pictureCount);
 
+// The index of the first tile after the first with the same face, or none (FindOnePair's rule).
+std::optional<int> FirstPartner(std::span<const int> faces);
+
 // The faces of a board for a re-deal, the way ReDealMj gathers them: repeatedly the first
 // remaining tile and the first later tile with its face; one entry per pair, (count / 2) in all.
 std::vector<int> PairFaces(std::span<const int> faces);

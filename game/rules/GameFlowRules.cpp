@@ -1,6 +1,8 @@
 // Plain rules of the game flow and the controller.
 #include "game/rules/GameFlowRules.h"
 
+#include <algorithm>
+
 namespace rules {
 
 namespace {
@@ -17,15 +19,21 @@ std::string GetTimeFormat(int secondTime) {
     return TwoDigits(minutes) + " : " + TwoDigits(seconds);
 }
 
+int StarCap(int shuffleTimes, int undoTimes) {
+    if (shuffleTimes >= 1) return 1;
+    if (undoTimes >= 1) return 2;
+    return 3;
+}
+
 int RankAfterSecond(int rank, int currentTime, int shuffleTimes, int threeStarsTime,
-                    int twoStarsTime) {
+                    int twoStarsTime, int undoTimes) {
     if (shuffleTimes >= 1 || currentTime > twoStarsTime) return 1;
-    if (currentTime > threeStarsTime) return 2;
+    if (undoTimes >= 1 || currentTime > threeStarsTime) return std::min(rank, 2);
     return rank;
 }
 
 std::string StarTitle(int rank, int threeStarsTime, int twoStarsTime) {
-    if (rank >= 3) return "No Shuffle\n& In " + GetTimeFormat(threeStarsTime);
+    if (rank >= 3) return "No Shuffle, No Undo\n& In " + GetTimeFormat(threeStarsTime);
     if (rank == 2) return "No Shuffle\n& In " + GetTimeFormat(twoStarsTime);
     return "Complete";
 }

@@ -12,14 +12,18 @@ namespace rules {
 // "mm : ss"; minutes stop at 59 from 3600 seconds on (3725 reads "59 : 05").
 std::string GetTimeFormat(int secondTime);
 
-// The stars a normal game can still earn after another second has passed: 1 once a shuffle was
-// made or the two-star limit is exceeded, 2 once the three-star limit is exceeded, otherwise
-// unchanged. A limit is exceeded only by a time above it.
-int RankAfterSecond(int rank, int currentTime, int shuffleTimes, int threeStarsTime,
-                    int twoStarsTime);
+// The most stars a normal game can still earn for its moves: 1 once a shuffle was made, 2 once
+// a pair was put back (undo), otherwise 3.
+int StarCap(int shuffleTimes, int undoTimes);
 
-// The condition for the next star: "No Shuffle\n& In " + the limit still reachable, or
-// "Complete" at one star.
+// The stars a normal game can still earn after another second has passed: 1 once a shuffle was
+// made or the two-star limit is exceeded, 2 once an undo was made or the three-star limit is
+// exceeded, otherwise unchanged. A limit is exceeded only by a time above it.
+int RankAfterSecond(int rank, int currentTime, int shuffleTimes, int threeStarsTime,
+                    int twoStarsTime, int undoTimes = 0);
+
+// The condition for the next star: "No Shuffle, No Undo\n& In " + the three-star limit at three
+// stars, "No Shuffle\n& In " + the two-star limit at two, "Complete" at one.
 std::string StarTitle(int rank, int threeStarsTime, int twoStarsTime);
 
 // The canvas scaler's match value: 0 (width) up to a 9:16 ratio, 1 (height) for wider screens.

@@ -30,30 +30,41 @@ int DataCalendar::GetDaysOfMonth(int year, int month) {
     return kDays[month - 1];
 }
 
-// Walking from the oldest page, a page is due while its year is before the current one and its
-// month is not after the current one. Due pages move to the end with the current year (not
-// their old year plus one) and fresh days, so the window ends with the current month. After a
-// gap of over a year, later months keep their old year until their own month comes round; a
-// clock set back to an earlier year rolls nothing.
+// A page is due when its month has come round again: it is not after the current month and its
+// year is an earlier one. Due pages move to the end with the current year (not their old year
+// plus one) and fresh days, in month order, so the window always ends with the current month;
+// every other page keeps its year and its completions. After a gap of over a year, later months
+// keep their old year until their own month comes round. Every due page is taken, not only a run
+// at the front: after a gap of more than a year the front page can be a later month of an old
+// year (April 2024 seen in February 2027) with the due months behind it. A clock set back to an
+// earlier year than a page's rolls nothing.
 void DataCalendar::CheckUpdateMonths() {
     const LocalDate today = Today();
+    const size_t pages = std::min({years.size(), months.size(), dateReward.size()});
+    for (size_t i = 0; i < pages; ++i)
+        if (years[i] > today.year) return;
+    const auto isDue = [&](size_t i) { return years[i] < today.year && months[i] <= today.month; };
     std::vector<int32_t> due;
-    const size_t pages = std::min<size_t>(kPages, std::min(years.size(), months.size()));
-    for (size_t i = 0; i < pages; ++i) {
-        if (years[i] >= today.year || months[i] > today.month) break;
-        due.push_back(months[i]);
-    }
+    for (size_t i = 0; i < pages; ++i)
+        if (isDue(i)) due.push_back(months[i]);
     if (due.empty()) return;
-    const auto n = static_cast<std::ptrdiff_t>(due.size());
-    years.erase(years.begin(), years.begin() + n);
-    months.erase(months.begin(), months.begin() + n);
-    dateReward.erase(dateReward.begin(),
-                     dateReward.begin() + std::min<std::ptrdiff_t>(n, dateReward.size()));
-    for (int32_t month : due) {
-        years.push_back(today.year);
-        months.push_back(month);
-        dateReward.emplace_back(GetDaysOfMonth(today.year, month), 0);
+    std::vector<int32_t> keptYears, keptMonths;
+    std::vector<std::vector<int32_t>> keptDays;
+    for (size_t i = 0; i < pages; ++i) {
+        if (isDue(i)) continue;
+        keptYears.push_back(years[i]);
+        keptMonths.push_back(months[i]);
+        keptDays.push_back(std::move(dateReward[i]));
     }
+    std::sort(due.begin(), due.end());
+    for (int32_t month : due) {
+        keptYears.push_back(today.year);
+        keptMonths.push_back(month);
+        keptDays.emplace_back(GetDaysOfMonth(today.year, month), 0);
+    }
+    years = std::move(keptYears);
+    months = std::move(keptMonths);
+    dateReward = std::move(keptDays);
 }
 
 void DataCalendar::Validate() const {

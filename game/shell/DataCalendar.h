@@ -25,8 +25,8 @@ public:
     static DataCalendar Empty();
 
     static int GetDaysOfMonth(int year, int month);
-    // Moves every page whose month has come round again (in the current year) to the end with
-    // the current year and no completions. See the .cpp for the exact rule.
+    // Moves every page whose month has come round again to the end with the current year and no
+    // completions, so that the window ends with the current month. See the .cpp for the rule.
     void CheckUpdateMonths();
 
     // Throws RecordFormatError when the invariants above do not hold.

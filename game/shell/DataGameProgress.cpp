@@ -20,8 +20,10 @@ void from_json(const RecordJson& j, DataGameLevelSave& s) {
     ReadField(j, "id", s.id);
     int32_t state = 0;
     ReadField(j, "levelState", state);
-    if (state < 0 || state > 2)
-        throw RecordFormatError("\"levelState\" is not a level state: " + std::to_string(state));
+    if (state < 0 || state > 2) {
+        record_json::Problem("\"levelState\" is not a level state: " + std::to_string(state));
+        state = static_cast<int32_t>(LevelState::isLock);
+    }
     s.levelState = static_cast<LevelState>(state);
     ReadField(j, "rank", s.rank);
     ReadField(j, "timeRecord", s.timeRecord);
@@ -129,8 +131,9 @@ void DataGameProgress::InitData() {
     GameSaveData* store = GameSaveData::Instance();
     auto packs = store->LoadOrSetAside<std::vector<DataGameModeSave>>(
         NormalDataGameModeSaveName, RequireEntries<DataGameModeSave>);
+    bool levelsSalvaged = false;
     auto levels = store->LoadOrSetAside<std::vector<DataGameLevelSave>>(
-        NormalDataGameLevelSaveName, RequireEntries<DataGameLevelSave>);
+        NormalDataGameLevelSaveName, RequireEntries<DataGameLevelSave>, &levelsSalvaged);
 
     if (!packs) {
         normalDataGameModeSave = NewPacks();
@@ -146,13 +149,36 @@ void DataGameProgress::InitData() {
         normalDataGameModeSave = std::move(*packs);
         if (levels) {
             normalDataGameLevelSave = std::move(*levels);
+            if (levelsSalvaged || normalDataGameLevelSave.size() < LevelsOfPacks(normalDataGameModeSave).size())
+                MendFromPacks();
         } else {
+            // The pack list of an older save carries the progress over; the level list's own
+            // stars and times (if it was lost rather than never written) are gone, so say so
+            // and keep the pack list as it was.
+            store->KeepCopy(NormalDataGameModeSaveName,
+                            std::string("the level list \"") + NormalDataGameLevelSaveName +
+                                "\" is missing; rebuilding it from the pack list");
             normalDataGameLevelSave = LevelsOfPacks(normalDataGameModeSave);
             CarryOverProgress(normalDataGameLevelSave);
             SaveLevels();
             StoreFixId();
         }
     }
+
+    // Entries a damaged list lost were read as new, locked levels. A level opens only when the
+    // one before it is won, so a level before an open or won one was won: it is marked so (with
+    // the stars it still has, or one), and a salvaged list never blocks the way on.
+    bool repaired = false;
+    for (size_t i = normalDataGameLevelSave.size(); levelsSalvaged && i-- > 1;) {
+        DataGameLevelSave& before = normalDataGameLevelSave[i - 1];
+        if (normalDataGameLevelSave[i].levelState != LevelState::isLock &&
+            before.levelState != LevelState::isFinish) {
+            before.levelState = LevelState::isFinish;
+            if (before.rank < 1 || before.rank > 3) before.rank = 1;
+            repaired = true;
+        }
+    }
+    if (repaired) SaveLevels();
 
     const bool fixed = store->LoadOrSetAside<bool>(FixIdName).value_or(false);
     if (!fixed) {
@@ -161,6 +187,23 @@ void DataGameProgress::InitData() {
         SaveLevels();
         StoreFixId();
     }
+}
+
+void DataGameProgress::MendFromPacks() {
+    std::vector<DataGameLevelSave> fromPacks = LevelsOfPacks(normalDataGameModeSave);
+    CarryOverProgress(fromPacks);
+    auto& levels = normalDataGameLevelSave;
+    // A level read as locked that the packs (an older copy) have open or won takes the packs'
+    // state (and their stars when it has none of its own).
+    for (size_t i = 0; i < levels.size() && i < fromPacks.size(); ++i) {
+        if (levels[i].levelState != LevelState::isLock ||
+            fromPacks[i].levelState == LevelState::isLock)
+            continue;
+        levels[i].levelState = fromPacks[i].levelState;
+        if (levels[i].rank == 0) levels[i].rank = fromPacks[i].rank;
+    }
+    for (size_t i = levels.size(); i < fromPacks.size(); ++i) levels.push_back(fromPacks[i]);
+    SaveLevels();
 }
 
 void DataGameProgress::StoreFixId() {

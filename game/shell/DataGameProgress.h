@@ -87,6 +87,9 @@ public:
 
 private:
     void StoreFixId();
+    // A salvaged or short level list takes what it lost from the pack list's copy of the
+    // levels (their progress carried over as for an older save).
+    void MendFromPacks();
 
     std::vector<DataGameModeSave> normalDataGameModeSave;
     std::vector<DataGameLevelSave> normalDataGameLevelSave;

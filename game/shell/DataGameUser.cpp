@@ -1,6 +1,8 @@
 // The wallet and login-day record holder.
 #include "game/shell/DataGameUser.h"
 
+#include "engine/Math.h"
+
 #include <string>
 
 #include "sdk/core/LumoLog.h"
@@ -62,21 +64,21 @@ bool DataGameUser::isNewDay() {
 }
 
 void DataGameUser::AddUserCoins(int num) {
-    mSave.coins += num;
+    mSave.coins = engine::SaturatingAdd(mSave.coins, num);
     Save();
 }
 
 void DataGameUser::ReduceUserCoins(int num) {
-    mSave.coins -= num;
+    mSave.coins = engine::SaturatingAdd(mSave.coins, -int64_t{num});
     Save();
 }
 
 void DataGameUser::AddUserHints(int num) {
-    mSave.Hints += num;
+    mSave.Hints = engine::SaturatingAdd(mSave.Hints, num);
     Save();
 }
 
 void DataGameUser::ReduceUserHints(int num) {
-    mSave.Hints -= num;
+    mSave.Hints = engine::SaturatingAdd(mSave.Hints, -int64_t{num});
     Save();
 }

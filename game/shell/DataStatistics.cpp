@@ -1,6 +1,8 @@
 // The statistics record holder.
 #include "game/shell/DataStatistics.h"
 
+#include "engine/Math.h"
+
 void to_json(RecordJson& j, const DataStatistics::DataStatisticsSave& s) {
     j = RecordJson::object();
     j["isRated"] = s.isRated;
@@ -38,16 +40,16 @@ void DataStatistics::SetRated() {
 }
 
 void DataStatistics::StartBattle() {
-    mSave.playtimes += 1;
+    mSave.playtimes = engine::SaturatingAdd(mSave.playtimes, 1);
     Save();
 }
 
 void DataStatistics::WinBattle() {
-    mSave.wintimes += 1;
+    mSave.wintimes = engine::SaturatingAdd(mSave.wintimes, 1);
     Save();
 }
 
 void DataStatistics::OpenApp() {
-    mSave.apptimes += 1;
+    mSave.apptimes = engine::SaturatingAdd(mSave.apptimes, 1);
     Save();
 }

@@ -5,12 +5,47 @@
 
 #include "engine/Log.h"
 
+std::vector<int32_t> DataTheme::ReadThemes(const RecordJson& stored) {
+    std::vector<int32_t> themes(kSkinCount, 0);
+    for (size_t i = 0; i < themes.size() && i < stored.size(); ++i) {
+        const RecordJson& entry = stored[i];
+        if (entry.is_number_integer()) {
+            const auto value = entry.get<int64_t>();
+            if (value >= 0 && value <= 2) themes[i] = static_cast<int32_t>(value);
+        }
+    }
+    if (themes[0] == 0) themes[0] = 1;
+    bool inUse = false;
+    for (auto& entry : themes) {
+        if (entry != 2) continue;
+        if (inUse) entry = 1;
+        inUse = true;
+    }
+    if (!inUse) themes[0] = 2;
+    return themes;
+}
+
 void DataTheme::InitData() {
-    auto loaded = GameSaveData::Instance()->LoadOrSetAside<std::vector<int32_t>>(DataThemeName);
-    if (loaded) {
-        mThemes = *loaded;
+    GameSaveData* store = GameSaveData::Instance();
+    const std::string text = store->GetData(DataThemeName);
+    RecordJson stored;
+    try {
+        stored = RecordJson::parse(text);
+    } catch (const std::exception&) {
+        stored = nullptr;
+    }
+    if (stored.is_array()) {
+        mThemes = ReadThemes(stored);
+        const std::string read = RecordJson(mThemes).dump();
+        // Kept as stored until the player next changes a skin, so nothing is rewritten at start.
+        if (read != stored.dump())
+            engine::LogWarning("DataThemeName: the stored skin states " + text + " read as " +
+                               read);
         return;
     }
+    // Nothing stored, or a text that is not a list: the save store keeps such a text aside
+    // (and logs it) before the new list replaces it.
+    if (!text.empty()) store->LoadOrSetAside<std::vector<int32_t>>(DataThemeName);
     mThemes = NewThemes();
     Save();
 }

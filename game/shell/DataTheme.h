@@ -14,7 +14,8 @@ public:
     // Loads (or creates) the record when the holder is created.
     void Awake() override { InitData(); }
 
-    // Loads the list; when none is stored, creates [2,0,0,0,0] and saves it.
+    // Loads the list; when none is stored (or the text is not a list), creates [2,0,0,0,0] and
+    // saves it. A stored list is read entry by entry (see ReadThemes).
     void InitData();
     void Save();
     // 0 for an index outside the list.
@@ -26,6 +27,12 @@ public:
     int GetCurrentThemeId() const;
 
     static std::vector<int32_t> NewThemes() { return {2, 0, 0, 0, 0}; }
+    // One state per skin from a stored list: missing entries read as 0, entries past the last
+    // skin are dropped, a value other than 0, 1 or 2 reads as 0, skin 0 (owned from the start)
+    // reads as at least 1, and exactly one skin ends up in use: the lowest one marked 2, or skin
+    // 0 when none is.
+    static std::vector<int32_t> ReadThemes(const RecordJson& stored);
+    static constexpr int kSkinCount = 5;
 
 private:
     std::vector<int32_t> mThemes = NewThemes();

@@ -24,9 +24,37 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Strict field readers for a record's from_json: a missing key (or null) leaves the field as the
-// new record has it; a value of another type is a RecordFormatError. Unknown keys are ignored.
+// Field readers for a record's from_json: a missing key (or null) leaves the field as the new
+// record has it; a value of another type is a RecordFormatError. Unknown keys are ignored.
+//
+// While a load salvages (GameSaveData::LoadOrSetAside does), a value that does not fit costs only
+// that value: it is noted in the salvage and the field keeps its default, and a list entry that
+// cannot be read becomes a new entry in its place, so the rest of the record is kept.
 namespace record_json {
+
+struct Salvage {
+    std::vector<std::string> problems;
+};
+inline thread_local Salvage* tSalvage = nullptr;
+
+// Makes reads on this thread salvage into salvage for the scope's life.
+class SalvageScope {
+public:
+    explicit SalvageScope(Salvage& salvage) : previous_(tSalvage) { tSalvage = &salvage; }
+    ~SalvageScope() { tSalvage = previous_; }
+    SalvageScope(const SalvageScope&) = delete;
+    SalvageScope& operator=(const SalvageScope&) = delete;
+
+private:
+    Salvage* previous_;
+};
+
+// A value that breaks a record's own rule: a RecordFormatError, or a note under salvage (the
+// caller then keeps the field's default).
+inline void Problem(const std::string& what) {
+    if (tSalvage == nullptr) throw RecordFormatError(what);
+    tSalvage->problems.push_back(what);
+}
 
 // The value as it would be stored, shortened for an error message.
 inline std::string Shown(const RecordJson& j) {
@@ -83,9 +111,18 @@ void ReadValue(const RecordJson& j, std::string_view key, std::vector<T>& out) {
         throw RecordFormatError("\"" + std::string(key) + "\" is not a list: " + Shown(j));
     std::vector<T> items;
     items.reserve(j.size());
-    for (const auto& element : j) {
+    for (size_t i = 0; i < j.size(); ++i) {
         T item{};
-        ReadValue(element, key, item);
+        if (tSalvage == nullptr) {
+            ReadValue(j[i], key, item);
+        } else {
+            try {
+                ReadValue(j[i], key, item);
+            } catch (const std::exception& e) {
+                tSalvage->problems.push_back("entry " + std::to_string(i) + ": " + e.what());
+                item = T{};
+            }
+        }
         items.push_back(std::move(item));
     }
     out = std::move(items);
@@ -96,7 +133,17 @@ template <class T>
 void ReadField(const RecordJson& obj, std::string_view key, T& out) {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return;
-    ReadValue(*it, key, out);
+    if (tSalvage == nullptr) {
+        ReadValue(*it, key, out);
+        return;
+    }
+    T value = out;
+    try {
+        ReadValue(*it, key, value);
+        out = std::move(value);
+    } catch (const std::exception& e) {
+        tSalvage->problems.emplace_back(e.what());
+    }
 }
 
 // The whole text as one value of T: an object for a record, an array for a list, or a boolean.
@@ -138,31 +185,70 @@ public:
         return record_json::ReadRoot<T>(j);
     }
 
-    // Load, but a text that cannot be read (or that valid rejects) counts as no record: the
-    // error is logged as "InitData exception = <message>", the text is copied to name + ".bad"
-    // (replacing an older copy) so it is never lost, and nothing is returned.
+    // Load, salvaging: a value that does not fit, or an entry of a list or object that cannot
+    // even be parsed, costs only that value (it reads as new); what remains is returned and
+    // stored back. A text of which nothing can be read (or that valid rejects) counts as no
+    // record. Either way the error is logged as "InitData exception = <message>" and the text
+    // is copied aside under BackupKey(name) (or the next free backup name, so an older copy is
+    // never replaced) and never lost. *salvaged, when given, tells whether values were lost.
     template <class T>
     std::optional<T> LoadOrSetAside(const std::string& name,
-                                    const std::function<void(const T&)>& valid = nullptr) {
+                                    const std::function<void(const T&)>& valid = nullptr,
+                                    bool* salvaged = nullptr) {
+        if (salvaged) *salvaged = false;
+        if (StoredAsNumber(name)) return std::nullopt;
+        record_json::Salvage salvage;
+        std::optional<T> value;
         try {
-            auto value = Load<T>(name);
-            if (value && valid) valid(*value);
-            return value;
+            record_json::SalvageScope scope(salvage);
+            const std::string text = GetData(name);
+            if (text.empty()) return std::nullopt;
+            const std::optional<RecordJson> j = ParseSalvaging(text, salvage.problems);
+            if (!j) throw RecordFormatError(salvage.problems.empty() ? "unreadable"
+                                                                     : salvage.problems.front());
+            if (j->is_null()) return std::nullopt;
+            value = record_json::ReadRoot<T>(*j);
+            if (valid) valid(*value);
         } catch (const std::exception& e) {
             SetAside(name, e.what());
             return std::nullopt;
         }
+        if (!salvage.problems.empty()) {
+            if (salvaged) *salvaged = true;
+            KeepSalvaged(name, salvage.problems);
+            Save(name, *value);
+        }
+        return value;
     }
+
+    // Copies the stored text of name aside under the next free backup name with a warning
+    // naming why; the record itself is left as it is. Returns the backup key used.
+    std::string KeepCopy(const std::string& name, const std::string& why);
 
     // The raw stored text; empty when the key is missing.
     std::string GetData(const std::string& name) const;
     bool Exist(const std::string& name) const;
 
+    // The first backup name of a record; later copies go to ".bad2", ".bad3", ... up to
+    // kMaxBackups, after which the newest copy is replaced and the older ones stay.
     static std::string BackupKey(const std::string& name) { return name + ".bad"; }
+    static constexpr int kMaxBackups = 10;
+    // The backup name a new copy of name goes to.
+    std::string FreeBackupKey(const std::string& name) const;
+
+    // JSON text read whole, or, when it cannot be, what can be read of it: the entries of a list
+    // or an object are read one by one, a list entry that cannot be read becoming null and an
+    // object member being left out, each noted in problems. None when not even the outer list
+    // or object can be made out.
+    static std::optional<RecordJson> ParseSalvaging(std::string_view text,
+                                                    std::vector<std::string>& problems);
 
 private:
     void StoreText(const std::string& name, const std::string& text);
     void SetAside(const std::string& name, const std::string& error);
+    void KeepSalvaged(const std::string& name, const std::vector<std::string>& problems);
+    // A record key holding a number rather than text: logged and copied aside as text, once.
+    bool StoredAsNumber(const std::string& name);
 };
 
 // The local calendar date the records read as "today". Tests pin it with SetDateSource.

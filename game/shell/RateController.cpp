@@ -1,6 +1,7 @@
 // The rating controller's record, decision and store link.
 #include "game/shell/RateController.h"
 
+#include "engine/Math.h"
 #include "engine/Platform.h"
 #include "game/shell/GameSettings.h"
 #include "sdk/core/LumoLog.h"
@@ -21,7 +22,7 @@ bool RateController::IsShowRate() {
         Lumo::LumoLog::Debug("RateController not allow to rate or already rated!");
         return false;
     }
-    mSave.askedRateTime += 1;
+    mSave.askedRateTime = engine::SaturatingAdd(mSave.askedRateTime, 1);
     Save();
     const int ratePop = ratePopSource ? ratePopSource() : 0;
     return ratePop > 0 && mSave.askedRateTime % ratePop == 0;

@@ -3,13 +3,47 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "engine/Sprite.h"
+#include "game/rules/Define.h"
+
+// What the board screen needs from what hosts it: the game's mode and level, the dialogs it
+// opens and what it reports. The controller hosts the board in the game; tests hand in their
+// own. A board without a host plays a normal game of level id 0 and opens nothing.
+class IBoardHost {
+public:
+    virtual ~IBoardHost() = default;
+    virtual Define::GameMode BoardGameMode() const = 0;
+    // 0-based normal level id, and the 1-based line of the daily file.
+    virtual int BoardLevelId() const = 0;
+    virtual int BoardDailyChallengeId() const = 0;
+    // The tile pictures are needed (the board is about to show).
+    virtual void PrepareSkins() = 0;
+    // --- Dialogs the board opens ---
+    virtual void ShowNoMatch() = 0;
+    virtual void ShowPause() = 0;
+    virtual void ShowStore() = 0;
+    virtual void ShowVideoAddDiamonds() = 0;
+    // A normal level won: the win dialog with the stars, the time and the best time before.
+    virtual void ShowLevelWin(int stars, int currentTime, int lastBestTime) = 0;
+    // The daily challenge won in `time` seconds: its win dialog, and the day marked done.
+    virtual void DailyChallengeWon(int time) = 0;
+    // --- Reports ---
+    // An analytics event with its value ("DoShuffle", "Normal_12").
+    virtual void ReportEvent(const std::string& event, const std::string& value) = 0;
+    // A normal level (0-based id) started, given up or restarted unfinished, and won.
+    virtual void ReportLevelStart(int levelId) = 0;
+    virtual void ReportLevelFail(int levelId) = 0;
+    virtual void ReportLevelFinish(int levelId) = 0;
+};
 
 // The board screen's game operations.
 class IBoardScreen {
 public:
     virtual ~IBoardScreen() = default;
+    // Hands the screen what hosts it (null: none).
+    virtual void SetHost(IBoardHost* host) = 0;
     // Re-deals the faces of the tiles still on the board (not a shuffle: no stars are lost).
     virtual void ReDealMj() = 0;
     // Stops the game: the timer stops and the board hides.
@@ -21,6 +55,13 @@ public:
     // Refreshes the hint counter from the player's stock.
     virtual void UpdateHintsNum() = 0;
     // Refreshes the coin label from the player's wallet.
+    virtual void UpdateCoinsNum() = 0;
+};
+
+// A screen of the layers above the shell with a coin label that follows the player's coins.
+class ICoinsScreen {
+public:
+    virtual ~ICoinsScreen() = default;
     virtual void UpdateCoinsNum() = 0;
 };
 

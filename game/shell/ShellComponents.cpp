@@ -10,8 +10,11 @@
 #include "game/shell/UIItem.h"
 #include "game/shell/UILoadingScene.h"
 #include "game/shell/UIPause.h"
+#include "game/shell/UIScrollRectController.h"
 #include "game/shell/UISkin.h"
+#include "game/shell/UISkinItem.h"
 #include "game/shell/UIStore.h"
+#include "game/shell/UIStoreItem.h"
 #include "game/shell/UITipGetGift.h"
 #include "game/shell/UITipGetHint.h"
 #include "game/shell/UITipNoMatch.h"
@@ -39,8 +42,11 @@ void RegisterShellComponents() {
     Register<UIControl>("UIControl");
     Register<UILoadingScene>("UILoadingScene");
     Register<UIPause>("UIPause");
+    Register<UIScrollRectController>("UIScrollRectController");
     Register<UISkin>("UISkin");
+    Register<UISkinItem>("UISkinItem");
     Register<UIStore>("UIStore");
+    Register<UIStoreItem>("UIStoreItem");
     Register<UITipGetGift>("UITipGetGift");
     Register<UITipGetHint>("UITipGetHint");
     Register<UITipNoMatch>("UITipNoMatch");

@@ -1,12 +1,15 @@
 // The game controller: start-up, picture sets, dialog openers and rewarded-video flows.
 #include "game/shell/UIControl.h"
 
+
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "game/shell/AudioSourcePool.h"
+#include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataSetting.h"
 #include "game/shell/DataStatistics.h"
@@ -36,6 +39,7 @@
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/core/Messenger.h"
+#include "sdk/views/LumoCommonMsgDialog.h"
 #include "sdk/views/LumoFloatDialog.h"
 
 UIControl* UIControl::gUIControl = nullptr;
@@ -64,8 +68,22 @@ void UIControl::Start() {
     StartRoutine(DoStart());
 }
 
+void UIControl::Update() {
+    if (mLoadingComplete && engine::PlayerPrefs::TakeSaveFailureNotice()) ShowSaveFailure();
+    KeepBannerOffTheBoard();
+}
+
+void UIControl::ShowSaveFailure() {
+    Lumo::LumoCommonMsgDialog::Show(
+        "Progress not saved",
+        "The game cannot write to its data folder (it may be read-only or the disk full). You can "
+        "keep playing, but progress made now is lost when the game closes.",
+        Callback<>(), canvas);
+}
+
 void UIControl::OnDestroy() {
     if (gUIControl == this) gUIControl = nullptr;
+    if (IBoardScreen* board = Board()) board->SetHost(nullptr);
 }
 
 void UIControl::CheckCanvasScalerMatch() {
@@ -103,6 +121,7 @@ engine::Routine UIControl::DoStart() {
     mLoadingProgress = 50;
     co_await engine::NextFrame{};
 
+    if (IBoardScreen* board = Board()) board->SetHost(this);
     if (uiGame) uiGame->InitWidgets();
     mLoadingProgress = 60;
     co_await engine::NextFrame{};
@@ -137,7 +156,7 @@ engine::Routine UIControl::DoStart() {
         ads->checkShowBannerCallback = [self] { return !self || !self->mBoardUp; };
 }
 
-void UIControl::Update() {
+void UIControl::KeepBannerOffTheBoard() {
     UIDialog* board = uiGame.Get();
     const bool up = board != nullptr && board->gameObject()->activeInHierarchy();
     if (up == mBoardUp) return;
@@ -152,6 +171,7 @@ void UIControl::Update() {
 }
 
 void UIControl::OnLoadingComplete() {
+    mLoadingComplete = true;
     if (UIHome* home = uiHome.Get()) {
         home->afterShowCallback = [this] { CheckDailyLogin(); };
         home->Show(true);
@@ -174,10 +194,16 @@ void UIControl::UpdateCoinsCount() {
     if (UISkin* skin = uiSkin.Get()) skin->UpdateCoinsNum();
     if (UILevel* level = uiLevel.Get()) level->UpdateCoinsNum();
     if (UIStore* store = uiStore.Get()) store->UpdateCoinsNum();
+    if (auto* daily = dynamic_cast<ICoinsScreen*>(uiDailyChallenge.Get())) daily->UpdateCoinsNum();
     // The board's label shows behind the dialogs that pay coins over it (the level-win bonus).
     if (uiGame && uiGame->IsShow()) {
         if (IBoardScreen* board = Board()) board->UpdateCoinsNum();
     }
+}
+
+void UIControl::UpdateHintsCount() {
+    if (UIStore* store = uiStore.Get()) store->UpdateHintsNum();
+    if (IBoardScreen* board = Board()) board->UpdateHintsNum();
 }
 
 // --- Picture sets ---
@@ -358,6 +384,35 @@ void UIControl::ShowNoStars() {
     if (uiNoStars) uiNoStars->Show(true);
 }
 
+void UIControl::DailyChallengeWon(int time) {
+    ShowChallengeWin(time);
+    if (DataCalendarChallenge* calendar = DataCalendarChallenge::Instance()) {
+        calendar->CompleteDate(mDailyChallengeCalendarPageIndex, mDailyChallengeDate);
+    }
+}
+
+void UIControl::ReportEvent(const std::string& event, const std::string& value) {
+    OnEvent(event, value);
+}
+
+void UIControl::ReportLevelStart(int levelId) {
+    if (auto* analytics = Lumo::AnalyticsManager::Instance()) {
+        analytics->StartLevel(std::to_string(levelId));
+    }
+}
+
+void UIControl::ReportLevelFail(int levelId) {
+    if (auto* analytics = Lumo::AnalyticsManager::Instance()) {
+        analytics->FailLevel(std::to_string(levelId));
+    }
+}
+
+void UIControl::ReportLevelFinish(int levelId) {
+    if (auto* analytics = Lumo::AnalyticsManager::Instance()) {
+        analytics->FinishLevel(std::to_string(levelId));
+    }
+}
+
 void UIControl::ShowNoMatch() {
     if (uiNoMatch) return;
     uiNoMatch = UIDialog::Create<UITipNoMatch>(canvas);
@@ -432,6 +487,7 @@ void UIControl::ShowGetHint(int hintNum) {
     };
     uiGetHint->Show(true);
     if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(hintNum);
+    UpdateHintsCount();
 }
 
 void UIControl::ShowVideoToPay(Callback<> videoFinishedCallback) {

@@ -16,6 +16,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Canvas.h"
 #include "game/rules/Define.h"
+#include "game/shell/ScreenContracts.h"
 #include "sdk/core/Callback.h"
 
 class UIDialog;
@@ -38,12 +39,11 @@ class UITipVideoOpen;
 class UITipVideoUnavailable;
 class UITipGetGift;
 class UITipGetHint;
-class IBoardScreen;
 namespace Lumo {
 class LumoView;
 }
 
-class UIControl : public engine::Behaviour {
+class UIControl : public engine::Behaviour, public IBoardHost {
 public:
     // The one controller, set when it is created.
     static UIControl* gUIControl;
@@ -86,7 +86,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    // Keeps the banner off the board: hidden while the board screen is up, back when it leaves.
+    // Tells the player, once loading is over, when the preference store cannot save.
+    // Also keeps the banner off the board: hidden while the board screen is up.
     void Update() override;
     void OnDestroy() override;
 
@@ -94,9 +95,12 @@ public:
     // Match the width up to a 9:16 screen, the height on wider ones.
     void CheckCanvasScalerMatch();
     void ControlGameMusic(bool isOn);
-    // Refreshes the coin labels of home, skins, level select, (when open) the store and (when
-    // showing) the board.
+    // Refreshes the coin labels of home, skins, level select, the daily challenge, (when open)
+    // the store and (when showing) the board.
     void UpdateCoinsCount();
+    // Refreshes the hint counts of the store (when open) and the board, so that they agree with
+    // the player's stock as soon as it changes.
+    void UpdateHintsCount();
 
     // --- Picture sets (each loads once) ---
     void LoadAllMaps(Callback<> setImage = nullptr);
@@ -113,19 +117,19 @@ public:
     void ShowDailyLogin(const std::array<int, 7>& states);
     void ShowTheme();
     void ShowOption();
-    void ShowPause();
-    void ShowLevelWin(int stars, int currentTime, int lastBestTime);
+    void ShowPause() override;
+    void ShowLevelWin(int stars, int currentTime, int lastBestTime) override;
     void ShowChallengeWin(int time);
     void ShowChallengeHelp();
     void ShowTipRate(Callback<> afterCloseCallback);
-    void ShowStore();
+    void ShowStore() override;
     void ShowPayConfirm(const std::string& desc, int price, Callback<> confirmCallback);
     // namePrice: the skin's title and its price in coins (0: unlocked by a video).
     void ShowSkinPayConfirm(int id, const std::pair<std::string, int>& namePrice,
                             Callback<> confirmCallback);
     void ShowNoStars();
-    void ShowNoMatch();
-    void ShowVideoAddDiamonds();
+    void ShowNoMatch() override;
+    void ShowVideoAddDiamonds() override;
     void ShowVideoOpen();
     void ShowVideoUnavailable();
     void ShowAdsGetGift();
@@ -134,20 +138,38 @@ public:
     // A rewarded video whose reward is videoFinishedCallback; nothing happens without reward.
     void ShowVideoToPay(Callback<> videoFinishedCallback);
     void ShowGDPRDialog();
+    // The one message that progress cannot be saved (a read-only data folder, a full disk).
+    void ShowSaveFailure();
     void ShowMore() {}
 
     // The board screen's game operations, or null when there is no board screen.
     IBoardScreen* Board() const;
+
+    // --- Hosting the board screen (handed to it at start-up) ---
+    Define::GameMode BoardGameMode() const override { return gameMode; }
+    int BoardLevelId() const override { return mPresentLevelId; }
+    int BoardDailyChallengeId() const override { return mDailyChallengeId; }
+    void PrepareSkins() override { LoadAllSkins(); }
+    void DailyChallengeWon(int time) override;
+    void ReportEvent(const std::string& event, const std::string& value) override;
+    void ReportLevelStart(int levelId) override;
+    void ReportLevelFail(int levelId) override;
+    void ReportLevelFinish(int levelId) override;
     // The open dialog of a kind, for tests and the screens that react to it.
     UIPause* uiPauseDialog() const { return uiPause.Get(); }
     UILevelWin* uiLevelWinDialog() const { return uiLevelWin.Get(); }
     UITipNoMatch* uiNoMatchDialog() const { return uiNoMatch.Get(); }
     UITipVideoOpen* uiVideoOpenDialog() const { return uiVideoOpen.Get(); }
+    UITipPayConfirm* uiPayConfirmDialog() const { return uiPayConfirm.Get(); }
+    UITipSkinPayConfirm* uiSkinPayConfirmDialog() const { return uiSkinPayConfirm.Get(); }
+    UITipNoStars* uiNoStarsDialog() const { return uiNoStars.Get(); }
+    UITipGetHint* uiGetHintDialog() const { return uiGetHint.Get(); }
 
     const char* TypeName() const override { return "UIControl"; }
     void BindFields(engine::FieldBinder& binder) override;
 
 private:
+    bool mLoadingComplete = false;
     engine::Routine DoStart();
     void OnLoadingComplete();
     void CheckDailyLogin();
@@ -181,5 +203,6 @@ private:
     bool mDailyRewardsLoaded = false;
 
 private:
+    void KeepBannerOffTheBoard();
     bool mBoardUp = false;
 };

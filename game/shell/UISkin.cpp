@@ -5,11 +5,55 @@
 
 #include "engine/Prefab.h"
 #include "game/shell/DataGameUser.h"
+#include "game/shell/DataTheme.h"
 #include "game/shell/UIControl.h"
+#include "game/shell/UISkinItem.h"
+#include "sdk/ads/AdSdk.h"
+
+void UISkin::Awake() {
+    UIFloatDialog::Awake();
+    Page().FollowScrolling(engine::Handle<engine::Behaviour>(this));
+    engine::Handle<UISkin> self(this);
+    SetBtnOnClick(mAddCoinsBtn.Get(), [self] {
+        if (self) self->AddDiamonds();
+    });
+}
+
+void UISkin::InitWidgets() {
+    gameObject()->SetActive(true);
+    engine::GameObject* page = mScrollController ? mScrollController->content.Get() : nullptr;
+    if (page != nullptr && mSkinItemList.empty()) {
+        DataTheme* theme = DataTheme::Instance();
+        const size_t count = theme != nullptr ? theme->GetDataThemes().size() : 0;
+        for (size_t id = 0; id < count; ++id) {
+            auto* item = engine::Prefab::Instantiate<UISkinItem>("Prefabs/UISkinItem", page);
+            if (item == nullptr) break;
+            item->gameObject()->SetName("Skin" + std::to_string(id));
+            item->mSkin = this;
+            item->SetData(static_cast<int>(id));
+            mSkinItemList.emplace_back(item);
+        }
+    }
+    gameObject()->SetActive(false);
+}
 
 void UISkin::BeforeShow() {
     if (UIControl* control = UIControl::gUIControl) control->LoadAllSkinIcons();
     UpdateCoinsNum();
+    if (DataTheme* theme = DataTheme::Instance()) mAllThemes = theme->GetDataThemes();
+    mSelectedItem = nullptr;
+    mCurrentThemeIndex = 0;
+    for (size_t i = 0; i < mSkinItemList.size(); ++i) {
+        UISkinItem* item = mSkinItemList[i].Get();
+        if (item == nullptr) continue;
+        item->mState = i < mAllThemes.size() ? mAllThemes[i] : 0;
+        item->mCanUpdate = true;
+        if (item->mState == 2) {
+            mSelectedItem = item;
+            mCurrentThemeIndex = static_cast<int>(i);
+        }
+    }
+    Page().LocateTargetVerticalItem(mCurrentThemeIndex / kItemsPerRow, 2);
 }
 
 void UISkin::UpdateCoinsNum() {
@@ -19,7 +63,29 @@ void UISkin::UpdateCoinsNum() {
     }
 }
 
+void UISkin::UpdateSelectedItem(UISkinItem* item) {
+    UISkinItem* previous = mSelectedItem.Get();
+    if (previous != nullptr && previous != item) previous->Unselect();
+    mSelectedItem = item;
+    if (item != nullptr) mCurrentThemeIndex = item->mId;
+}
+
+void UISkin::AddDiamonds() {
+    UIControl* control = UIControl::gUIControl;
+    if (control == nullptr) return;
+    Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
+    if (ads != nullptr && ads->IsVideoReady()) {
+        control->ShowVideoOpen();
+    } else {
+        control->ShowVideoUnavailable();
+    }
+}
+
 void UISkin::BindFields(engine::FieldBinder& binder) {
     UIFloatDialog::BindFields(binder);
     binder.Bind("mCoinsText", mCoinsText);
+    binder.Bind("mScrollController", mScrollController);
+    binder.Bind("mRowHeight", mRowHeight);
+    binder.Bind("mRowSpacing", mRowSpacing);
+    binder.Bind("mAddCoinsBtn", mAddCoinsBtn);
 }

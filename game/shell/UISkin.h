@@ -1,16 +1,46 @@
-// The skin screen, a float dialog that lives in the scene for the whole run: closing it only
-// deactivates it. (First form: the coin label; the skin items build on it.)
+// The skin screen, a float dialog that lives in the scene for the whole run (closing it only
+// deactivates it): the coins, and one item per tile skin with its state.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/shell/ItemPage.h"
+#include "game/shell/UIButton.h"
 #include "game/shell/UIFloatDialog.h"
+
+class UISkinItem;
 
 class UISkin : public UIFloatDialog {
 public:
     engine::ui::Text* mCoinsText = nullptr;
+    // The vertical page of items: its content holds them, three to a row.
+    engine::ui::ScrollRect* mScrollController = nullptr;
+    float mRowHeight = 0;
+    float mRowSpacing = 0;
+    engine::Handle<UIButton> mAddCoinsBtn;
+    // The items, in skin-id order.
+    std::vector<engine::Handle<UISkinItem>> mSkinItemList;
+    // The stored skin states as they were when the screen last showed.
+    std::vector<int32_t> mAllThemes;
+    int mCurrentThemeIndex = 0;
+    engine::Handle<UISkinItem> mSelectedItem;
 
+    static constexpr int kItemsPerRow = 3;
+
+    void Awake() override;
+    // Builds one item per stored skin state and leaves the screen inactive.
+    void InitWidgets() override;
     // The coins as a plain number.
     void UpdateCoinsNum();
+    // item is now the one in use; the one shown in use before becomes owned.
+    void UpdateSelectedItem(UISkinItem* item);
+    // The coin button: a video for 10 coins, or the notice that none is available.
+    void AddDiamonds();
 
     const char* TypeName() const override { return "UISkin"; }
     void BindFields(engine::FieldBinder& binder) override;
@@ -18,4 +48,7 @@ public:
 protected:
     void BeforeShow() override;
     void ReleaseAfterClose() override { gameObject()->SetActive(false); }
+
+private:
+    shell::ItemPage Page() const { return {mScrollController, mRowHeight, mRowSpacing}; }
 };

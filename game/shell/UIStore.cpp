@@ -5,6 +5,73 @@
 
 #include "engine/Prefab.h"
 #include "game/shell/DataGameUser.h"
+#include "game/shell/UIControl.h"
+#include "game/shell/UIStoreItem.h"
+#include "sdk/ads/AdSdk.h"
+
+std::vector<std::pair<int, int>> UIStore::AllPacks() {
+    return {{1, 5}, {10, 50}, {50, 200}, {100, 400}, {200, 800}, {500, 2000}};
+}
+
+void UIStore::Awake() {
+    UIFloatDialog::Awake();
+    Page().FollowScrolling(engine::Handle<engine::Behaviour>(this));
+    engine::Handle<UIStore> self(this);
+    SetBtnOnClick(mVideoBtn.Get(), [self] {
+        if (self) self->AddDiamonds();
+    });
+    // Made when opened: the packs are built for this opening.
+    BuildItems();
+}
+
+void UIStore::InitWidgets() {
+    gameObject()->SetActive(true);
+    BuildItems();
+    gameObject()->SetActive(false);
+}
+
+void UIStore::BuildItems() {
+    const std::vector<std::pair<int, int>> all = AllPacks();
+    const DataGameUser* user = DataGameUser::Instance();
+    // A new player is not offered the single hint.
+    const size_t first = user != nullptr && user->IsNewUser() ? 1 : 0;
+    mGoodPrices.assign(all.begin() + static_cast<long>(first), all.end());
+    for (size_t i = 0; i < mStoreItemList.size(); ++i) {
+        UIStoreItem* item = mStoreItemList[i];
+        if (item == nullptr) continue;
+        if (i < mGoodPrices.size()) {
+            const size_t pack = first + i;
+            const engine::Sprite icon =
+                pack < mStoreItemIcon.size() ? mStoreItemIcon[pack] : engine::Sprite{};
+            item->SetData(static_cast<int>(i), mGoodPrices[i].first, mGoodPrices[i].second, icon);
+            item->gameObject()->SetActive(true);
+        } else {
+            item->gameObject()->SetActive(false);
+        }
+    }
+}
+
+void UIStore::BeforeShow() {
+    UpdateCoinsNum();
+    UpdateHintsNum();
+    Page().LocateTargetVerticalItem(0, 2);
+}
+
+void UIStore::AddDiamonds() {
+    UIControl* control = UIControl::gUIControl;
+    if (control == nullptr) return;
+    Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
+    if (ads == nullptr || !ads->IsVideoReady()) {
+        control->ShowVideoUnavailable();
+        return;
+    }
+    engine::Handle<UIStore> self(this);
+    ads->ShowRewardedVideo([self](bool rewarded) {
+        if (!rewarded) return;
+        if (UIControl* ctl = UIControl::gUIControl) ctl->ShowGetHint(1);
+        if (UIStore* store = self.Get()) store->Close(true);
+    });
+}
 
 void UIStore::UpdateCoinsNum() {
     const DataGameUser* user = DataGameUser::Instance();
@@ -13,7 +80,21 @@ void UIStore::UpdateCoinsNum() {
     }
 }
 
+void UIStore::UpdateHintsNum() {
+    const DataGameUser* user = DataGameUser::Instance();
+    if (mHintsText != nullptr && user != nullptr) {
+        mHintsText->text = std::to_string(user->GetUserHints());
+    }
+}
+
 void UIStore::BindFields(engine::FieldBinder& binder) {
     UIFloatDialog::BindFields(binder);
     binder.Bind("mCoinsText", mCoinsText);
+    binder.Bind("mHintsText", mHintsText);
+    binder.Bind("mScrollController", mScrollController);
+    binder.Bind("mRowHeight", mRowHeight);
+    binder.Bind("mRowSpacing", mRowSpacing);
+    binder.Bind("mStoreItemList", mStoreItemList);
+    binder.Bind("mStoreItemIcon", mStoreItemIcon);
+    binder.Bind("mVideoBtn", mVideoBtn);
 }

@@ -1,20 +1,55 @@
-// The store of hint packs, opened from the board's hint button when no hint is left. (First
-// form: the coin label and a close button; the packs build on it.)
+// The store of hint packs, opened from the board's hint button when no hint is left: the coins
+// and hints the player holds, the packs for coins, and a video for one hint.
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Sprite.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/shell/ItemPage.h"
+#include "game/shell/UIButton.h"
 #include "game/shell/UIFloatDialog.h"
+
+class UIStoreItem;
 
 class UIStore : public UIFloatDialog {
 public:
     engine::ui::Text* mCoinsText = nullptr;
+    engine::ui::Text* mHintsText = nullptr;
+    // The vertical page of the item slots.
+    engine::ui::ScrollRect* mScrollController = nullptr;
+    float mRowHeight = 0;
+    float mRowSpacing = 0;
+    // The item slots, and one icon per pack of the whole table (the 1-hint pack's first).
+    std::vector<UIStoreItem*> mStoreItemList;
+    std::vector<engine::Sprite> mStoreItemIcon;
+    engine::Handle<UIButton> mVideoBtn;
+    // The packs offered, as (hints, price in coins), in display order.
+    std::vector<std::pair<int, int>> mGoodPrices;
 
+    // Every pack; the first is offered only to players whose user record lacks `newUser`.
+    static std::vector<std::pair<int, int>> AllPacks();
+
+    void Awake() override;
+    // Builds the items of the packs offered and hides the spare slots; leaves the store inactive.
+    void InitWidgets() override;
+    // The store's video: one hint for a watched video, then the store closes.
+    void AddDiamonds();
     // The coins as a plain number.
     void UpdateCoinsNum();
+    // The hints held.
+    void UpdateHintsNum();
 
     const char* TypeName() const override { return "UIStore"; }
     void BindFields(engine::FieldBinder& binder) override;
 
 protected:
-    void BeforeShow() override { UpdateCoinsNum(); }
+    void BeforeShow() override;
+
+private:
+    void BuildItems();
+    shell::ItemPage Page() const { return {mScrollController, mRowHeight, mRowSpacing}; }
 };

@@ -1,9 +1,19 @@
-// The not-enough-coins tip. (First form: close buttons only.)
+// The not-enough-coins tip: closes, or offers a video for 10 coins.
 #pragma once
 
+#include "engine/Object.h"
+#include "game/shell/UIButton.h"
 #include "game/shell/UIFloatDialog.h"
 
 class UITipNoStars : public UIFloatDialog {
 public:
+    engine::Handle<UIButton> mWatchBtn;
+
+    void Awake() override;
+    // Closes; once closed, starts the video for coins, or the video-unavailable notice when no
+    // video is ready.
+    void WatchVideo();
+
     const char* TypeName() const override { return "UITipNoStars"; }
+    void BindFields(engine::FieldBinder& binder) override;
 };

@@ -1,23 +1,41 @@
-// The confirmation of a skin unlock. (First form: keeps the price and the action.)
+// The confirmation of a skin unlock: the skin's icon and title, and a buy button with its price in
+// coins or, for a skin without a price, a watch-video button.
 #pragma once
 
 #include <string>
 #include <utility>
 
+#include "engine/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "game/shell/UIButton.h"
 #include "game/shell/UIFloatDialog.h"
 #include "sdk/core/Callback.h"
 
 class UITipSkinPayConfirm : public UIFloatDialog {
 public:
+    engine::ui::Image* mMahjongImage = nullptr;
+    // The skin's title in upper case; TitleShadow, when the layout has one, repeats it.
+    engine::ui::Text* Title = nullptr;
+    engine::ui::Text* TitleShadow = nullptr;
+    // What the player is asked (buy with coins, or watch a video).
+    engine::ui::Text* mDescText = nullptr;
+    engine::Handle<UIButton> mBuyBtn;
+    engine::Handle<UIButton> mWatchVideoBtn;
+    engine::ui::Text* mPriceText = nullptr;
     int mPrice = 0;
     Callback<> mConfirmCallback;
 
+    void Awake() override;
     // namePrice: the skin's title and its price in coins (0: unlocked by a video).
-    void SetData(int id, const std::pair<std::string, int>& namePrice, Callback<> confirmCallback) {
-        (void)id;
-        mPrice = namePrice.second;
-        mConfirmCallback = std::move(confirmCallback);
-    }
+    void SetData(int id, const std::pair<std::string, int>& namePrice, Callback<> confirmCallback);
+    // Too few coins: the not-enough-coins tip opens and this dialog stays. Otherwise it closes
+    // and then runs the stored action.
+    void PayConfirm();
 
     const char* TypeName() const override { return "UITipSkinPayConfirm"; }
+    void BindFields(engine::FieldBinder& binder) override;
+
+private:
+    bool mConfirmed = false;  // a second press while closing does nothing
 };

@@ -8,6 +8,12 @@
 #include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdMaxM.h"
 #include "sdk/ads/AdSdk.h"
+#include "sdk/ads/DefaultConfig.h"
+#include "sdk/ads/EngineRemoteConfig.h"
+#include "sdk/ads/FirebaseRemoteConfig.h"
+#include "sdk/ads/LumoSdkSettings.h"
+#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/NotificationManager.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/views/LumoAdBreak.h"
 #include "sdk/views/LumoFloatDialog.h"
@@ -32,12 +38,35 @@ engine::GameObject* CreateAdBreak() {
 void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds, bool skipNtf,
                           bool autoShowBanner) {
     if (mInited) return;
+    LumoLog::Info("InitSetting...");
+    if (const LumoSdkSettings* settings = LumoSdkSettings::Instance())
+        AdSdk::REMOTECONFIG_MODE = settings->remoteConfigMode;
     LumoLog::IntegrationLog("Init...");
     mCanvasGo = canvas;
     mInitSkipNtf = skipNtf;
     mInited = true;
-    if (AdConfig* policy = AdConfig::Instance()) policy->Init();
+    // The desktop's Firebase-kind client has no dependencies to fetch: it is always usable.
+    mFirebaseReady = true;
+    // The engine vendor's settings are fetched at start-up, whichever source the policy uses.
+    EngineRemoteConfig::StartService();
+    LumoLog::IntegrationLog("Init...InitAnalytics...");
+    if (auto* analytics = AnalyticsManager::Instance(); analytics && !analytics->isReady())
+        analytics->Init(AnalyticsManager::DefaultServices(mFirebaseReady));
+    InitRemoteConfig();
+    if (!skipNtf) {
+        LumoLog::IntegrationLog("Init...NotificationManager...");
+        if (auto* notifications = NotificationManager::Instance()) notifications->Init(nullptr);
+    }
     StartRoutine(InitAds(delayInitAds, autoShowBanner));
+}
+
+void AdLogicManager::InitRemoteConfig() {
+    LumoLog::IntegrationLog("Init...InitRemoteConfig...");
+    AdConfig::Remotes remotes;
+    remotes.push_back(std::make_unique<DefaultConfig>());
+    remotes.push_back(std::make_unique<EngineRemoteConfig>());
+    if (mFirebaseReady) remotes.push_back(std::make_unique<FirebaseRemoteConfig>());
+    if (AdConfig* config = AdConfig::Instance()) config->Init(std::move(remotes));
 }
 
 engine::Routine AdLogicManager::InitAds(float delayInitAds, bool autoShowBanner) {

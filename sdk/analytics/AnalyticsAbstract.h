@@ -55,6 +55,8 @@ public:
     virtual void SetCustomDimension02(const std::string& s) { (void)s; }
     virtual void SetCustomDimension03(const std::string& s) { (void)s; }
     virtual Mode GetMode() const { return Mode::Undefine; }
+    // Called by the manager every frame: lets the service's client send what it has queued.
+    virtual void Poll() {}
 };
 
 }  // namespace Lumo

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "engine/Behaviour.h"
@@ -61,6 +62,11 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     int port() const { return port_; }
+    // The last request received, head and body.
+    std::string LastRequest() const {
+        std::lock_guard lock(mutex_);
+        return lastRequest_;
+    }
 
 private:
     void Serve(int maxConnections) {
@@ -87,8 +93,25 @@ private:
         auto sp1 = request.find(' ');
         auto sp2 = request.find(' ', sp1 + 1);
         std::string path = request.substr(sp1 + 1, sp2 - sp1 - 1);
+        // A body announced by Content-Length is read in full.
+        const auto headEnd = request.find("\r\n\r\n") + 4;
+        std::size_t length = 0;
+        if (auto at = request.find("Content-Length: "); at != std::string::npos && at < headEnd)
+            length = std::stoul(request.substr(at + 16));
+        while (request.size() < headEnd + length) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 2000) <= 0) return;
+            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) return;
+            request.append(buf, static_cast<size_t>(n));
+        }
+        {
+            std::lock_guard lock(mutex_);
+            lastRequest_ = request;
+        }
         auto it = routes_.find(path);
         Reply reply = it != routes_.end() ? it->second : Reply{"HTTP/1.1 404 Not Found", "nope"};
+        if (reply.body == "<echo>") reply.body = request.substr(headEnd);
         for (int waited = 0; waited < reply.delayMs && !stop_; waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::string out = reply.head + "\r\nContent-Length: " + std::to_string(reply.body.size()) +
@@ -97,6 +120,8 @@ private:
     }
 
     std::map<std::string, Reply> routes_;
+    mutable std::mutex mutex_;
+    std::string lastRequest_;
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
@@ -204,6 +229,38 @@ TEST(HttpTest, FailuresReportTheirReason) {
         }
         EXPECT_EQ(req->Status(), c.status) << c.url;
         EXPECT_TRUE(req->Text().empty()) << c.url;
+    }
+}
+
+TEST(HttpTest, PostSendsItsBodyAndType) {
+    LoopbackServer server({{"/collect", Ok("<echo>")},
+                           {"/moved", {"HTTP/1.1 307 Temporary Redirect\r\nLocation: /collect", ""}},
+                           {"/down", {"HTTP/1.1 503 Service Unavailable", "busy"}}});
+    const std::string body(40000, 'e');  // large enough for a multi-packet body
+    auto req = Http::Post(server.Url("/collect"), body, "application/json\r\nX-Evil: 1");
+    ASSERT_TRUE(WaitDone(req));
+    EXPECT_TRUE(req->Ok()) << req->Error();
+    EXPECT_EQ(req->Method(), "POST");
+    EXPECT_EQ(req->Text(), body);
+    const std::string head = server.LastRequest().substr(0, 300);
+    EXPECT_EQ(head.rfind("POST /collect HTTP/1.1", 0), 0u) << head;
+    EXPECT_NE(head.find("Content-Type: application/json  X-Evil: 1"), std::string::npos) << head;
+    EXPECT_EQ(head.find("\r\nX-Evil"), std::string::npos);
+
+    struct Case {
+        std::string url, error;
+        long status;
+    };
+    const Case cases[] = {
+        {server.Url("/down"), "HTTP 503", 503},
+        {server.Url("/moved"), "HTTP 307", 307},  // a POST is never redirected
+        {"file:///tmp/x", "unsupported URL scheme", 0},
+    };
+    for (const auto& c : cases) {
+        auto failed = Http::Post(c.url, "{}", "application/json");
+        ASSERT_TRUE(WaitDone(failed)) << c.url;
+        EXPECT_EQ(failed->Error(), c.error) << c.url;
+        EXPECT_EQ(failed->Status(), c.status) << c.url;
     }
 }
 

@@ -1,10 +1,14 @@
-// The preference store: persistence, crash safety of flushes, damaged files, concurrent writers.
+// The preference store: persistence, crash safety of flushes, writes of changed rows only,
+// damaged and hostile files, migration of the JSON store, concurrent writers, unwritable folders.
 #include "engine/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +33,15 @@ void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// Runs SQL on the file directly, as another program would.
+void RunSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,30 +49,39 @@ protected:
                ("jl-prefs-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
-        path_ = (dir_ / "data" / "prefs.json").string();
+        path_ = (dir_ / "data" / "prefs.db").string();
         sink_ = engine::AddLogSink([this](engine::LogLevel level, const std::string& line) {
             logs_.push_back({level, line});
         });
+        engine::SetLogToStderr(false);
     }
     void TearDown() override {
         PlayerPrefs::SetFlushHookForTest(nullptr);
         PlayerPrefs::OpenInMemory();
+        engine::SetLogToStderr(true);
         engine::RemoveLogSink(sink_);
         fs::remove_all(dir_);
     }
 
+    fs::path Folder() const { return fs::path(path_).parent_path(); }
     std::vector<fs::path> FilesLike(const std::string& prefix) const {
         std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(fs::path(path_).parent_path())) {
+        for (const auto& entry : fs::directory_iterator(Folder())) {
             if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
         }
         return found;
     }
-    bool Logged(engine::LogLevel level, const std::string& part) const {
+    int Logged(engine::LogLevel level, const std::string& part) const {
+        int count = 0;
         for (const auto& [l, line] : logs_) {
-            if (l == level && line.find(part) != std::string::npos) return true;
+            if (l == level && line.find(part) != std::string::npos) ++count;
         }
-        return false;
+        return count;
+    }
+    PlayerPrefs::Entries OnDisk() const {
+        auto entries = PlayerPrefs::ReadFile(path_);
+        EXPECT_TRUE(entries.has_value());
+        return entries.value_or(PlayerPrefs::Entries{});
     }
 
     fs::path dir_;
@@ -73,6 +95,7 @@ TEST_F(PlayerPrefsTest, ValuesSurviveCloseAndReopen) {
     PlayerPrefs::SetInt("coins", 120);
     PlayerPrefs::SetInt("negative", -7);
     PlayerPrefs::SetString("DataGameUserSave", R"({"coin":5,"name":"\u00e9"})");
+    PlayerPrefs::SetString("embedded", std::string("a\0b", 3));
     PlayerPrefs::SetString("gone", "x");
     PlayerPrefs::DeleteKey("gone");
     ASSERT_TRUE(PlayerPrefs::Save());
@@ -84,6 +107,7 @@ TEST_F(PlayerPrefsTest, ValuesSurviveCloseAndReopen) {
     EXPECT_EQ(PlayerPrefs::GetInt("coins", 0), 120);
     EXPECT_EQ(PlayerPrefs::GetInt("negative", 0), -7);
     EXPECT_EQ(PlayerPrefs::GetString("DataGameUserSave"), R"({"coin":5,"name":"\u00e9"})");
+    EXPECT_EQ(PlayerPrefs::GetString("embedded"), std::string("a\0b", 3));
     EXPECT_EQ(PlayerPrefs::GetInt("unsaved-but-closed", 0), 1);
     EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
     // A key read as the other type answers the default.
@@ -91,9 +115,11 @@ TEST_F(PlayerPrefsTest, ValuesSurviveCloseAndReopen) {
     EXPECT_EQ(PlayerPrefs::GetString("coins", "def"), "def");
 
     PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("after-clear", 2);
     ASSERT_TRUE(PlayerPrefs::Save());
     ASSERT_TRUE(PlayerPrefs::Open(path_));
     EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+    EXPECT_EQ(PlayerPrefs::GetInt("after-clear"), 2);
 }
 
 TEST_F(PlayerPrefsTest, InMemoryModeNeverWritesAFile) {
@@ -105,107 +131,316 @@ TEST_F(PlayerPrefsTest, InMemoryModeNeverWritesAFile) {
     EXPECT_FALSE(fs::exists(dir_));
 }
 
-// A crash after the temporary file is written but before it replaces the store.
-TEST_F(PlayerPrefsTest, CrashBeforeRenameKeepsPreviousContents) {
-    ASSERT_TRUE(PlayerPrefs::Open(path_));
-    PlayerPrefs::SetString("record", "old");
-    ASSERT_TRUE(PlayerPrefs::Save());
-    const std::string before = ReadText(path_);
+// A child process dies at a stage of its flush; the file then holds the old or the new value.
+TEST_F(PlayerPrefsTest, CrashDuringFlushLeavesOldOrNewValue) {
+    struct Case {
+        PlayerPrefs::FlushStage stage;
+        const char* expected;
+    };
+    for (const Case& c : {Case{PlayerPrefs::FlushStage::Written, "old"},
+                          Case{PlayerPrefs::FlushStage::Committed, "new"}}) {
+        SCOPED_TRACE(c.expected);
+        fs::remove_all(dir_);
+        ASSERT_TRUE(PlayerPrefs::Open(path_));
+        PlayerPrefs::SetString("record", "old");
+        PlayerPrefs::SetInt("other", 1);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::OpenInMemory();
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        PlayerPrefs::SetFlushHookForTest([](PlayerPrefs::FlushStage stage) {
-            if (stage == PlayerPrefs::FlushStage::TempWritten) ::_exit(42);
-            return true;
-        });
-        PlayerPrefs::SetString("record", "new");
-        PlayerPrefs::Save();
-        ::_exit(0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PlayerPrefs::Open(path_);
+            PlayerPrefs::SetFlushHookForTest([&c](PlayerPrefs::FlushStage stage) {
+                if (stage == c.stage) ::_exit(42);
+                return true;
+            });
+            PlayerPrefs::SetString("record", "new");
+            PlayerPrefs::Save();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 42) << "the child did not reach the fault point";
+
+        ASSERT_TRUE(PlayerPrefs::Open(path_));
+        EXPECT_EQ(PlayerPrefs::GetString("record"), c.expected);
+        EXPECT_EQ(PlayerPrefs::GetInt("other"), 1);
+        EXPECT_TRUE(FilesLike("prefs.db.damaged-").empty());
+        PlayerPrefs::OpenInMemory();
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 42) << "the child did not reach the fault point";
-
-    EXPECT_EQ(ReadText(path_), before);
-    EXPECT_EQ(FilesLike("prefs.json.tmp-").size(), 1u);
-    ASSERT_TRUE(PlayerPrefs::Open(path_));
-    EXPECT_EQ(PlayerPrefs::GetString("record"), "old");
-    EXPECT_TRUE(FilesLike("prefs.json.tmp-").empty()) << "the dead writer's temporary file stays";
 }
 
-TEST_F(PlayerPrefsTest, FailedFlushKeepsFileAndRetriesChanges) {
+// A full disk or a read-only folder: the changes stay in memory and are retried; the player is
+// told once, and the log says it once, not once per save.
+TEST_F(PlayerPrefsTest, FailedFlushesAreReportedOnceAndRetried) {
     ASSERT_TRUE(PlayerPrefs::Open(path_));
     PlayerPrefs::SetInt("level", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
-    const std::string before = ReadText(path_);
+    EXPECT_FALSE(PlayerPrefs::TakeSaveFailureNotice());
 
-    PlayerPrefs::SetFlushHookForTest([](PlayerPrefs::FlushStage stage) {
-        return stage != PlayerPrefs::FlushStage::TempWritten;
-    });
-    PlayerPrefs::SetInt("level", 2);
-    EXPECT_FALSE(PlayerPrefs::Save());
-    EXPECT_EQ(ReadText(path_), before);
-    EXPECT_TRUE(FilesLike("prefs.json.tmp").empty()) << "temporary file left behind";
-    EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
+    PlayerPrefs::SetFlushHookForTest(
+        [](PlayerPrefs::FlushStage stage) { return stage != PlayerPrefs::FlushStage::Written; });
+    for (int level = 2; level <= 5; ++level) {
+        PlayerPrefs::SetInt("level", level);
+        EXPECT_FALSE(PlayerPrefs::Save());
+    }
+    EXPECT_EQ(Logged(engine::LogLevel::Error, "cannot save to"), 1);
+    EXPECT_TRUE(PlayerPrefs::TakeSaveFailureNotice());
+    EXPECT_FALSE(PlayerPrefs::TakeSaveFailureNotice());
+    EXPECT_EQ(std::get<int>(OnDisk().at("level")), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 5);
 
     PlayerPrefs::SetFlushHookForTest(nullptr);
     EXPECT_TRUE(PlayerPrefs::Save());
-    ASSERT_TRUE(PlayerPrefs::Open(path_));
-    EXPECT_EQ(PlayerPrefs::GetInt("level"), 2);
+    EXPECT_EQ(Logged(engine::LogLevel::Info, "works again"), 1);
+    EXPECT_EQ(std::get<int>(OnDisk().at("level")), 5);
 }
 
-TEST_F(PlayerPrefsTest, DamagedFileIsSetAsideAndStoreStartsEmpty) {
+TEST_F(PlayerPrefsTest, UnwritableFolderPlaysOnAndTellsOnce) {
+    // A folder that can never be created, even by root: its parent is a regular file.
+    fs::create_directories(dir_);
+    WriteText(dir_ / "blocker", "x");
+    path_ = (dir_ / "blocker" / "data" / "prefs.db").string();
+
+    EXPECT_FALSE(PlayerPrefs::Open(path_));
+    for (int coins = 1; coins <= 20; ++coins) {
+        PlayerPrefs::SetInt("coins", coins);
+        EXPECT_FALSE(PlayerPrefs::Save());
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 20);
+    EXPECT_EQ(Logged(engine::LogLevel::Error, "cannot save to"), 1);
+    EXPECT_LE(logs_.size(), 2u) << "one line at open, one at the first failed save";
+    EXPECT_TRUE(PlayerPrefs::TakeSaveFailureNotice());
+    EXPECT_FALSE(PlayerPrefs::TakeSaveFailureNotice());
+
+    // The folder becomes usable: every value reaches the file.
+    fs::remove(dir_ / "blocker");
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(std::get<int>(OnDisk().at("coins")), 20);
+}
+
+// A save rewrites only its own row: a small change next to a large record adds a few pages to
+// the log, not the whole store.
+TEST_F(PlayerPrefsTest, SavingOneKeyWritesOnlyItsRow) {
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    PlayerPrefs::SetString("NormalDataGameLevelSaveName", std::string(300000, 'L'));
+    for (int i = 0; i < 50; ++i) PlayerPrefs::SetString("key" + std::to_string(i), "value");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const auto walSize = [&] { return fs::file_size(path_ + "-wal"); };
+    const auto before = walSize();
+    for (int coins = 0; coins < 10; ++coins) {
+        PlayerPrefs::SetInt("coins", coins);
+        ASSERT_TRUE(PlayerPrefs::Save());
+    }
+    const auto perSave = (walSize() - before) / 10;
+    EXPECT_LE(perSave, 3u * (4096 + 24)) << "bytes logged per one-key save";
+}
+
+TEST_F(PlayerPrefsTest, FileThatIsNoDatabaseIsSetAside) {
     const std::vector<std::string> damaged = {
-        R"({"coins": {"i": 12)",  // cut short
-        "",                       // empty
-        "[1, 2, 3]",              // not an object
-        "\x00\x01garbage",
+        R"({"coins": {"i": 12)",
+        std::string("\x00\x01garbage", 9),
+        std::string(5000, '\xff'),
     };
     for (const auto& contents : damaged) {
-        SCOPED_TRACE(contents);
+        SCOPED_TRACE(contents.substr(0, 20));
         fs::remove_all(dir_);
-        fs::create_directories(fs::path(path_).parent_path());
+        fs::create_directories(Folder());
         WriteText(path_, contents);
         logs_.clear();
 
         EXPECT_FALSE(PlayerPrefs::Open(path_));
-        EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
-        EXPECT_TRUE(Logged(engine::LogLevel::Error, "damaged store"));
-        const auto aside = FilesLike("prefs.json.damaged-");
+        EXPECT_EQ(Logged(engine::LogLevel::Error, "damaged store"), 1);
+        const auto aside = FilesLike("prefs.db.damaged-");
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadText(aside[0]), contents);
-        EXPECT_FALSE(fs::exists(path_));
 
         // The store works again and writes a fresh file.
         PlayerPrefs::SetInt("coins", 3);
         ASSERT_TRUE(PlayerPrefs::Save());
         ASSERT_TRUE(PlayerPrefs::Open(path_));
         EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3);
-        EXPECT_EQ(FilesLike("prefs.json.damaged-").size(), 1u);
+        EXPECT_EQ(FilesLike("prefs.db.damaged-").size(), 1u);
+        PlayerPrefs::OpenInMemory();
     }
 }
 
-TEST_F(PlayerPrefsTest, EntriesOfUnknownFormAreDroppedButKeptAside) {
-    fs::create_directories(fs::path(path_).parent_path());
-    const std::string contents =
-        R"({"good": {"i": 5}, "text": {"s": "x"}, "float": {"f": 1.5}, "huge": {"i": 99999999999}})";
-    WriteText(path_, contents);
+// One damaged byte anywhere in the file costs at most the records that byte lies in: the rest
+// is read back from the pages, and the damaged file is kept aside.
+TEST_F(PlayerPrefsTest, OneDamagedByteKeepsEveryOtherRecord) {
+    PlayerPrefs::Entries written;
+    for (int i = 0; i < 40; ++i) written["Record" + std::to_string(i)] = R"({"value":)" + std::to_string(i * 7) + "}";
+    for (int i = 0; i < 10; ++i) written["Count" + std::to_string(i)] = i * 1000 - 3;
+    written["NormalDataGameLevelSaveName"] = std::string(20000, 'L');
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    for (const auto& [key, value] : written) {
+        if (const int* i = std::get_if<int>(&value)) {
+            PlayerPrefs::SetInt(key, *i);
+        } else {
+            PlayerPrefs::SetString(key, std::get<std::string>(value));
+        }
+    }
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    const std::string good = ReadText(path_);
+    ASSERT_GE(good.size(), 4096u * 3);
+
+    std::vector<size_t> positions;
+    for (size_t at = 0; at < 100; at += 3) positions.push_back(at);  // the file header
+    for (size_t page = 4096; page < good.size(); page += 4096) {
+        for (size_t at = 0; at < 12; ++at) positions.push_back(page + at);  // page headers
+    }
+    for (size_t at = 100; at < good.size(); at += 307) positions.push_back(at);
+    int damagedSeen = 0;
+    for (size_t at : positions) {
+        SCOPED_TRACE("byte " + std::to_string(at));
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        std::string bad = good;
+        bad[at] = static_cast<char>(bad[at] ^ 0x5a);
+        WriteText(path_, bad);
+
+        if (!PlayerPrefs::Open(path_)) {
+            ++damagedSeen;
+            EXPECT_EQ(FilesLike("prefs.db.damaged-").size(), 1u);
+        }
+        int lost = 0;
+        for (const auto& [key, value] : written) {
+            const bool same = std::holds_alternative<int>(value)
+                                  ? PlayerPrefs::HasKey(key) &&
+                                        PlayerPrefs::GetInt(key, -99999) == std::get<int>(value)
+                                  : PlayerPrefs::GetString(key, "\x01") == std::get<std::string>(value);
+            if (!same) ++lost;
+        }
+        EXPECT_LE(lost, 2) << "records lost to one byte";
+        // Whatever was recovered is in the new file.
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(path_));
+        EXPECT_GE(PlayerPrefs::HasKey("Record0") + PlayerPrefs::HasKey("Record39"), 1);
+        PlayerPrefs::OpenInMemory();
+    }
+    EXPECT_GT(damagedSeen, 10) << "the damage should have been noticed";
+}
+
+TEST_F(PlayerPrefsTest, EachDamageKeepsItsOwnCopy) {
+    fs::create_directories(Folder());
+    for (int round = 0; round < 3; ++round) {
+        WriteText(path_, "damage " + std::to_string(round));
+        EXPECT_FALSE(PlayerPrefs::Open(path_));
+        PlayerPrefs::OpenInMemory();
+    }
+    std::set<std::string> copies;
+    for (const auto& aside : FilesLike("prefs.db.damaged-")) copies.insert(ReadText(aside));
+    EXPECT_EQ(copies, (std::set<std::string>{"damage 0", "damage 1", "damage 2"}));
+}
+
+TEST_F(PlayerPrefsTest, RowsOfAnUnknownFormAreDroppedButKeptAside) {
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    PlayerPrefs::SetInt("good", 5);
+    PlayerPrefs::SetString("text", "x");
+    PlayerPrefs::Close();
+    RunSql(path_,
+           "INSERT INTO prefs VALUES('float', 1.5), ('huge', 99999999999), ('blob', x'00ff'), "
+           "('null', NULL)");
 
     EXPECT_TRUE(PlayerPrefs::Open(path_));
     EXPECT_EQ(PlayerPrefs::GetInt("good"), 5);
     EXPECT_EQ(PlayerPrefs::GetString("text"), "x");
-    EXPECT_FALSE(PlayerPrefs::HasKey("float"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("huge"));
-    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "dropped entry \"float\""));
-    const auto aside = FilesLike("prefs.json.damaged-");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadText(aside[0]), contents);
+    for (const char* key : {"float", "huge", "blob", "null"}) {
+        EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+        EXPECT_EQ(Logged(engine::LogLevel::Warning, std::string("dropped entry \"") + key), 1);
+    }
+    EXPECT_EQ(FilesLike("prefs.db.damaged-").size(), 1u);
+}
+
+// Store files that are not regular files: a FIFO would block a reader forever, and a link to an
+// endless device would be read until memory runs out. Neither is opened.
+TEST_F(PlayerPrefsTest, StoreFilesThatAreNotRegularFilesAreRefused) {
+    struct Case {
+        const char* name;
+        const char* file;  // which file is hostile
+        bool fifo;         // else a link to /dev/zero
+    };
+    const Case cases[] = {
+        {"store fifo", "prefs.db", true},       {"store device", "prefs.db", false},
+        {"journal fifo", "prefs.db-wal", true}, {"json fifo", "prefs.json", true},
+        {"json device", "prefs.json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(Folder());
+        const fs::path hostile = Folder() / c.file;
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(hostile.c_str(), 0644), 0);
+        } else {
+            fs::create_symlink("/dev/zero", hostile);
+        }
+        const auto started = std::chrono::steady_clock::now();
+        PlayerPrefs::Open(path_);
+        PlayerPrefs::SetInt("coins", 4);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(std::get<int>(OnDisk().at("coins")), 4);
+        PlayerPrefs::OpenInMemory();
+    }
+}
+
+TEST_F(PlayerPrefsTest, TheJsonStoreIsMigratedOnce) {
+    fs::create_directories(Folder());
+    const std::string json =
+        "{\n\t\"DataGameUserSave\": {\n\t\t\"s\": \"{\\\"coins\\\":17}\"\n\t},\n\t\"FixId\": "
+        "{\n\t\t\"i\": 1\n\t},\n\t\"odd\": {\n\t\t\"f\": 2.5\n\t}\n}\n";
+    WriteText(Folder() / "prefs.json", json);
+
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    EXPECT_EQ(PlayerPrefs::GetString("DataGameUserSave"), R"({"coins":17})");
+    EXPECT_EQ(PlayerPrefs::GetInt("FixId"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("odd"));
+    EXPECT_FALSE(fs::exists(Folder() / "prefs.json"));
+    EXPECT_EQ(OnDisk().size(), 2u);
+
+    // A JSON file that shows up again later is not read over the database.
+    PlayerPrefs::SetInt("FixId", 0);
+    PlayerPrefs::Close();
+    WriteText(Folder() / "prefs.json", json);
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    EXPECT_EQ(PlayerPrefs::GetInt("FixId"), 0);
+}
+
+// One damaged byte in the JSON store costs only the entries it lies in.
+TEST_F(PlayerPrefsTest, ADamagedJsonStoreKeepsItsReadableEntries) {
+    std::string json = "{";
+    for (int i = 0; i < 30; ++i) {
+        json += std::string(i ? "," : "") + "\n\t\"key" + std::to_string(i) + "\": {\n\t\t\"i\": " +
+                std::to_string(i) + "\n\t}";
+    }
+    json += "\n}\n";
+    for (size_t at : {size_t{0}, json.size() / 3, json.size() / 2, json.size() - 2}) {
+        SCOPED_TRACE(at);
+        fs::remove_all(dir_);
+        fs::create_directories(Folder());
+        std::string bad = json;
+        bad[at] = '#';
+        WriteText(Folder() / "prefs.json", bad);
+
+        PlayerPrefs::Open(path_);
+        int kept = 0;
+        for (int i = 0; i < 30; ++i) kept += PlayerPrefs::GetInt("key" + std::to_string(i), -1) == i;
+        EXPECT_GE(kept, 29);
+        EXPECT_EQ(Logged(engine::LogLevel::Error, "was damaged"), 1);
+        const auto aside = FilesLike("prefs.json.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadText(aside[0]), bad);
+        PlayerPrefs::OpenInMemory();
+        logs_.clear();
+    }
 }
 
 // Several processes flushing the same store: the file stays readable and no process's keys are
-// lost, because each flush merges its changes into the file under the lock.
+// lost, because each flush applies only its own rows.
 TEST_F(PlayerPrefsTest, ConcurrentWritersFromSeveralProcesses) {
     ASSERT_TRUE(PlayerPrefs::Open(path_));
     PlayerPrefs::SetString("before", "kept");
@@ -235,9 +470,8 @@ TEST_F(PlayerPrefsTest, ConcurrentWritersFromSeveralProcesses) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
 
-    logs_.clear();
     ASSERT_TRUE(PlayerPrefs::Open(path_));
-    EXPECT_TRUE(FilesLike("prefs.json.damaged-").empty());
+    EXPECT_TRUE(FilesLike("prefs.db.damaged-").empty());
     EXPECT_EQ(PlayerPrefs::GetString("before"), "kept");
     for (int w = 0; w < kWriters; ++w) {
         EXPECT_EQ(PlayerPrefs::GetInt("writer" + std::to_string(w), -1), kRounds - 1);

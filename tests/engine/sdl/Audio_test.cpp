@@ -49,6 +49,17 @@ TEST(NullAudioTest, RecordsCallsInOrderAndRestoresThePreviousBackEnd) {
     EXPECT_EQ(&engine::Audio::Get(), before);
 }
 
+// A long headless run plays a sound call per tap: the record stays bounded (memory flat) and
+// keeps the latest calls.
+TEST(NullAudioTest, RecordOfALongRunStaysBoundedAndKeepsTheLatestCalls) {
+    NullAudio audio;
+    for (int i = 0; i < 100000; ++i) audio.PlayEffect("tap_" + std::to_string(i) + ".mp3");
+    EXPECT_LE(audio.Calls().size(), NullAudio::kMaxCalls);
+    EXPECT_GE(audio.Calls().size(), NullAudio::kMaxCalls / 2);
+    EXPECT_EQ(audio.Calls().back().name, "tap_99999.mp3");
+    EXPECT_EQ(audio.Effects().back(), "tap_99999.mp3");
+}
+
 TEST(NullAudioTest, SoundPathIsUnderTheStreamingAssets) {
     engine::Platform::SetStreamingAssetsPath("/data/assets");
     EXPECT_EQ(engine::Audio::SoundPath("btn_click.mp3"), "/data/assets/Sound/btn_click.mp3");

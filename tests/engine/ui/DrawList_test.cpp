@@ -62,7 +62,7 @@ TEST_F(DrawListTest, CanvasGroupAlphaMultipliesDown) {
     MakeImage("Deep", inner, {0, 0}, {10, 10});
     auto* own = MakeRect("Own", dialog->gameObject(), {0, 0}, {50, 50});
     auto* ownGroup = own->AddComponent<CanvasGroup>();
-    ownGroup->ignoreParentGroups = true;
+    ownGroup->SetIgnoreParentGroups(true);
     ownGroup->alpha = 0.9f;
     MakeImage("Free", own, {0, 0}, {10, 10});
     Order();

@@ -151,9 +151,9 @@ TEST_F(EventTest, TapDriverRefusesCoveredDisabledAndMissingTargets) {
     b->interactable = false;
     EXPECT_FALSE(host.Tap("Canvas/Play"));
     b->interactable = true;
-    canvas->AddComponent<CanvasGroup>()->interactable = false;
+    canvas->AddComponent<CanvasGroup>()->SetInteractable(false);
     EXPECT_FALSE(host.Tap("Canvas/Play"));
-    canvas->GetComponent<CanvasGroup>()->interactable = true;
+    canvas->GetComponent<CanvasGroup>()->SetInteractable(true);
     auto* cover = MakeImage("Cover", canvas, {0, 0}, {720, 1280});
     EXPECT_FALSE(host.Tap("Canvas/Play"));
     cover->raycastTarget = false;

@@ -46,6 +46,45 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOn) {
     EXPECT_EQ(changes.size(), 4u);
 }
 
+// A button keeps what the canvas groups above it allow until the hierarchy or a group changes;
+// every kind of change must reach it.
+TEST_F(WidgetTest, CachedGroupAnswersFollowEveryChangeAbove) {
+    auto* dialog = MakeRect("Dialog", canvas, {0, 0}, {400, 400});
+    auto* panel = MakeRect("Panel", dialog, {0, 0}, {300, 300});
+    auto* other = MakeRect("Other", canvas, {0, 0}, {400, 400});
+    auto* button = MakeImage("Btn", panel, {0, 0}, {100, 100})->gameObject()->AddComponent<Button>();
+    EXPECT_TRUE(button->IsInteractable());
+
+    auto* group = dialog->AddComponent<CanvasGroup>();
+    EXPECT_TRUE(button->IsInteractable());
+    group->SetInteractable(false);
+    EXPECT_FALSE(button->IsInteractable());
+    group->SetEnabled(false);
+    EXPECT_TRUE(button->IsInteractable());
+    group->SetEnabled(true);
+    EXPECT_FALSE(button->IsInteractable());
+    // A group lower down that ignores the ones above frees its subtree.
+    auto* own = panel->AddComponent<CanvasGroup>();
+    own->SetIgnoreParentGroups(true);
+    EXPECT_TRUE(button->IsInteractable());
+    own->SetIgnoreParentGroups(false);
+    EXPECT_FALSE(button->IsInteractable());
+    // Moving the button, or an ancestor, out from under the group.
+    button->gameObject()->SetParent(other);
+    EXPECT_TRUE(button->IsInteractable());
+    button->gameObject()->SetParent(panel);
+    EXPECT_FALSE(button->IsInteractable());
+    panel->SetParent(other);
+    EXPECT_TRUE(button->IsInteractable());
+    panel->SetParent(dialog);
+    EXPECT_FALSE(button->IsInteractable());
+    // Removing the group.
+    GameObject::Destroy(group);
+    host.Step();
+    EXPECT_TRUE(button->IsInteractable());
+    EXPECT_TRUE(host.Tap("Canvas/Dialog/Panel/Btn"));
+}
+
 TEST_F(WidgetTest, ScaleTransitionShrinksWhileHeldAndRestores) {
     auto* img = MakeImage("Btn", canvas, {0, 0}, {100, 100});
     img->gameObject()->rect().localScale = {2, 2};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,7 +11,11 @@
 #include "engine/LogCapture.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/Animation.h"
+#include "engine/Prefab.h"
+#include "game/GameScene.h"
 #include "game/board/BoardHooks.h"
+#include "game/board/UIGame.h"
+#include "game/shell/ScreenContracts.h"
 #include "game/rules/BoardRules.h"
 
 namespace boardtest {
@@ -23,14 +28,20 @@ inline board::LevelRows Rows(const std::vector<board::TilePos>& tiles) {
     return board::LevelRows(rows);
 }
 
-// Every hook the board calls, recorded.
-struct RecordedHooks {
+// Every hook the board calls, and everything it asks of its host, recorded.
+struct RecordedHooks : IBoardHost {
     std::vector<std::string> sounds;
     std::vector<std::pair<engine::GameObject*, std::string>> clips;  // player, clip name
     std::map<engine::GameObject*, int> faces;
     std::map<engine::GameObject*, std::string> texts;
     std::vector<std::pair<std::string, std::string>> events;
     int noMatch = 0;
+    int pauses = 0;
+    int stores = 0;
+    int coinOffers = 0;
+    std::vector<std::string> levelReports;  // "start 3", "fail 3", "finish 3"
+    std::vector<std::array<int, 3>> levelWins;  // stars, time, best before
+    std::vector<int> dailyWins;                 // times
     int faceCount = 42;
     Define::GameMode mode = Define::GameMode::normal;
     int levelId = 0;
@@ -47,17 +58,42 @@ struct RecordedHooks {
             clips.emplace_back(player, clip ? clip->name : "");
         };
         h.setText = [this](engine::GameObject* text, const std::string& v) { texts[text] = v; };
-        h.onEvent = [this](const std::string& e, const std::string& v) {
-            events.emplace_back(e, v);
-        };
-        h.showNoMatch = [this] { ++noMatch; };
-        h.gameMode = [this] { return mode; };
-        h.presentLevelId = [this] { return levelId; };
-        h.dailyChallengeId = [this] { return dailyId; };
+    }
+
+    Define::GameMode BoardGameMode() const override { return mode; }
+    int BoardLevelId() const override { return levelId; }
+    int BoardDailyChallengeId() const override { return dailyId; }
+    void PrepareSkins() override {}
+    void ShowNoMatch() override { ++noMatch; }
+    void ShowPause() override { ++pauses; }
+    void ShowStore() override { ++stores; }
+    void ShowVideoAddDiamonds() override { ++coinOffers; }
+    void ShowLevelWin(int stars, int time, int best) override {
+        levelWins.push_back({stars, time, best});
+    }
+    void DailyChallengeWon(int time) override { dailyWins.push_back(time); }
+    void ReportEvent(const std::string& e, const std::string& v) override {
+        events.emplace_back(e, v);
+    }
+    void ReportLevelStart(int id) override { levelReports.push_back("start " + std::to_string(id)); }
+    void ReportLevelFail(int id) override { levelReports.push_back("fail " + std::to_string(id)); }
+    void ReportLevelFinish(int id) override {
+        levelReports.push_back("finish " + std::to_string(id));
     }
     ~RecordedHooks() { GetBoardHooks() = BoardHooks{}; }
 };
 
 using LogCapture = engine::LogCapture;
+
+// The board screen as the game ships it: built from "Prefabs/UIGame", with the screen's
+// behaviour made as a T (a UIGame unless given).
+template <class T = UIGame>
+T* LoadBoardScreen() {
+    game::RegisterGameComponents();
+    engine::PrefabRegistry::Register<T>("UIGame");
+    T* screen = engine::Prefab::Instantiate<T>("Prefabs/UIGame");
+    engine::PrefabRegistry::Register<UIGame>("UIGame");
+    return screen;
+}
 
 }  // namespace boardtest

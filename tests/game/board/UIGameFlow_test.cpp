@@ -11,7 +11,6 @@
 #include "game/board/UIGame.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
-#include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/Singleton.h"
 
 namespace {
@@ -20,20 +19,6 @@ using boardtest::RecordedHooks;
 using boardtest::Rows;
 using P = board::TilePos;
 
-struct LevelLog : Lumo::AnalyticsAbstract {
-    explicit LevelLog(std::vector<std::string>* out) : calls(out) {}
-    std::vector<std::string>* calls;
-    void StartLevel(const std::string& l, const std::string&) override {
-        calls->push_back("start " + l);
-    }
-    void FailLevel(const std::string& l, const std::string&) override {
-        calls->push_back("fail " + l);
-    }
-    void FinishLevel(const std::string& l, const std::string&) override {
-        calls->push_back("finish " + l);
-    }
-};
-
 class UIGameFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,22 +26,10 @@ protected:
         engine::PlayerPrefs::OpenInMemory();
         engine::SetLogToStderr(false);
         hooks.Install();
-        game = UIGame::CreateScreen(nullptr);
+        game = boardtest::LoadBoardScreen();
+        ASSERT_NE(game, nullptr);
+        game->SetHost(&hooks);
         game->SetRandomSource(&random);
-        // The texts and looks the screen's layout would bind.
-        for (engine::GameObject** part :
-             {&game->mTime, &game->mStarTitle, &game->mLevelID, &game->mBestRecordText,
-              &game->mHintText, &game->mLevel, &game->mBestRecord, &game->mStars, &game->mShuffleOn,
-              &game->mShuffleOff}) {
-            *part = engine::GameObject::Create("Part", game->gameObject());
-        }
-        for (int i = 0; i < 3; ++i) {
-            game->mStarsOn[i] = engine::GameObject::Create("On", game->gameObject());
-            game->mStarsOff[i] = engine::GameObject::Create("Off", game->gameObject());
-        }
-        std::vector<std::unique_ptr<Lumo::AnalyticsAbstract>> services;
-        services.push_back(std::make_unique<LevelLog>(&calls));
-        Lumo::AnalyticsManager::Instance()->Init(std::move(services));
     }
     void TearDown() override {
         engine::PlayerPrefs::OpenInMemory();
@@ -73,7 +46,7 @@ protected:
     RecordedHooks hooks;
     board::SeededRandom random{777};
     UIGame* game = nullptr;
-    std::vector<std::string> calls;
+    const std::vector<std::string>& calls = hooks.levelReports;
 };
 
 TEST_F(UIGameFlowTest, TheTimerCountsFiftyFixedStepsASecondAndTheStarsFollowTheLimits) {
@@ -117,7 +90,7 @@ TEST_F(UIGameFlowTest, ANewGameShowsTheLevelItsBestTimeAndTheModesParts) {
     game->ReSetTimeRecord();
     EXPECT_EQ(Text(game->mLevelID), "Stage 5");
     EXPECT_EQ(Text(game->mBestRecordText), "Best -- : --");
-    EXPECT_EQ(Text(game->mStarTitle), "No Shuffle\n& In 02 : 30") << "the default limits";
+    EXPECT_EQ(Text(game->mStarTitle), "No Shuffle, No Undo\n& In 02 : 30") << "the default limits";
     EXPECT_TRUE(game->mShuffleOn->activeSelf());
     EXPECT_FALSE(game->mShuffleOff->activeSelf());
 
@@ -164,7 +137,7 @@ TEST_F(UIGameFlowTest, RestartsReportAnUnfinishedNormalLevelAndAWinIsRecorded) {
     EXPECT_EQ(calls, std::vector<std::string>{"fail 9"});
 
     hooks.mode = Define::GameMode::normal;
-    calls.clear();
+    hooks.levelReports.clear();
     game->mLevelRank = 2;
     game->mCurrentTime = 130;
     game->GameWin();

@@ -35,8 +35,9 @@ protected:
     void SetUp() override {
         engine::PlayerPrefs::OpenInMemory();
         hooks.Install();
-        game = static_cast<CountingGame*>(UIGame::CreateScreen(
-            nullptr, [](engine::GameObject* root) { return root->AddComponent<CountingGame>(); }));
+        game = boardtest::LoadBoardScreen<CountingGame>();
+        ASSERT_NE(game, nullptr);
+        game->SetHost(&hooks);
         game->SetRandomSource(&random);
     }
     void TearDown() override { engine::PlayerPrefs::OpenInMemory(); }
@@ -50,8 +51,7 @@ protected:
     // Gives the tiles of the board the faces listed, in uiMjList order, and marks them.
     void SetFaces(const std::vector<int>& faces) {
         ASSERT_EQ(faces.size(), game->uiMjList.size());
-        for (size_t i = 0; i < faces.size(); ++i) game->uiMjList[i]->SetMjSuit(faces[i]);
-        game->CheckMask(game->uiMjList);
+        game->SetFaces(faces);
     }
     std::map<int, int> FaceCounts() const {
         std::map<int, int> counts;
@@ -99,7 +99,9 @@ TEST_F(UIGameTest, FreshDealGivesOnePairPerNumberAndShowsTheBoard) {
     EXPECT_FALSE(game->bottomToggleOn());
     // The show sequence plays layer 0, then switches the bottom bar on.
     EXPECT_TRUE(host.StepUntil([&] { return game->bottomToggleOn(); }, 2));
-    EXPECT_NEAR(game->mLayer[0]->LocalPosition().y, 0, 1e-3);
+    const auto* layer0 = dynamic_cast<engine::TweenPosition*>(game->mBoardLayerAnimations[0]);
+    ASSERT_NE(layer0, nullptr);
+    EXPECT_NEAR(game->mLayer[0]->LocalPosition().y, layer0->to.y, 1e-3) << "layer 0 is in place";
 }
 
 TEST_F(UIGameTest, OddTileIsTakenOffTheBoard) {
@@ -354,9 +356,9 @@ TEST(UIGameRecordTest, StoredSwitchIsReadWhenTheScreenIsMadeAndABadRecordIsKeptA
     LogCapture log;
     engine::TestHost host;
     engine::PlayerPrefs::SetString("DataAutoFit", R"({"autoFit":true})");
-    EXPECT_TRUE(UIGame::CreateScreen(nullptr)->mDataAutoFit.autoFit);
+    EXPECT_TRUE(boardtest::LoadBoardScreen()->mDataAutoFit.autoFit);
     engine::PlayerPrefs::SetString("DataAutoFit", R"({"autoFit":"yes"})");
-    EXPECT_FALSE(UIGame::CreateScreen(nullptr)->mDataAutoFit.autoFit);
+    EXPECT_FALSE(boardtest::LoadBoardScreen()->mDataAutoFit.autoFit);
     EXPECT_EQ(engine::PlayerPrefs::GetString("DataAutoFit.bad"), R"({"autoFit":"yes"})");
     engine::PlayerPrefs::OpenInMemory();
 }
@@ -380,6 +382,83 @@ TEST_F(UIGameTest, HideThenShowPlaysTheLayersAndRecycleClearsEverything) {
     EXPECT_TRUE(game->uiMjList.empty() && game->mjPairList.empty());
     host.Step();
     EXPECT_EQ(game->mLayer[0]->ChildCount() + game->mLayer[1]->ChildCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Undo: the last pair comes back where it was, blocks again what it blocked, and costs a star.
+TEST_F(UIGameTest, UndoPutsTheLastPairBackAsOftenAsThereArePairs) {
+    // A row of three (faces 2, 5, 2) and a lone 5: the ends go first, then the middle and the
+    // lone tile.
+    game->CreatBoard(Rows({P::At(0, 4, 4), P::At(0, 4, 6), P::At(0, 4, 8), P::At(0, 10, 20)}));
+    SetFaces({2, 5, 2, 5});
+    host.StepSeconds(1);
+    UIMahjong* left = At(0, 4, 4);
+    UIMahjong* middle = At(0, 4, 6);
+    const engine::Vec2 home = left->gameObject()->rect().anchoredPosition;
+    left->Onclick();
+    At(0, 4, 8)->Onclick();
+    host.StepSeconds(1.5);
+    ASSERT_EQ(game->pairsInFlight(), 0);
+    EXPECT_TRUE(middle->mCanMatch);
+
+    game->Undo();
+    EXPECT_EQ(game->uiMjList.size(), 4u) << "the state has the pair back at once";
+    EXPECT_TRUE(game->mjPairList.empty());
+    EXPECT_FALSE(middle->mCanMatch) << "the ends block the middle again";
+    EXPECT_EQ(game->mUndoTimes, 1);
+    EXPECT_EQ(game->mLevelRank, 2);
+    EXPECT_EQ(hooks.texts[game->mStarTitle], "No Shuffle\n& In 04 : 00");
+    EXPECT_EQ(hooks.events.back(), (std::pair<std::string, std::string>{"DoUndo", "Normal_0"}));
+    EXPECT_TRUE(left->isMoving) << "flying back";
+    EXPECT_TRUE(host.StepUntil([&] { return game->pairsInFlight() == 0; }, 2));
+    EXPECT_FALSE(left->isMoving);
+    EXPECT_EQ(left->gameObject()->parent(), game->mLayer[0]);
+    EXPECT_EQ(left->gameObject()->rect().anchoredPosition, home);
+    EXPECT_TRUE(left->receivesClicks());
+
+    // Played again, then both pairs undone: the board is as dealt.
+    left->Onclick();
+    At(0, 4, 8)->Onclick();
+    host.StepSeconds(1.5);
+    middle->Onclick();
+    At(0, 10, 20)->Onclick();
+    host.StepSeconds(0.3);
+    EXPECT_EQ(game->wins, 0);
+    game->Undo();  // the last pair is still flying off: it comes back once it has landed
+    game->Undo();
+    EXPECT_TRUE(host.StepUntil([&] { return game->uiMjList.size() == 4u; }, 5));
+    EXPECT_TRUE(host.StepUntil([&] { return game->pairsInFlight() == 0; }, 5));
+    host.StepSeconds(0.5);
+    EXPECT_EQ(game->wins, 0) << "the last pair taken is back: no win";
+    EXPECT_TRUE(game->mState.Removed().empty());
+    game->Undo();  // nothing left to put back
+    EXPECT_EQ(game->mUndoTimes, 3);
+    for (UIMahjong* tile : game->uiMjList) {
+        EXPECT_FALSE(tile->isMoving);
+        EXPECT_EQ(tile->gameObject()->parent(), game->mLayer[0]);
+    }
+    // Tapped again, the tiles play as before.
+    left->Onclick();
+    At(0, 4, 8)->Onclick();
+    EXPECT_EQ(game->mState.TilesLeft(), 2);
+}
+
+TEST_F(UIGameTest, UndoInADailyGameCostsNoStarsAndHidesTheStarBadge) {
+    hooks.mode = Define::GameMode::daily;
+    game->ReSetTimeRecord();
+    EXPECT_FALSE(game->mUndoPenalty->activeSelf());
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 10), P::At(0, 8, 0), P::At(0, 8, 10)}));
+    SetFaces({1, 1, 2, 2});
+    host.StepSeconds(1);
+    game->uiMjList[0]->Onclick();
+    game->uiMjList[1]->Onclick();
+    host.StepSeconds(1.5);
+    game->Undo();
+    EXPECT_EQ(game->mLevelRank, 3);
+    EXPECT_EQ(game->uiMjList.size(), 4u);
 }
 
 }  // namespace

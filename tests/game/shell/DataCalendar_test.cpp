@@ -101,6 +101,28 @@ TEST_F(DataCalendarTest, AfterAGapOnlyMonthsUpToTheCurrentOneMove) {
     EXPECT_EQ(store.GetDates(11), std::vector<int32_t>(28, 0));
 }
 
+// The front page was a later month of an old year, which used to stop the roll with nothing
+// moved: today's challenge was then on no page at all.
+TEST_F(DataCalendarTest, LongGapWithALaterMonthInFrontStillEndsWithTheCurrentMonth) {
+    CompleteEverywhere(StartOn({2024, 5, 15}), 4);
+    StartOn({2025, 3, 20});  // April 2024 ... March 2025
+    CompleteEverywhere(StartOn({2025, 3, 20}), 6);
+
+    auto& store = StartOn({2027, 2, 10});
+    EXPECT_EQ(Pages(store.dataCalendar),
+              Join(Join(Range(2024, 4, 12), {"2025-3"}), {"2027-1", "2027-2"}));
+    for (int page = 0; page < 10; ++page) EXPECT_EQ(store.GetDates(page)[5], 1) << page;
+    EXPECT_EQ(store.GetDates(10), std::vector<int32_t>(31, 0));
+    EXPECT_EQ(store.GetDates(11), std::vector<int32_t>(28, 0));
+    EXPECT_TRUE(store.GetTodayChallenge());
+    EXPECT_EQ(StoredCalendar(), store.dataCalendar);
+
+    // A year on, every month up to the current one has come round again.
+    auto& later = StartOn({2028, 4, 1});
+    EXPECT_EQ(Pages(later.dataCalendar),
+              Join(Range(2024, 5, 12), Range(2028, 1, 4)));
+}
+
 TEST_F(DataCalendarTest, ClockSetBackRollsNothing) {
     StartOn({2025, 7, 1});
     auto& store = StartOn({2024, 12, 31});
@@ -157,7 +179,7 @@ TEST_F(DataCalendarTest, UnreadableCalendarsGiveTheDefaultAndAreKeptAside) {
         Store("DataCalendar", text);
         auto& store = StartOn({2024, 5, 15});
         EXPECT_EQ(store.dataCalendar, DataCalendar());
-        EXPECT_EQ(Stored("DataCalendar.bad"), text);
+        EXPECT_EQ(LatestBackup("DataCalendar"), text);
     }
 }
 

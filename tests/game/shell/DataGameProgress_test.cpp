@@ -207,10 +207,52 @@ TEST_F(DataGameProgressTest, DamagedLevelListIsKeptAsideAndRebuiltFromThePacks) 
         SCOPED_TRACE(bad);
         Store(DataGameProgress::NormalDataGameLevelSaveName, bad);
         auto& progress = Start();
-        EXPECT_EQ(Stored("NormalDataGameLevelSaveName.bad"), bad);
+        EXPECT_EQ(LatestBackup("NormalDataGameLevelSaveName"), bad);
         EXPECT_EQ(States(progress.GetAllLevels(), 4), "FFUL");
         EXPECT_TRUE(Logged("InitData exception = "));
     }
+}
+
+// One bad entry among the 1,200 (a wrong value, or a damaged byte that breaks the JSON) costs
+// that entry only: every other level keeps its stars and time, the entry takes the pack list's
+// copy, and the damaged text is kept aside.
+TEST_F(DataGameProgressTest, OneBadEntryAmongTheLevelsCostsOnlyThatEntry) {
+    for (const std::string damage : {R"("levelState":"x")", R"("levelState":2#)"}) {
+        SCOPED_TRACE(damage);
+        engine::PlayerPrefs::OpenInMemory();
+        auto& first = Start();
+        for (int id = 0; id < 700; ++id) first.FinishLevel(id, 1 + id % 3, 30 + id % 50);
+        std::string text = Stored(DataGameProgress::NormalDataGameLevelSaveName);
+        const std::string entry = R"({"id":500,"levelState":2,)";
+        const size_t at = text.find(entry);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at + 10, 14, damage);
+        Store(DataGameProgress::NormalDataGameLevelSaveName, text);
+        logs_.clear();
+
+        auto& progress = Start();
+        const auto& levels = progress.GetAllLevels();
+        ASSERT_EQ(levels.size(), 1200u);
+        EXPECT_EQ(levels[499].rank, 1 + 499 % 3);
+        EXPECT_EQ(levels[501].timeRecord, 30 + 501 % 50);
+        EXPECT_EQ(levels[500].levelState, LevelState::isFinish);  // from the pack list
+        EXPECT_EQ(levels[500].id, 500);
+        EXPECT_EQ(levels[700].levelState, LevelState::unLock);
+        EXPECT_EQ(Stored("NormalDataGameLevelSaveName.bad"), text);
+        EXPECT_EQ(StoredLevels(), levels);
+        EXPECT_TRUE(Logged("could not be read and start anew, the rest is kept"));
+    }
+}
+
+// A pack list whose level list is missing: rebuilt from the packs as before, but no longer in
+// silence: a line names the loss and the pack list is copied aside as it was.
+TEST_F(DataGameProgressTest, MissingLevelListBesidePacksIsLoggedAndThePacksKept) {
+    StoreOldPacks("FFU");
+    const std::string packs = Stored(DataGameProgress::NormalDataGameModeSaveName);
+    auto& progress = Start();
+    EXPECT_EQ(States(progress.GetAllLevels(), 4), "FFUL");
+    EXPECT_EQ(Stored("NormalDataGameModeSaveName.bad"), packs);
+    EXPECT_TRUE(Logged("the level list \"NormalDataGameLevelSaveName\" is missing"));
 }
 
 TEST_F(DataGameProgressTest, PackOperationsStayInsideTheirPacks) {

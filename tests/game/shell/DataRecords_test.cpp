@@ -1,6 +1,7 @@
 // The player records: exact JSON forms, missing-key readings, the login-day rule, skins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,31 @@ TEST_F(DataRecordsTest, WalletChangesAreSavedAndHaveNoLowerBound) {
     EXPECT_EQ(stored->Hints, 7);
 }
 
+// Coins, hints and the play, win and start counts held at the 32-bit limits, never wrapped.
+TEST_F(DataRecordsTest, CountersAndWalletSaturateAtThe32BitLimits) {
+    Store("DataGameUserSave", R"({"coins":2147483640,"Hints":-2147483640})");
+    Store("DataStatistics", R"({"playtimes":2147483647,"wintimes":2147483647,"apptimes":2147483647})");
+    DataGameUser user;
+    user.InitData();
+    user.AddUserCoins(5);
+    user.AddUserCoins(2147483647);
+    EXPECT_EQ(user.GetUserCoins(), 2147483647);
+    user.ReduceUserHints(100);
+    EXPECT_EQ(user.GetUserHints(), -2147483647 - 1);
+    user.ReduceUserCoins(-2147483647 - 1);  // reducing by the most negative amount adds
+    EXPECT_EQ(user.GetUserCoins(), 2147483647);
+    EXPECT_EQ(GameSaveData::Instance()->Load<DataGameUserSave>("DataGameUserSave")->coins,
+              2147483647);
+    DataStatistics stats;
+    stats.InitData();
+    stats.StartBattle();
+    stats.WinBattle();
+    stats.OpenApp();
+    EXPECT_EQ(Stored("DataStatistics"),
+              R"({"isRated":false,"playtimes":2147483647,"wintimes":2147483647,)"
+              R"("apptimes":2147483647})");
+}
+
 TEST_F(DataRecordsTest, FirstStartOnTheFirstCountsAtOnce) {
     PinDate({2024, 3, 1});
     DataGameUser user;
@@ -169,7 +195,7 @@ TEST_F(DataRecordsTest, DamagedRecordsAreKeptAsideAndReplacedByNewOnes) {
         {"DataStatistics", "garbage{",
          R"({"isRated":false,"playtimes":0,"wintimes":0,"apptimes":0})",
          [] { DataStatistics().InitData(); }},
-        {"DataGameUserSave", R"({"coins":"lots"})",
+        {"DataGameUserSave", R"(["coins","lots"])",
          R"({"loginTime":14,"shareTime":14,"continuousLoginTimes":0,"Hints":5,"Shuffle":0,)"
          R"("coins":0,"newUser":true})",
          [] { DataGameUser().InitData(); }},
@@ -209,7 +235,8 @@ TEST_F(DataRecordsTest, SetDataThemeKeepsExactlyOneSkinInUse) {
         {{2, 1, 0, 0, 0}, 3, 2, {1, 1, 0, 2, 0}, 3},
         {{2, 0, 0, 0, 0}, 1, 1, {2, 1, 0, 0, 0}, 0},
         {{1, 2, 0, 2, 0}, 4, 2, {1, 1, 0, 1, 2}, 4},
-        {{1, 1, 0, 0, 0}, 1, 1, {1, 1, 0, 0, 0}, 0},
+        // A stored list without a skin in use reads with skin 0 in use.
+        {{1, 1, 0, 0, 0}, 1, 1, {2, 1, 0, 0, 0}, 0},
     };
     for (const auto& c : cases) {
         DataTheme theme;
@@ -219,6 +246,52 @@ TEST_F(DataRecordsTest, SetDataThemeKeepsExactlyOneSkinInUse) {
         EXPECT_EQ(theme.GetDataThemes(), c.after);
         EXPECT_EQ(theme.GetCurrentThemeId(), c.current);
         EXPECT_EQ(GameSaveData::Instance()->Load<std::vector<int32_t>>("DataThemeName"), c.after);
+    }
+}
+
+// A stored skin list read entry by entry: one bad entry costs only that entry, the list always
+// has one state per skin with exactly one in use, and nothing is rewritten until a skin changes.
+TEST_F(DataRecordsTest, HostileSkinStatesReadAsTheDefaultEntryByEntry) {
+    struct Case {
+        const char* stored;
+        std::vector<int32_t> read;
+        bool logged;
+    };
+    const std::vector<Case> cases{
+        {"[]", {2, 0, 0, 0, 0}, true},
+        {"[2,1,0,0,0,1,2,7]", {2, 1, 0, 0, 0}, true},
+        {"[1,1,0,1,0]", {2, 1, 0, 1, 0}, true},
+        {"[0,0,0,0,0]", {2, 0, 0, 0, 0}, true},
+        {"[1,9,-3,2,\"x\"]", {1, 0, 0, 2, 0}, true},
+        {"[1,2,2,0,2]", {1, 2, 1, 0, 1}, true},
+        {"[1,1,2.5,true,null]", {2, 1, 0, 0, 0}, true},
+        {"[1,0,2]", {1, 0, 2, 0, 0}, true},
+        {"[2,1,0,1,0]", {2, 1, 0, 1, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        logs_.clear();
+        Store("DataThemeName", c.stored);
+        Store("DataGameUserSave", R"({"Hints":3,"coins":250,"newUser":true})");
+        DataTheme theme;
+        theme.InitData();
+        EXPECT_EQ(theme.GetDataThemes(), c.read);
+        EXPECT_EQ(theme.GetCurrentThemeId(),
+                  static_cast<int>(std::find(c.read.begin(), c.read.end(), 2) - c.read.begin()));
+        EXPECT_EQ(Logged("DataThemeName: the stored skin states"), c.logged);
+        EXPECT_EQ(Stored("DataThemeName"), c.stored) << "kept as stored until a skin changes";
+        EXPECT_EQ(Stored("DataThemeName.bad"), "");
+        DataGameUser user;
+        user.InitData();
+        EXPECT_EQ(user.GetUserCoins(), 250);
+        EXPECT_EQ(user.GetUserHints(), 3);
+        // The next change writes the whole list in its stored form.
+        theme.SetDataTheme(4, 2);
+        std::vector<int32_t> after = c.read;
+        for (auto& v : after)
+            if (v == 2) v = 1;
+        after[4] = 2;
+        EXPECT_EQ(GameSaveData::Instance()->Load<std::vector<int32_t>>("DataThemeName"), after);
     }
 }
 

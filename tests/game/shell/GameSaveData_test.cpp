@@ -22,14 +22,14 @@ class GameSaveDataTest : public RecordTest {};
 TEST_F(GameSaveDataTest, SaveReachesTheFileAtOnce) {
     const fs::path dir = fs::temp_directory_path() / ("jl-save-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    ASSERT_TRUE(engine::PlayerPrefs::Open((dir / "prefs.json").string()));
+    const std::string path = (dir / "prefs.db").string();
+    ASSERT_TRUE(engine::PlayerPrefs::Open(path));
 
     GameSaveData::Instance()->Save("DataThemeName", std::vector<int32_t>{2, 0, 1});
 
-    std::ifstream in(dir / "prefs.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find(R"([2,0,1])"), std::string::npos) << text.str();
+    const auto onDisk = engine::PlayerPrefs::ReadFile(path);
+    ASSERT_TRUE(onDisk && onDisk->count("DataThemeName"));
+    EXPECT_EQ(std::get<std::string>(onDisk->at("DataThemeName")), "[2,0,1]");
     engine::PlayerPrefs::OpenInMemory();
     fs::remove_all(dir);
 }
@@ -72,11 +72,58 @@ TEST_F(GameSaveDataTest, LoadLetsParseAndShapeErrorsThrough) {
 }
 
 TEST_F(GameSaveDataTest, UnreadableTextIsKeptAsideAndReadsAsNoRecord) {
-    Store("DataSettingSave", "{\"sound\":tru");
+    for (const std::string text : {"tru", "[\"sound\"]", "\"{}\""}) {
+        SCOPED_TRACE(text);
+        logs_.clear();
+        Store("DataSettingSave", text);
+        auto loaded = GameSaveData::Instance()->LoadOrSetAside<Setting>("DataSettingSave");
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(LatestBackup("DataSettingSave"), text);
+        EXPECT_TRUE(Logged("InitData exception = "));
+    }
+    // Every copy is kept: the first damage is not replaced by the next.
+    EXPECT_EQ(Stored("DataSettingSave.bad"), "tru");
+    EXPECT_EQ(Stored("DataSettingSave.bad2"), "[\"sound\"]");
+}
+
+// One bad value (a wrong type, a damaged byte, a value nested 100,000 levels deep) costs only
+// that value: the rest of the record is read, the record is stored back whole, and the damaged
+// text is kept aside.
+TEST_F(GameSaveDataTest, DamagedRecordsKeepEveryValueThatCanStillBeRead) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        std::string text;
+        std::string stored;
+    };
+    const std::vector<Case> cases{
+        {R"({"sound":false,"music":"yes"})", R"({"sound":false,"music":false})"},
+        {R"({"sound":false,"music":tr#e})", R"({"sound":false,"music":false})"},
+        {R"({"music":true,"sound":)" + deep + "}", R"({"sound":true,"music":true})"},
+        {R"({"music":true,"sound":false)", R"({"sound":false,"music":true})"},  // cut short
+        {R"({"music":true} trailing)", R"({"sound":true,"music":true})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(engine::Excerpt(c.text, 60));
+        engine::PlayerPrefs::OpenInMemory();
+        logs_.clear();
+        Store("DataSettingSave", c.text);
+        auto loaded = GameSaveData::Instance()->LoadOrSetAside<Setting>("DataSettingSave");
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(Stored("DataSettingSave"), c.stored);
+        EXPECT_EQ(Stored("DataSettingSave.bad"), c.text);
+        EXPECT_TRUE(Logged("InitData exception = "));
+        EXPECT_TRUE(Logged("could not be read and start anew, the rest is kept"));
+    }
+}
+
+// A record key holding a number (the wrong entry type) is no record: logged, kept, rebuilt.
+TEST_F(GameSaveDataTest, RecordStoredAsANumberIsLoggedAndKept) {
+    engine::PlayerPrefs::SetInt("DataSettingSave", 42);
     auto loaded = GameSaveData::Instance()->LoadOrSetAside<Setting>("DataSettingSave");
     EXPECT_FALSE(loaded);
-    EXPECT_EQ(Stored("DataSettingSave.bad"), "{\"sound\":tru");
-    EXPECT_TRUE(Logged("InitData exception = "));
+    EXPECT_EQ(Stored("DataSettingSave.bad"), "42");
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("DataSettingSave"));
+    EXPECT_TRUE(Logged("InitData exception = \"DataSettingSave\" is stored as the number 42"));
 }
 
 TEST_F(GameSaveDataTest, ValidatorRejectionCountsAsUnreadable) {

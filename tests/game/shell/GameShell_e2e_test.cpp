@@ -40,7 +40,7 @@ protected:
 
     void SetUp() override {
         Lumo::ResetSingletonsForTest();
-        engine::PlayerPrefs::Open((folder_.dir / "prefs.json").string());
+        engine::PlayerPrefs::Open((folder_.dir / "prefs.db").string());
         engine::ui::InstallTestDriver(host_);
         control_ = game::BuildScene(host_.scene());
         ASSERT_NE(control_, nullptr);
@@ -93,12 +93,12 @@ protected:
     // The free pair that was dealt first among the tiles left (removing pairs in dealing order
     // always clears the board); any free pair when faces repeat.
     std::vector<UIMahjong*> NextPair() const {
+        const UIGame* board = Board();
+        const board::Board& state = board->mState;
         std::vector<UIMahjong*> best;
-        for (UIMahjong* a : Board()->uiMjList) {
-            if (!a->mCanMatch || a->isMoving) continue;
-            for (UIMahjong* b : Board()->uiMjList) {
-                if (b == a || b->mSuit != a->mSuit || !b->mCanMatch || b->isMoving) continue;
-                if (best.empty() || a->mSuit < best[0]->mSuit) best = {a, b};
+        for (const auto& [a, b] : state.FreePairs()) {
+            if (best.empty() || state.Face(a) < best[0]->mSuit) {
+                best = {board->TileView(a), board->TileView(b)};
             }
         }
         return best;
@@ -223,7 +223,7 @@ TEST_F(GameShellE2E, AShuffleDropsANormalLevelToOneStar) {
     PlayFirstLevel();
     UIGame* board = Board();
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title"),
-              "No Shuffle\n& In " + UIGame::GetTimeFormat(board->mThreeStarsTime));
+              "No Shuffle, No Undo\n& In " + UIGame::GetTimeFormat(board->mThreeStarsTime));
     ASSERT_TRUE(host_.Tap("Canvas/UIGame/Bottom/Shuffle"));
     host_.Step();
     EXPECT_EQ(board->mLevelRank, 1);

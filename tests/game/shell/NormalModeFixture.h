@@ -97,24 +97,12 @@ protected:
     void ClearBoard() {
         UIGame* board = Board();
         while (!board->uiMjList.empty()) {
-            std::vector<board::TilePos> positions;
-            std::vector<int> faces;
-            std::vector<UIMahjong*> tiles;
-            for (UIMahjong* t : board->uiMjList) {
-                if (t->isMoving) continue;
-                tiles.push_back(t);
-                positions.push_back(t->Position());
-                faces.push_back(t->mSuit);
-            }
-            if (tiles.empty()) {
-                host_->Step();
-                continue;
-            }
-            const auto plan = board::PlanClear(positions, faces);
-            ASSERT_FALSE(plan.empty()) << tiles.size() << " tiles left without a way to clear";
-            ASSERT_TRUE(engine::ui::TapObject(tiles[plan[0][0]]->mImage));
+            const auto plan = board->mState.PlanClear();
+            ASSERT_FALSE(plan.empty()) << board->mState.TilesLeft()
+                                       << " tiles left without a way to clear";
+            ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][0])->mImage));
             host_->Step(3);
-            ASSERT_TRUE(engine::ui::TapObject(tiles[plan[0][1]]->mImage));
+            ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][1])->mImage));
             host_->Step(12);
         }
     }

@@ -89,6 +89,13 @@ TEST_F(RateControllerTest, StoredRecordIsReadBackAndADamagedOneStartsAfresh) {
     EXPECT_EQ(Stored("RateCtrlSaveDate_damaged"), R"({"askedRateTime":"seven"})");
 }
 
+TEST_F(RateControllerTest, RequestCounterSaturatesAtThe32BitLimit) {
+    Store("RateCtrlSaveDate", R"({"askedRateTime":2147483646,"isRated":false})");
+    Ask(3);
+    EXPECT_EQ(RateController::Instance()->record().askedRateTime, 2147483647);
+    EXPECT_EQ(Stored("RateCtrlSaveDate"), R"({"askedRateTime":2147483647,"isRated":false})");
+}
+
 TEST_F(RateControllerTest, StorePageNeedsAWellFormedIdentifier) {
     EXPECT_EQ(RateController::StorePageUrl("games.jadeloom.mahjong"),
               "market://details?id=games.jadeloom.mahjong");

@@ -42,6 +42,14 @@ protected:
     static void Store(const std::string& key, const std::string& text) {
         engine::PlayerPrefs::SetString(key, text);
     }
+    // The newest copy a damaged record left aside: key.bad, then key.bad2, key.bad3, ...
+    static std::string LatestBackup(const std::string& key) {
+        std::string latest = Stored(key + ".bad");
+        for (int n = 2; n <= GameSaveData::kMaxBackups; ++n)
+            if (engine::PlayerPrefs::HasKey(key + ".bad" + std::to_string(n)))
+                latest = Stored(key + ".bad" + std::to_string(n));
+        return latest;
+    }
     bool Logged(const std::string& part) const {
         for (const auto& [level, line] : logs_)
             if (line.find(part) != std::string::npos) return true;

@@ -62,7 +62,7 @@ protected:
     int RunAndKill(int rounds, int extraMicros) {
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
-        const std::string path = (dir_ / "prefs.json").string();
+        const std::string path = (dir_ / "prefs.db").string();
         const pid_t child = fork();
         if (child == 0) {
             close(fds[0]);
@@ -96,7 +96,7 @@ TEST_F(RecordsSurviveKillTest, EveryRecordLoadsAndOnlyTheWriteInFlightIsLost) {
         const int done = RunAndKill(5 + attempt * 7, static_cast<int>(random() % 4000));
         ASSERT_GT(done, 0);
 
-        ASSERT_TRUE(engine::PlayerPrefs::Open((dir_ / "prefs.json").string()));
+        ASSERT_TRUE(engine::PlayerPrefs::Open((dir_ / "prefs.db").string()));
         for (const auto& entry : fs::directory_iterator(dir_)) {
             EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
                 << entry.path();

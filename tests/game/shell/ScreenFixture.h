@@ -3,6 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <string_view>
@@ -21,6 +24,8 @@
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIDialog.h"
+#include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/NotificationManager.h"
 #include "tests/game/shell/RecordFixture.h"
 
 // Stands in for the board screen: counts the game operations the dialogs call.
@@ -29,6 +34,8 @@ public:
     int reDeals = 0, giveUps = 0, restarts = 0, nextGames = 0, hintRefreshes = 0, coinRefreshes = 0;
     std::vector<int> nextGameLevels;  // the controller's level at each NextGame
 
+    void SetHost(IBoardHost* host) override { this->host = host; }
+    IBoardHost* host = nullptr;
     void ReDealMj() override { ++reDeals; }
     void GiveUpGame() override { ++giveUps; }
     void ReStartGame() override { ++restarts; }
@@ -63,13 +70,29 @@ protected:
         control_->canvasAd = canvasAd_;
         BeforeStartUp();
         go->SetActive(true);
+        StartAnalytics();
         // The start-up without screens: it only counts the start and hands the SDK its canvas.
         host_.Step(20);
     }
     // Runs just before the controller starts (a test double of a singleton goes in here, ahead of
     // the start-up that would make the real one).
     virtual void BeforeStartUp() {}
+    // Analytics is started before the SDK bootstrap would start it with the real clients (which
+    // write into the data folder): with no services unless a case records the reports.
+    // Notifications likewise keep their schedule in a folder of the test's own.
+    virtual void StartAnalytics() {
+        Lumo::AnalyticsManager::Instance()->Init({});
+        services::LocalNotificationsOptions options;
+        options.folder = notificationsDir_.string();
+        options.presenter = [](const services::LocalNotification&) { return true; };
+        Lumo::NotificationManager::Instance()->UseService(
+            std::make_unique<services::LocalNotifications>(options));
+    }
+    const std::filesystem::path notificationsDir_ =
+        std::filesystem::temp_directory_path() / ("jl-screen-" + std::to_string(::getpid()));
     void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(notificationsDir_, ec);
         engine::Platform::SetUrlOpener(nullptr);
         engine::Platform::SetSendToBackHook(nullptr);
         RecordTest::TearDown();

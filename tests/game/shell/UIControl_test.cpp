@@ -19,36 +19,10 @@
 #include "sdk/ads/AdSdk.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/Messenger.h"
+#include "tests/game/shell/FakeAds.h"
 #include "tests/game/shell/ScreenFixture.h"
 
 namespace {
-
-// Stands in for the ad orchestration: a video is ready when told, and the test ends it.
-class FakeAds : public Lumo::AdSdk {
-public:
-    bool ready = true;
-    int requests = 0;
-    Callback<bool> pending;
-    void Init(engine::GameObject*, Lumo::AdCreateAdItemCallback, bool) override {}
-    bool IsVideoReady() override { return ready; }
-    void ShowRewardedVideo(Callback<bool> done) override {
-        ++requests;
-        pending = std::move(done);
-    }
-    void Finish(bool rewarded) {
-        Callback<bool> done = pending;
-        pending = nullptr;
-        done(rewarded);
-    }
-};
-
-struct EventLog : Lumo::AnalyticsAbstract {
-    explicit EventLog(std::vector<std::string>* out) : events(out) {}
-    std::vector<std::string>* events;
-    void OnEvent(const std::string& name, const Lumo::EventValues& values) override {
-        events->push_back(name + "=" + (values.empty() ? "" : values.front().second));
-    }
-};
 
 class UIControlTest : public ScreenTest {
 protected:
@@ -59,6 +33,8 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         ASSERT_EQ(Lumo::AdSdk::Instance(), ads);
+    }
+    void StartAnalytics() override {
         std::vector<std::unique_ptr<Lumo::AnalyticsAbstract>> services;
         services.push_back(std::make_unique<EventLog>(&events));
         Lumo::AnalyticsManager::Instance()->Init(std::move(services));

@@ -81,13 +81,14 @@ TEST_F(LumoPrefsTest, BoolIsTrueOnlyForStoredOne) {
 TEST_F(LumoPrefsTest, SaveOperationsReachTheFileAtOnce) {
     const fs::path dir = fs::temp_directory_path() / ("jl-lumoprefs-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    const std::string path = (dir / "prefs.json").string();
+    const std::string path = (dir / "prefs.db").string();
     ASSERT_TRUE(engine::PlayerPrefs::Open(path));
     const auto onDisk = [&] {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        std::string keys;
+        const auto entries = engine::PlayerPrefs::ReadFile(path);
+        if (!entries) return keys;
+        for (const auto& entry : *entries) keys += entry.first + "\n";
+        return keys;
     };
 
     LumoPrefs::SetInt("plain", 7);

@@ -1,0 +1,65 @@
+// The skin unlock confirmation.
+#include "game/shell/UITipSkinPayConfirm.h"
+
+#include <cctype>
+
+#include "engine/Prefab.h"
+#include "game/shell/DataGameUser.h"
+#include "game/shell/UIControl.h"
+
+void UITipSkinPayConfirm::Awake() {
+    UIFloatDialog::Awake();
+    engine::Handle<UITipSkinPayConfirm> self(this);
+    for (UIButton* button : {mBuyBtn.Get(), mWatchVideoBtn.Get()}) {
+        SetBtnOnClick(button, [self] {
+            if (self) self->PayConfirm();
+        });
+    }
+}
+
+void UITipSkinPayConfirm::SetData(int id, const std::pair<std::string, int>& namePrice,
+                                  Callback<> confirmCallback) {
+    UIControl* control = UIControl::gUIControl;
+    if (control != nullptr) control->LoadAllSkinIcons();
+    if (mMahjongImage != nullptr && control != nullptr && id >= 0 &&
+        id < static_cast<int>(control->mSkinIcons.size())) {
+        mMahjongImage->sprite = control->mSkinIcons[id];
+    }
+    std::string title = namePrice.first;
+    for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (Title != nullptr) Title->text = title;
+    if (TitleShadow != nullptr) TitleShadow->text = title;
+    mPrice = namePrice.second;
+    if (mPriceText != nullptr) mPriceText->text = std::to_string(mPrice);
+    const bool byVideo = mPrice == 0;
+    if (mDescText != nullptr)
+        mDescText->text = byVideo ? "Watch a short video\nto unlock this skin!"
+                                  : "Unlock this skin\nwith your coins?";
+    if (mBuyBtn) mBuyBtn->gameObject()->SetActive(!byVideo);
+    if (mWatchVideoBtn) mWatchVideoBtn->gameObject()->SetActive(byVideo);
+    mConfirmCallback = std::move(confirmCallback);
+}
+
+void UITipSkinPayConfirm::PayConfirm() {
+    if (mConfirmed) return;
+    const DataGameUser* user = DataGameUser::Instance();
+    const int coins = user != nullptr ? user->GetUserCoins() : 0;
+    if (coins < mPrice) {
+        if (UIControl* control = UIControl::gUIControl) control->ShowNoStars();
+        return;
+    }
+    mConfirmed = true;
+    afterCloseCallback = mConfirmCallback;
+    Close(true);
+}
+
+void UITipSkinPayConfirm::BindFields(engine::FieldBinder& binder) {
+    UIFloatDialog::BindFields(binder);
+    binder.Bind("mMahjongImage", mMahjongImage);
+    binder.Bind("Title", Title);
+    binder.Bind("TitleShadow", TitleShadow);
+    binder.Bind("mDescText", mDescText);
+    binder.Bind("mBuyBtn", mBuyBtn);
+    binder.Bind("mWatchVideoBtn", mWatchVideoBtn);
+    binder.Bind("mPriceText", mPriceText);
+}

@@ -1,0 +1,72 @@
+// The game started with a remote-configuration file of its own (through the SDK settings): the ad
+// policy the game runs on is the file's, not the shipped one.
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "NormalModeFixture.h"
+#include "sdk/ads/AdConfig.h"
+#include "sdk/ads/DefaultConfig.h"
+#include "sdk/ads/LumoSdkSettings.h"
+#include "services/TestLoopbackServer.h"
+#include "services/remoteconfig/RemoteSettings.h"
+
+namespace e2e {
+
+class RemotePolicyE2E : public NormalModeE2E {
+protected:
+    void TearDown() override {
+        NormalModeE2E::TearDown();
+        Lumo::LumoSdkSettings::SetOverrideFile("");
+        Lumo::LumoSdkSettings::Reload();
+    }
+
+    // Writes the shipped policy with changes as a local file and points the SDK settings at it.
+    void UsePolicyFile(const std::map<std::string, std::string>& changes) {
+        nlohmann::json doc = nlohmann::json::object();
+        Lumo::DefaultConfig shipped;
+        shipped.Init();
+        for (const auto& [k, v] : shipped.params()) doc[k] = v;
+        for (const auto& [k, v] : changes) doc[k] = v;
+        const fs::path policy = folder_.dir / "policy.json";
+        const fs::path settings = folder_.dir / "sdk-settings.json";
+        std::ofstream(policy) << doc.dump();
+        std::ofstream(settings) << nlohmann::json{
+            {"remoteConfigMode", "Engine"},
+            {"remoteSettingsUrl",
+             "file://" +
+                 policy.string()}}.dump();
+        Lumo::LumoSdkSettings::SetOverrideFile(settings.string());
+        Lumo::LumoSdkSettings::Reload();
+    }
+    // Starts the game and waits (a few game seconds) for its ad policy.
+    Lumo::AdConfig* StartWithPolicy() {
+        StartGame();
+        Lumo::AdConfig* config = Lumo::AdConfig::Instance();
+        // The file is read on an HTTP worker: frames without game time until it is in.
+        EXPECT_TRUE(testnet::StepUntilReal(
+            *host_, [] { return services::RemoteSettings::Get()->fetchDone(); }, 5, 0));
+        EXPECT_TRUE(host_->StepUntil([config] { return config->ready(); }, 5));
+        // Settled from the file, not from the shipped defaults' ten-second fallback.
+        EXPECT_EQ(config->remoteConfig()->GetMode(), Lumo::RemoteMode::Engine);
+        return config;
+    }
+};
+
+TEST_F(RemotePolicyE2E, AFileThatSwitchesInterstitialsOffIsThePolicy) {
+    UsePolicyFile({{"ad_opts", "banner_on=1;full_on=0;rewardedvideo_on=1"}});
+    Lumo::AdConfig* config = StartWithPolicy();
+    EXPECT_FALSE(config->showInterstitial());
+    EXPECT_TRUE(config->showRewardedVideo());
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(RemotePolicyE2E, AFileThatChangesTimesChangesTheCountingRule) {
+    UsePolicyFile({{"full_opts_extra", "full_mode=0;times=2"}});
+    Lumo::AdConfig* config = StartWithPolicy();
+    EXPECT_TRUE(config->showInterstitial());
+    EXPECT_EQ(config->full_mode(), Lumo::AdConfig::FULL_MODE_TIMES);
+    EXPECT_EQ(config->show_interval(), 2);
+}
+
+}  // namespace e2e
