@@ -56,7 +56,7 @@ public:
     // --- Scene references ---
     engine::GameObject* canvas = nullptr;    // every on-demand dialog is created under it
     engine::GameObject* canvasAd = nullptr;
-    // The board screen was up at the last frame (no banner is shown over it).
+    // The board or the daily calendar was up at the last frame (no banner is shown over them).
     bool boardUp() const { return mBoardUp; }  // handed to the SDK for its own views
     engine::ui::CanvasScaler* canvasScaler = nullptr;
     engine::Handle<UILoadingScene> uiLoadingScene;
@@ -87,7 +87,8 @@ public:
     void Awake() override;
     void Start() override;
     // Tells the player, once loading is over, when the preference store cannot save.
-    // Also keeps the banner off the board: hidden while the board screen is up.
+    // Also keeps the banner off the board and the daily calendar, and the other screens clear of
+    // the banner's strip.
     void Update() override;
     void OnDestroy() override;
 
@@ -205,4 +206,5 @@ private:
 private:
     void KeepBannerOffTheBoard();
     bool mBoardUp = false;
+    float mBannerBand = 0;  // canvas units kept free for the banner
 };

@@ -329,4 +329,6 @@ bool AdMaxM::IsVideoLoaded() {
 
 void AdMaxM::SetMute() { MediationSdk::SetMuted(true); }
 
+float AdMaxM::BannerHeight() { return MediationSdk::VisibleBannerHeight(); }
+
 }  // namespace Lumo

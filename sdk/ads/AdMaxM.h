@@ -60,6 +60,7 @@ public:
     bool IsInterstitalLoaded() override;
     bool IsVideoLoaded() override;
     void SetMute() override;
+    float BannerHeight() override;
 
     // The current rewarded video granted its reward (cleared one frame after it closed).
     bool getReward() const { return mGetReward; }

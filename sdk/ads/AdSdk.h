@@ -90,6 +90,11 @@ public:
     virtual void ShowBanner();
     virtual void HideBanner();
     AdBase* CurrentBanner() const { return currentBanner; }
+    // The height of the banner strip on screen in canvas units (0 when none shows), so that the
+    // game can keep its screens clear of it.
+    float VisibleBannerHeight() const {
+        return currentBanner != nullptr ? currentBanner->BannerHeight() : 0.0f;
+    }
 
     // --- Self-promotion ---
     bool IsShowSelfAd();
