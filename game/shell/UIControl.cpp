@@ -154,7 +154,11 @@ engine::Routine UIControl::DoStart() {
 void UIControl::OnLoadingComplete() {
     mLoadingComplete = true;
     if (UIHome* home = uiHome.Get()) {
-        home->afterShowCallback = [this] { CheckDailyLogin(); };
+        home->afterShowCallback = [this] {
+            if (!mHomeReported) engine::Log("UIControl: home interactive");
+            mHomeReported = true;
+            CheckDailyLogin();
+        };
         home->Show(true);
     }
     if (DataSetting* setting = DataSetting::Instance()) ControlGameMusic(setting->GetGameMusic());
