@@ -1,9 +1,6 @@
 // The analytics clients' event files, durable outbox and uploads.
 #include "services/AnalyticsClient.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +13,7 @@
 
 #include "engine/Http.h"
 #include "engine/Log.h"
+#include "services/AtomicFile.h"
 #include "services/ServiceSettings.h"
 
 namespace services {
@@ -58,25 +56,6 @@ std::string UtcNow() {
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// Writes text to path through a synced temporary file and a rename: the old file or the new one,
-// never a torn one.
-bool WriteAtomically(const fs::path& path, const std::string& text) {
-    const fs::path tmp = path.string() + ".tmp";
-    std::FILE* file = std::fopen(tmp.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    std::error_code ec;
-    if (ok) fs::rename(tmp, path, ec);
-    if (!ok || ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
 }
 
 bool AppendLine(const fs::path& path, const std::string& line) {

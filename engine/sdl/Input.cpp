@@ -93,6 +93,9 @@ bool InputRouter::Handle(const WindowInput& in, Scene& scene) {
         case Kind::BackKey:
             scene.PressBackKey();
             return true;
+        case Kind::UndoKey:
+            scene.PressUndoKey();
+            return true;
         case Kind::Hidden:
             scene.SetApplicationPaused(true);
             // The music goes quiet with the game and comes back only if this pause stopped it.
@@ -153,6 +156,12 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
                 e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE ||
                 e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
                 out.kind = Kind::BackKey;
+                return true;
+            }
+            if (e.key.keysym.scancode == SDL_SCANCODE_Z &&
+                (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0 &&
+                (e.key.keysym.mod & (KMOD_SHIFT | KMOD_ALT)) == 0) {
+                out.kind = Kind::UndoKey;
                 return true;
             }
             return false;

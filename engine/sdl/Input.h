@@ -27,6 +27,7 @@ struct WindowInput {
         FingerMove,  // position as a 0..1 fraction of the window
         FingerCancel,
         BackKey,
+        UndoKey,  // Ctrl+Z (Cmd+Z)
         Hidden,
         Shown,  // minimised or hidden / restored or shown
         FocusLost,

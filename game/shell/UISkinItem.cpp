@@ -10,8 +10,8 @@
 #include "game/shell/UISkin.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/analytics/AnalyticsManager.h"
-#include "sdk/views/LumoView.h"
 #include "sdk/core/LumoLog.h"
+#include "sdk/views/LumoView.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ void SkinUnlocked(int id) {
 }  // namespace
 
 std::vector<std::pair<std::string, int>> UISkinItem::SkinPrices() {
-    return {{"Classic I", 0}, {"Classic II", 0}, {"Character", 100}, {"Fruit", 300},
-            {"Nature", 500}};
+    return {
+        {"Classic I", 0}, {"Classic II", 0}, {"Character", 100}, {"Fruit", 300}, {"Nature", 500}};
 }
 
 void UISkinItem::Awake() {

@@ -20,9 +20,9 @@ public:
     engine::ui::Image* mIconImage = nullptr;
     engine::ui::Text* mTitleText = nullptr;
     engine::ui::Text* mPriceText = nullptr;
-    engine::GameObject* mOpen = nullptr;      // owned
-    engine::GameObject* mSelected = nullptr;  // in use
-    engine::GameObject* mLock = nullptr;      // locked; holds one of the two below
+    engine::GameObject* mOpen = nullptr;       // owned
+    engine::GameObject* mSelected = nullptr;   // in use
+    engine::GameObject* mLock = nullptr;       // locked; holds one of the two below
     engine::GameObject* mPriceItem = nullptr;  // bought with coins
     engine::GameObject* mVideoItem = nullptr;  // unlocked by a video
     engine::Handle<UIButton> mSelectBtn;       // the owned look's button

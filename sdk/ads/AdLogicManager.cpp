@@ -10,6 +10,7 @@
 #include "sdk/ads/FirebaseRemoteConfig.h"
 #include "sdk/ads/LumoSdkSettings.h"
 #include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/NotificationManager.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/views/LumoFloatDialog.h"
 #include "sdk/views/LumoQuitWindow.h"
@@ -36,6 +37,10 @@ void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds, bool s
     if (auto* analytics = AnalyticsManager::Instance(); analytics && !analytics->isReady())
         analytics->Init(AnalyticsManager::DefaultServices(mFirebaseReady));
     InitRemoteConfig();
+    if (!skipNtf) {
+        LumoLog::IntegrationLog("Init...NotificationManager...");
+        if (auto* notifications = NotificationManager::Instance()) notifications->Init(nullptr);
+    }
 }
 
 void AdLogicManager::InitRemoteConfig() {

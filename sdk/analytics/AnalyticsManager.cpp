@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/Scene.h"
+#include "sdk/ads/AdBase.h"
 #include "sdk/analytics/FirebaseAnalytics.h"
 #include "sdk/analytics/GaAnalytics.h"
 #include "sdk/analytics/EventDefine.h"
@@ -60,8 +61,16 @@ void AnalyticsManager::Init(std::vector<std::unique_ptr<AnalyticsAbstract>> item
 }
 
 void AnalyticsManager::SubscribeAdMessages() {
-    // The ad system's messages carry its own types; their listeners are added where those types
-    // are known (see AnalyticsAdMessages.cpp).
+    Messenger::AddListener("MESSAGE_ADSDK_EVENT",
+                           Callback<AdBase*, AdBase::AdEvent>([](AdBase* ad, AdBase::AdEvent e) {
+                               if (auto* manager = AnalyticsManager::Instance())
+                                   manager->OnAdEvent(ad ? ad->ToString() : std::string(),
+                                                      static_cast<int>(e), AdBase::AdEventName(e));
+                           }));
+    Messenger::AddListener("MESSAGE_ADSDK_ERROR_EVENT", Callback<AdSdkError>([](AdSdkError error) {
+                               if (auto* manager = AnalyticsManager::Instance())
+                                   manager->OnAdSdkErrorEvent(static_cast<int>(error));
+                           }));
 }
 
 void AnalyticsManager::LoadCustomDimension() {

@@ -1,7 +1,8 @@
 // jadeloom-shots: plays the game headless and writes pictures of its screens for visual review:
 // the loading screen, the skin screen and its confirmations, the board of a 144-tile level, the
-// pause dialog and the tips over it, the store and its confirmation, the board in each skin, and
-// the level-win dialog.
+// pause dialog and the tips over it, the store and its confirmation, the board in each skin, the
+// level-win dialog, and the daily challenge (its screen, a swipe, the help and the challenge win)
+// on a calendar opened on 15 May 2024.
 //
 //   jadeloom-shots --out DIR [--level ID]
 #include <array>
@@ -26,10 +27,13 @@
 #include "game/rules/Levels.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
+#include "game/shell/GameSaveData.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
+#include "game/shell/UILevel.h"
 #include "game/shell/UITipNoMatch.h"
 #include "sdk/views/CurrentTopDialog.h"
+#include "tools/shots/DailyShots.h"
 #include "tools/shots/EconomyShots.h"
 
 namespace {
@@ -95,6 +99,8 @@ int main(int argc, char** argv) {
     engine::Platform::SetDataDir(data.string());
     engine::PlayerPrefs::Open((data / "prefs.db").string());
     engine::Platform::SetScreenSize(720, 1280);
+    // One date for every run, so the calendar's pictures are the same each time.
+    SetDateSource([] { return LocalDate{2024, 5, 15}; });
 
     auto fonts = std::make_shared<engine::sdl::FontLibrary>();
     engine::ui::SetTextMeasurer(std::make_shared<engine::sdl::TtfTextMeasurer>(fonts));
@@ -112,8 +118,11 @@ int main(int argc, char** argv) {
     shots.host.StepSeconds(0.5);
     shots.host.PressBack();  // the first start's login reward
     shots.host.StepSeconds(0.5);
-    const economy::WriteShot write = [&shots](const std::string& name) { return shots.Write(name); };
-    if (!economy::WriteSkinShots(shots.host, control, write)) return Fail("the skin pictures failed");
+    const economy::WriteShot write = [&shots](const std::string& name) {
+        return shots.Write(name);
+    };
+    if (!economy::WriteSkinShots(shots.host, control, write))
+        return Fail("the skin pictures failed");
 
     if (level < 0) level = FirstLevelWith(144);
     if (level < 0) return Fail("no level of 144 tiles");
@@ -141,7 +150,8 @@ int main(int argc, char** argv) {
     shots.Write("coinoffer");
     shots.host.PressBack();
     shots.host.StepSeconds(0.5);
-    if (!economy::WriteStoreShots(shots.host, control, write)) return Fail("the store pictures failed");
+    if (!economy::WriteStoreShots(shots.host, control, write))
+        return Fail("the store pictures failed");
 
     // The win: level id 0, whose faces are all different pairs, cleared in dealing order by
     // tapping the tiles as a player would.
@@ -167,5 +177,18 @@ int main(int argc, char** argv) {
         return Fail("the win dialog did not open");
     shots.host.StepSeconds(3);
     shots.Write("win");
+
+    if (!shots.host.Tap("Canvas/UILevelWin/Panel/Buttons/Levels"))
+        return Fail("the win's level select button took no tap");
+    shots.host.StepSeconds(1);
+    // This run reached the board without passing level select, which home would have opened.
+    control.uiLevel->parentDialog = control.uiHome.Get();
+    if (!shots.host.Tap("Canvas/UILevel/Top/Back")) return Fail("level select's back took no tap");
+    if (!shots.Until([&] { return Lumo::CurrentTopDialog::Get() == control.uiHome.Get(); }, 5))
+        return Fail("home did not show again");
+    shots.host.StepSeconds(0.5);
+    const std::string daily = dailyshots::WriteDailyShots(
+        shots.host, control, [&](const std::string& name) { return shots.Write(name); });
+    if (!daily.empty()) return Fail(daily.c_str());
     return 0;
 }

@@ -276,7 +276,8 @@ TEST_F(DataRecordsTest, HostileSkinStatesReadAsTheDefaultEntryByEntry) {
         DataTheme theme;
         theme.InitData();
         EXPECT_EQ(theme.GetDataThemes(), c.read);
-        EXPECT_EQ(theme.GetCurrentThemeId(), static_cast<int>(std::find(c.read.begin(), c.read.end(), 2) - c.read.begin()));
+        EXPECT_EQ(theme.GetCurrentThemeId(),
+                  static_cast<int>(std::find(c.read.begin(), c.read.end(), 2) - c.read.begin()));
         EXPECT_EQ(Logged("DataThemeName: the stored skin states"), c.logged);
         EXPECT_EQ(Stored("DataThemeName"), c.stored) << "kept as stored until a skin changes";
         EXPECT_EQ(Stored("DataThemeName.bad"), "");

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <string_view>
@@ -22,6 +25,7 @@
 #include "game/shell/UIControl.h"
 #include "game/shell/UIDialog.h"
 #include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/analytics/NotificationManager.h"
 #include "tests/game/shell/RecordFixture.h"
 
 // Stands in for the board screen: counts the game operations the dialogs call.
@@ -71,8 +75,20 @@ protected:
     }
     // Analytics is started before the SDK bootstrap would start it with the real clients (which
     // write into the data folder): with no services unless a case records the reports.
-    virtual void StartAnalytics() { Lumo::AnalyticsManager::Instance()->Init({}); }
+    // Notifications likewise keep their schedule in a folder of the test's own.
+    virtual void StartAnalytics() {
+        Lumo::AnalyticsManager::Instance()->Init({});
+        services::LocalNotificationsOptions options;
+        options.folder = notificationsDir_.string();
+        options.presenter = [](const services::LocalNotification&) { return true; };
+        Lumo::NotificationManager::Instance()->UseService(
+            std::make_unique<services::LocalNotifications>(options));
+    }
+    const std::filesystem::path notificationsDir_ =
+        std::filesystem::temp_directory_path() / ("jl-screen-" + std::to_string(::getpid()));
     void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(notificationsDir_, ec);
         engine::Platform::SetUrlOpener(nullptr);
         engine::Platform::SetSendToBackHook(nullptr);
         RecordTest::TearDown();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/EventSystem.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataTheme.h"
 #include "game/shell/UISkinItem.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const std::string kItems = "Canvas/UISkin/Panel/List/Page/Skin";
+const std::string kItems = "Canvas/UISkin/Panel/List/Strip/Page/Skin";
 const std::string kConfirm = "Canvas/UITipSkinPayConfirm/Panel/";
 
 class UISkinTest : public ScreenTest {
@@ -72,8 +73,8 @@ TEST_F(UISkinTest, ANewPlayerWith120CoinsBuysCharacterButNotFruit) {
     User()->AddUserCoins(120);
     ShowSkins();
     EXPECT_EQ(TextAt("Canvas/UISkin/Panel/Coins/Count"), "120");
-    EXPECT_EQ(Looks(), (std::vector<std::string>{"in use", "video", "coins 100", "coins 300",
-                                                 "coins 500"}));
+    EXPECT_EQ(Looks(),
+              (std::vector<std::string>{"in use", "video", "coins 100", "coins 300", "coins 500"}));
     EXPECT_EQ(TextAt(kItems + "2/Content/Title"), "Character");
 
     ASSERT_TRUE(TapSkin(2));
@@ -89,8 +90,8 @@ TEST_F(UISkinTest, ANewPlayerWith120CoinsBuysCharacterButNotFruit) {
     EXPECT_EQ(User()->GetUserCoins(), 20);
     EXPECT_EQ(TextAt("Canvas/UISkin/Panel/Coins/Count"), "20");
     EXPECT_EQ(StoredThemes(), "[1,0,2,0,0]");
-    EXPECT_EQ(Looks(), (std::vector<std::string>{"owned", "video", "in use", "coins 300",
-                                                 "coins 500"}));
+    EXPECT_EQ(Looks(),
+              (std::vector<std::string>{"owned", "video", "in use", "coins 300", "coins 500"}));
     EXPECT_EQ(events, std::vector<std::string>{"MahjongSkinUnlocked=3"});
 
     // Fruit: the tip opens over the confirmation, which stays; nothing is paid.
@@ -146,12 +147,12 @@ TEST_F(UISkinTest, ClassicTwoUnlocksOnlyForAWatchedVideo) {
     Settle(0.5);
     EXPECT_EQ(control_->uiVideoOpenDialog(), nullptr);
     EXPECT_EQ(StoredThemes(), "[1,2,0,0,0]");
-    EXPECT_EQ(Looks(), (std::vector<std::string>{"owned", "in use", "coins 100", "coins 300",
-                                                 "coins 500"}));
+    EXPECT_EQ(Looks(),
+              (std::vector<std::string>{"owned", "in use", "coins 100", "coins 300", "coins 500"}));
     EXPECT_EQ(User()->GetUserCoins(), 0);
-    EXPECT_EQ(events, (std::vector<std::string>{"UmengClickToWatchVideo=True",
-                                                "UmengClickToWatchVideo=True",
-                                                "MahjongSkinUnlocked=2"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"UmengClickToWatchVideo=True",
+                                        "UmengClickToWatchVideo=True", "MahjongSkinUnlocked=2"}));
 }
 
 TEST_F(UISkinTest, WithoutAVideoReadyTheUnlockShowsTheUnavailableNotice) {
@@ -196,9 +197,24 @@ TEST_F(UISkinTest, SelectingAnOwnedSkinMovesOnlyTheInUseMark) {
     EXPECT_FALSE(Active("Canvas/UISkin"));
     EXPECT_NE(Find("Canvas/UISkin"), nullptr) << "the skin screen is kept, not destroyed";
     ShowSkins();
-    EXPECT_EQ(Looks(), (std::vector<std::string>{"owned", "video", "coins 100", "in use",
-                                                 "coins 500"}));
+    EXPECT_EQ(Looks(),
+              (std::vector<std::string>{"owned", "video", "coins 100", "in use", "coins 500"}));
     EXPECT_EQ(control_->uiSkin->mCurrentThemeIndex, 3);
+}
+
+TEST_F(UISkinTest, AVerticalDragOnTheListSpringsBackAndKeepsEveryItemShown) {
+    ShowSkins();
+    engine::GameObject* page = Find("Canvas/UISkin/Panel/List/Strip/Page");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(engine::ui::TestDrag(host_, "Canvas/UISkin/Panel/List", {0, 160}, 0.3));
+    EXPECT_GT(page->rect().anchoredPosition.y, 20) << "the drag moved the page";
+    Settle(1.5);
+    EXPECT_NEAR(page->rect().anchoredPosition.y, 0, 1) << "the page fits: it springs back";
+    EXPECT_EQ(Looks(),
+              (std::vector<std::string>{"in use", "video", "coins 100", "coins 300", "coins 500"}));
+    ASSERT_TRUE(TapSkin(2));
+    Settle(0.5);
+    EXPECT_NE(control_->uiSkinPayConfirmDialog(), nullptr);
 }
 
 // A stored skin list that is empty, too long, holds unknown values, has no skin in use or is no
@@ -232,11 +248,10 @@ const std::vector<std::string> kDefault{"in use", "video", "coins 100", "coins 3
 
 INSTANTIATE_TEST_SUITE_P(
     StoredStates, UISkinHostileTest,
-    ::testing::Values(Hostile{"[]", kDefault}, Hostile{"[0,0,0,0,0]", kDefault},
-                      Hostile{"[2,1,0,0,0,2,2,2,2]",
-                              {"in use", "owned", "coins 100", "coins 300", "coins 500"}},
-                      Hostile{"[1,5,-1,2,99]",
-                              {"owned", "video", "coins 100", "in use", "coins 500"}},
-                      Hostile{"\"skins\"", kDefault}, Hostile{"{\"0\":2}", kDefault}));
+    ::testing::Values(
+        Hostile{"[]", kDefault}, Hostile{"[0,0,0,0,0]", kDefault},
+        Hostile{"[2,1,0,0,0,2,2,2,2]", {"in use", "owned", "coins 100", "coins 300", "coins 500"}},
+        Hostile{"[1,5,-1,2,99]", {"owned", "video", "coins 100", "in use", "coins 500"}},
+        Hostile{"\"skins\"", kDefault}, Hostile{"{\"0\":2}", kDefault}));
 
 }  // namespace

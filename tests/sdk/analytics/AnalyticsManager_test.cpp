@@ -93,6 +93,7 @@ TEST_F(AnalyticsManagerTest, FansOutAndChoosesByMode) {
 #include <fstream>
 
 #include "engine/PlayerPrefs.h"
+#include "sdk/ads/AdBase.h"
 #include "sdk/analytics/AnalyticsConsent.h"
 #include "sdk/analytics/FirebaseAnalytics.h"
 #include "sdk/analytics/GaAnalytics.h"
@@ -224,6 +225,22 @@ TEST_F(AnalyticsServicesTest, AdEventsAndSdkErrorsMapToTheirForms) {
     const auto firebase = FirebaseEvents();
     ASSERT_EQ(firebase.size(), 7u);  // no SdkError: names hold ":"
     EXPECT_EQ(firebase.back(), R"(ADRewardVideo {"Finished":"maxm"})");
+}
+
+TEST_F(AnalyticsServicesTest, AdMessagesOnTheBusBecomeEvents) {
+    Start();
+    struct Max : Lumo::AdBase {
+        std::string ToString() const override { return "maxm"; }
+    } max;
+    using Lumo::AdBase;
+    Lumo::Messenger::Broadcast<AdBase*, AdBase::AdEvent>("MESSAGE_ADSDK_EVENT", &max,
+                                                         AdBase::AdEvent::rewardvideo_finished);
+    Lumo::Messenger::Broadcast<AdBase*, AdBase::AdEvent>("MESSAGE_ADSDK_EVENT", &max,
+                                                         AdBase::AdEvent::interstitial_closed);
+    Lumo::Messenger::Broadcast("MESSAGE_ADSDK_ERROR_EVENT", Lumo::AdSdkError::interstitial_show_nofill);
+    Lumo::Messenger::Broadcast("MESSAGE_ADSDK_ERROR_EVENT", Lumo::AdSdkError::rewardinti_show_nofill);
+    EXPECT_EQ(DesignIds(), (std::vector<std::string>{"ADRewardVideo:Finished:maxm",
+                                                     "SdkError:ShowInti_Nofill"}));
 }
 
 TEST_F(AnalyticsServicesTest, AFirebaseClientNotReadyDropsEverything) {

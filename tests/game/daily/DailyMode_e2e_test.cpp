@@ -1,0 +1,159 @@
+// Daily mode from end to end, headless, on a fresh data folder: home's daily button, today's
+// challenge played on its daily layout and won, the challenge win, back to the calendar with the
+// day completed and its piece uncovered, the ways back from pause and the no-match offer, and a
+// second start that finds the stored calendar in its exact JSON form.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/EventSystem.h"
+#include "game/board/DataLevelCsv.h"
+#include "game/board/UIGame.h"
+#include "game/daily/UIDailyChallenge.h"
+#include "game/daily/UIDailyChallengeWin.h"
+#include "game/shell/NormalModeFixture.h"
+#include "game/shell/UIControl.h"
+#include "game/shell/UIHome.h"
+#include "sdk/views/CurrentTopDialog.h"
+
+namespace {
+
+constexpr const char* kDaily = "Canvas/UIDailyChallenge";
+constexpr const char* kPlay = "Canvas/UIDailyChallenge/Calendar/UIDailyChallengeCalendarMonthItem/Play";
+
+class DailyModeE2E : public e2e::NormalModeE2E {
+protected:
+    UIDailyChallenge* Daily() const {
+        return dynamic_cast<UIDailyChallenge*>(control_->uiDailyChallenge.Get());
+    }
+    bool DailyOnTop() const {
+        return Lumo::CurrentTopDialog::Get() == static_cast<Lumo::LumoView*>(Daily()) &&
+               Open(kDaily);
+    }
+    UIDailyChallengeCalendarDateItem* Day(int day) const {
+        for (auto* cell : Daily()->mCalendarMonthItem->mDateOfMonthItems)
+            if (cell->mContent->activeSelf() && cell->GetDate() == day) return cell;
+        return nullptr;
+    }
+    bool PieceCovered(int page, int day) const {
+        return Daily()->mRewardMonthItems[static_cast<size_t>(page)]
+            ->mDateItems[static_cast<size_t>(day - 1)]
+            ->mLockImage->activeSelf();
+    }
+    void CollectLogin() {
+        ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2));
+        host_->StepSeconds(0.5);
+        ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
+        host_->StepSeconds(2.5);
+    }
+    void OpenDaily() {
+        ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Daily"));
+        ASSERT_TRUE(host_->StepUntil([&] { return DailyOnTop(); }, 3));
+        host_->StepSeconds(0.5);
+    }
+    void PlaySelectedDay() {
+        ASSERT_TRUE(host_->Tap(kPlay));
+        ASSERT_TRUE(host_->StepUntil(
+            [&] { return Board() && Board()->IsShow() && Board()->bottomToggleOn(); }, 5));
+    }
+    static std::string Days(int n, int doneDay = 0) {
+        std::string s = "[";
+        for (int i = 1; i <= n; ++i) s += std::string(i > 1 ? "," : "") + (i == doneDay ? "1" : "0");
+        return s + "]";
+    }
+    // The record of a 2024 calendar with 15 May completed.
+    static std::string CalendarWithMay15() {
+        const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        std::string s = R"({"years":[2024,2024,2024,2024,2024,2024,2024,2024,2024,2024,2024,)"
+                        R"(2024],"months":[1,2,3,4,5,6,7,8,9,10,11,12],"dateReward":[)";
+        for (int m = 0; m < 12; ++m) s += (m ? "," : "") + Days(days[m], m == 4 ? 15 : 0);
+        return s + "]}";
+    }
+};
+
+TEST_F(DailyModeE2E, TodaysChallengeIsWonAndItsPieceStaysUncovered) {
+    StartGame();
+    CollectLogin();
+    OpenDaily();
+    EXPECT_EQ(control_->gameMode, Define::GameMode::daily);
+    UIScrollRectController* pager = Daily()->mScrollController;
+    EXPECT_EQ(pager->currentPageIndex, 4);
+    ASSERT_NE(Day(15), nullptr);
+    EXPECT_TRUE(Day(15)->mSelect);
+    EXPECT_TRUE(PieceCovered(4, 15));
+    EXPECT_EQ(TextAt("Canvas/UIDailyChallenge/Top/Coins/Count"), "<color=#38FF7BFF>+</color> 25");
+
+    // --- 15 May plays daily level 135 on its own layout.
+    PlaySelectedDay();
+    EXPECT_EQ(control_->mDailyChallengeId, 135);
+    EXPECT_EQ(control_->mDailyChallengeCalendarPageIndex, 4);
+    const auto layout = DataLevelCsv::Instance()->GetLevelData("daily", 1, 135);
+    ASSERT_FALSE(layout.empty());
+    EXPECT_EQ(Board()->mjList, layout);
+    ClearBoard();
+
+    // --- The challenge win: piece 15 of May's picture and the time.
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
+    auto* win = host_->Find("Canvas/UIDailyChallengeWin")->GetComponent<UIDailyChallengeWin>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(TextAt("Canvas/UIDailyChallengeWin/Panel/Time/Value"),
+              UIDailyChallengeWin::GetTimeFormat(Board()->mCurrentTime));
+    ASSERT_EQ(control_->mDailyRewards.size(), 12u);
+    if (control_->mDailyRewards[4].size() >= 15) {  // builds without the generated art have none
+        EXPECT_EQ(win->mReward->sprite, control_->mDailyRewards[4][14]);
+    }
+    EXPECT_EQ(Stored("DataCalendar"), CalendarWithMay15());
+    host_->StepSeconds(1);
+    ASSERT_TRUE(host_->Tap("Canvas/UIDailyChallengeWin/Panel/Back"));
+    ASSERT_TRUE(host_->StepUntil([&] { return DailyOnTop(); }, 3));
+    host_->StepSeconds(0.5);
+    EXPECT_FALSE(Board()->IsShow());
+    EXPECT_FALSE(Open("Canvas/UIDailyChallengeWin"));
+
+    // --- Back on the calendar: the 15th is completed and its piece uncovered.
+    EXPECT_EQ(Day(15)->State(), daily::DayState::completed);
+    EXPECT_FALSE(PieceCovered(4, 15));
+    EXPECT_TRUE(PieceCovered(4, 14));
+
+    // --- The 14th: pause's quit leads back here.
+    ASSERT_TRUE(engine::ui::TapObject(Day(14)->mButton->gameObject()));
+    PlaySelectedDay();
+    EXPECT_EQ(control_->mDailyChallengeId, 134);
+    ASSERT_TRUE(host_->Tap("Canvas/UIGame/Top/Pause"));
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIPause"); }, 2));
+    host_->StepSeconds(0.5);
+    ASSERT_TRUE(host_->Tap("Canvas/UIPause/Panel/Quit"));
+    ASSERT_TRUE(host_->StepUntil([&] { return DailyOnTop(); }, 3));
+    EXPECT_FALSE(Board()->IsShow());
+
+    // --- And so does the no-match offer's give-up.
+    host_->StepSeconds(0.5);
+    ASSERT_TRUE(engine::ui::TapObject(Day(14)->mButton->gameObject()));
+    PlaySelectedDay();
+    control_->ShowNoMatch();
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UITipNoMatch"); }, 2));
+    host_->StepSeconds(0.5);
+    ASSERT_TRUE(host_->Tap("Canvas/UITipNoMatch/Panel/GiveUp"));
+    ASSERT_TRUE(host_->StepUntil([&] { return DailyOnTop(); }, 3));
+    EXPECT_FALSE(Board()->IsShow());
+    EXPECT_EQ(Stored("DataCalendar"), CalendarWithMay15());
+
+    // --- The screen's back button leads home, where today's badge has gone.
+    host_->StepSeconds(0.5);
+    ASSERT_TRUE(host_->Tap("Canvas/UIDailyChallenge/Top/Back"));
+    ASSERT_TRUE(host_->StepUntil([&] { return HomeShown(); }, 3));
+    host_->StepSeconds(0.5);
+    EXPECT_FALSE(Open("Canvas/UIHome/Menu/Daily/Badge"));
+
+    // --- A second start keeps the day.
+    StopGame();
+    StartGame();
+    EXPECT_EQ(Stored("DataCalendar"), CalendarWithMay15());
+    host_->StepSeconds(1);
+    OpenDaily();
+    EXPECT_EQ(Day(15)->State(), daily::DayState::completed);
+    EXPECT_FALSE(PieceCovered(4, 15));
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+}  // namespace
