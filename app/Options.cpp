@@ -110,6 +110,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (v != "watch" && v != "close")
                 return fail("invalid --autoplay-videos '" + v + "' (expected watch or close)");
             o.autoplayWatchVideos = v == "watch";
+        } else if (name == "--autoplay-daily") {
+            if (!flag()) return fail("option --autoplay-daily takes no value");
+            o.autoplayDaily = true;
         } else if (name == "--time-scale") {
             if (!value(v)) return fail("option --time-scale needs a factor");
             if (!ParseNumber(v, o.timeScale) || o.timeScale < 0)
@@ -119,6 +122,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.timeScale != 1.0 && !o.headless) return fail("option --time-scale needs --headless");
+    if (o.autoplayDaily && o.autoplay == 0) return fail("option --autoplay-daily needs --autoplay");
     return result;
 }
 
@@ -136,6 +140,8 @@ std::string Usage() {
            "  --autoplay N                    play N normal levels, then exit\n"
            "  --autoplay-videos watch|close   the automatic player watches rewarded videos to the\n"
            "                                  end (default) or closes them at once\n"
+           "  --autoplay-daily                with --autoplay: play N arrived calendar days from\n"
+           "                                  the daily challenge screen instead\n"
            "  --time-scale X                  headless: game time runs X times faster (0: as fast "
            "as possible)\n"
            "  --help                          this text\n";

@@ -61,6 +61,94 @@ void UIGame::Awake() {
 
 void UIGame::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    // Quitting in the middle of a level: the game is stored with the time played until now.
+    engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
+    if (scene != nullptr && scene->quitting && mResume && !mWin && !mState.Cleared()) {
+        mResume->time = mCurrentTime;
+        mResume->Save();
+    }
+}
+
+void UIGame::OnApplicationPause(bool paused) {
+    if (paused) SaveResume();
+}
+
+// --- Resume ---
+
+void UIGame::SaveResume() {
+    if (mHost == nullptr || mWin || mState.Size() == 0) return;
+    if (mState.Cleared()) {
+        mResume.reset();
+        DataResumeGame::Clear();
+        return;
+    }
+    DataResumeGame game;
+    game.mode = CurrentGameMode();
+    game.levelId = PresentLevelId();
+    game.dailyId = DailyChallengeId();
+    mHost->BoardDailyDay(game.dailyPage, game.dailyMonth, game.dailyDate);
+    game.time = mCurrentTime;
+    game.shuffles = mShuffleTimes;
+    game.undos = mUndoTimes;
+    game.rank = mLevelRank;
+    game.redealTimes = redealTimes;
+    game.board = mState.ToJson();
+    game.Save();
+    mResume = std::move(game);
+}
+
+void UIGame::ForgetResume() {
+    mResume.reset();
+    DataResumeGame::Clear();
+}
+
+bool UIGame::RestoreGame(const DataResumeGame& game) {
+    const bool sameLevel = game.mode == CurrentGameMode() &&
+                           (game.mode == Define::GameMode::daily
+                                ? game.dailyId == DailyChallengeId()
+                                : game.levelId == PresentLevelId());
+    auto state = sameLevel ? board::Board::FromJson(game.board) : std::nullopt;
+    if (!state || state->Positions() != board::LayoutTiles(mjList) || state->Cleared()) {
+        engine::LogWarning("The stored game is not one of this level's; a new game is dealt");
+        return false;
+    }
+    CreateTiles(*state);
+    const int faceCount = boardview::FaceCount();
+    std::vector<bool> removed(static_cast<size_t>(mState.Size()), false);
+    for (const auto& pair : mState.Removed()) {
+        const bool rightFirst = mState.Position(pair[0]).column > mState.Position(pair[1]).column;
+        for (size_t i = 0; i < 2; ++i) {
+            UIMahjong* tile = TileView(pair[i]);
+            tile->SetMjSuit(board::WrapFace(mState.Face(pair[i]), faceCount));
+            tile->ParkInDisplay(mMahjongDrawerMove, (i == 0) == rightFirst);
+            removed[pair[i]] = true;
+        }
+    }
+    for (int id = 0; id < mState.Size(); ++id) {
+        UIMahjong* tile = TileView(id);
+        if (mState.OnBoard(id)) {
+            tile->SetMjSuit(mState.Face(id));
+        } else if (!removed[id]) {
+            // The odd tile of an odd layout, taken off when the game was dealt.
+            mTileViews[id] = nullptr;
+            engine::GameObject::Destroy(tile->gameObject());
+        }
+    }
+    SyncLists();
+    CheckMask(uiMjList);
+    AutoFitMahjong(false);
+    mCurrentTime = game.time;
+    boardview::SetText(mTime, GetTimeFormat(mCurrentTime));
+    mShuffleTimes = game.shuffles;
+    mUndoTimes = game.undos;
+    redealTimes = game.redealTimes;
+    if (CurrentGameMode() == Define::GameMode::normal) {
+        mLevelRank = std::min(game.rank, rules::StarCap(mShuffleTimes, mUndoTimes));
+        ShowRank();
+    }
+    mResume = game;
+    ShowBoard([this] { SetBottomToggle(true); });
+    return true;
 }
 
 board::RandomSource& UIGame::Random() {
@@ -120,8 +208,15 @@ void UIGame::SetFaces(const std::vector<int>& faces) {
 // --- Construction and dealing ---
 
 void UIGame::CreatBoard(const board::LevelRows& mjlist) {
-    const std::vector<board::TilePos> positions = board::LayoutTiles(mjlist);
-    mState = board::Board(positions);
+    CreateTiles(board::Board(board::LayoutTiles(mjlist)));
+    AutoFitMahjong(false);
+    DealMj(uiMjList, nullptr);
+    CheckMask(uiMjList);
+}
+
+void UIGame::CreateTiles(board::Board state) {
+    mState = std::move(state);
+    const std::vector<board::TilePos>& positions = mState.Positions();
     mTileViews.clear();
     uiMjList.clear();
     size_t next = 0;
@@ -145,9 +240,6 @@ void UIGame::CreatBoard(const board::LevelRows& mjlist) {
     // Counted up to the highest layer in use, so that a layout with an empty middle layer
     // still shows (and hides) every layer that holds tiles.
     mTotalLayers = highestLayer + 1;
-    AutoFitMahjong(false);
-    DealMj(uiMjList, nullptr);
-    CheckMask(uiMjList);
 }
 
 void UIGame::SortLayer(int layer) {
@@ -190,6 +282,7 @@ void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suit
         ReStartGame();
         return;
     }
+    SaveResume();
     // One show sequence per deal, started by the try that succeeded.
     ShowBoard([this] { SetBottomToggle(true); });
 }
@@ -325,6 +418,7 @@ void UIGame::MjOnclick(UIMahjong* mj) {
             MovePair(before, mj);
             ShowMasks(uiMjList);
             AutoFitMahjong(true);
+            SaveResume();
             if (!uiMjList.empty() && !CheckPairMatch()) ShowNoMatch();
             break;
     }
@@ -461,6 +555,7 @@ void UIGame::Undo() {
     CheckMask(uiMjList);
     ++mPairsInFlight;
     StartRoutine(DoFlyBack(*pair));
+    SaveResume();
     Report("DoUndo");
 }
 

@@ -202,6 +202,18 @@ void UIMahjong::MoveBack(engine::Vec2 meetPos, engine::Vec2 homePos,
         });
 }
 
+void UIMahjong::ParkInDisplay(engine::GameObject* display, bool isRight) {
+    SetReceivesClicks(false);
+    CloseSelectMask();
+    CloseHintMask();
+    isMoving = true;
+    engine::GameObject* go = gameObject();
+    if (go == nullptr || display == nullptr) return;
+    go->SetParent(display);
+    go->rect().localScale = {1, 1};
+    go->SetLocalPosition({isRight ? 40.0f : -40.0f, 0});
+}
+
 void UIMahjong::Land() {
     isMoving = false;
     SetReceivesClicks(true);
