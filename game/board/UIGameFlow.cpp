@@ -297,7 +297,9 @@ void UIGame::GameWin() {
     const int id = PresentLevelId();
     DataGameProgress* progress = DataGameProgress::Instance();
     const int lastBest = progress != nullptr ? progress->GetLevelTimeRecord(id) : 0;
-    if (mHost != nullptr) mHost->ShowLevelWin(mLevelRank, mCurrentTime, lastBest);
+    // The win is stored before the dialog pays its bonus, so a kill between the two never
+    // leaves the bonus without the win it belongs to.
     if (progress != nullptr) progress->FinishLevel(id, mLevelRank, mCurrentTime);
+    if (mHost != nullptr) mHost->ShowLevelWin(mLevelRank, mCurrentTime, lastBest);
     if (mHost != nullptr) mHost->ReportLevelFinish(id);
 }
