@@ -11,6 +11,8 @@
 #include "engine/ui/EventSystem.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
+#include "game/daily/UIDailyChallenge.h"
+#include "game/daily/UIDailyChallengeWin.h"
 #include "game/daily/UITipDailyLogin.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
@@ -23,6 +25,7 @@
 #include "game/shell/UITipVideoOpen.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/views/CurrentTopDialog.h"
+#include "sdk/views/LumoCommonMsgDialog.h"
 
 namespace autoplay {
 
@@ -40,6 +43,14 @@ std::string FormatLine(const LevelResult& r) {
            (r.stars == 1 ? " star" : " stars") + ", time " + TwoDigits(minutes) + ":" +
            TwoDigits(r.seconds % 60) + ", shuffle " + (r.shuffled ? "yes" : "no") +
            ", no-match offer " + (r.noMatch ? "yes" : "no");
+}
+
+std::string FormatDayLine(const DayResult& r) {
+    const int minutes = r.seconds >= 3600 ? 59 : r.seconds / 60;
+    return "day " + std::to_string(r.year) + "-" + std::to_string(r.month) + "-" +
+           std::to_string(r.day) + " (daily level " + std::to_string(r.levelId) + "): time " +
+           TwoDigits(minutes) + ":" + TwoDigits(r.seconds % 60) + ", no-match offer " +
+           (r.noMatch ? "yes" : "no");
 }
 
 }  // namespace autoplay
@@ -214,6 +225,7 @@ bool AutoPlay::Act() {
             if (close && TapButtonOf(close->gameObject())) return true;
         return false;
     }
+    if (dailyMode && OpenDialog<UIDailyChallengeWin>() != nullptr) return ActDaily(now);
     if (UILevelWin* win = control->uiLevelWinDialog()) {
         if (mSeenWin != win) {
             mSeenWin = win;
@@ -250,11 +262,22 @@ bool AutoPlay::Act() {
         return false;
     }
 
+    // A message over the game (the unfinished game's offer, a save warning): its last button,
+    // "Continue" or "Ok", is what a player keen to play taps.
+    if (auto* message = OpenDialog<Lumo::LumoCommonMsgDialog>()) {
+        for (auto it = message->buttons.rbegin(); it != message->buttons.rend(); ++it) {
+            if (it->Get() != nullptr && TapButtonOf(it->Get()->gameObject())) return true;
+        }
+        return false;
+    }
+
     Lumo::LumoView* top = Lumo::CurrentTopDialog::Get();
     UIHome* home = control->uiHome.Get();
     if (home != nullptr && top == home && home->IsShow()) {
+        if (dailyMode) return TapButtonOf(home->mDailyButton);
         return home->mPlayButton && TapButtonOf(home->mPlayButton->gameObject());
     }
+    if (dailyMode && top != nullptr && top == control->uiDailyChallenge.Get()) return ActDaily(now);
     UILevel* levels = control->uiLevel.Get();
     if (levels != nullptr && top == levels && levels->IsShow() && levels->mScrollController) {
         const int current = levels->mCurrentLevelIndex;
@@ -284,4 +307,65 @@ bool AutoPlay::Act() {
         }
     }
     return false;
+}
+
+// The challenge win is watched for a moment, reported and left for the calendar; on the calendar
+// the day to play is today when it is open, else the latest open day before it, else an open day
+// of an earlier month (one page back at a time).
+bool AutoPlay::ActDaily(double now) {
+    UIControl* control = UIControl::gUIControl;
+    auto* daily = dynamic_cast<UIDailyChallenge*>(control->uiDailyChallenge.Get());
+    if (daily == nullptr) return false;
+    if (UIDailyChallengeWin* win = OpenDialog<UIDailyChallengeWin>()) {
+        if (mSeenChallengeWin != win) {
+            mSeenChallengeWin = win;
+            mWinSeenAt = now;
+            return false;
+        }
+        if (now - mWinSeenAt < 2.0 || mLeftChallengeWin == win) return false;
+        autoplay::DayResult result;
+        const size_t page = static_cast<size_t>(control->mDailyChallengeCalendarPageIndex);
+        result.year = page < daily->mCalendarYears.size() ? daily->mCalendarYears[page] : 0;
+        result.month = control->mDailyChallengeMonth;
+        result.day = control->mDailyChallengeDate;
+        result.levelId = control->mDailyChallengeId;
+        if (auto* board = dynamic_cast<UIGame*>(control->uiGame.Get()))
+            result.seconds = board->mCurrentTime;
+        result.noMatch = mNoMatchThisLevel;
+        mNoMatchThisLevel = false;
+        mDayResults.push_back(result);
+        Emit(autoplay::FormatDayLine(result));
+        mLeftChallengeWin = win;
+        if (mDayResults.size() >= static_cast<size_t>(levelsToPlay)) {
+            Finish(0);
+            return true;
+        }
+        return win->mBackButton && TapButtonOf(win->mBackButton->gameObject());
+    }
+
+    UIScrollRectController* pager = daily->mScrollController;
+    UIDailyChallengeCalendarMonthItem* calendar = daily->mCalendarMonthItem;
+    if (pager == nullptr || calendar == nullptr || pager->IsGliding()) return false;
+    UIDailyChallengeCalendarDateItem* pick = nullptr;
+    for (UIDailyChallengeCalendarDateItem* cell : calendar->mDateOfMonthItems) {
+        if (!cell->mContent->activeSelf()) continue;
+        if (cell->State() == daily::DayState::today) {
+            pick = cell;
+            break;
+        }
+        if (cell->State() == daily::DayState::past) pick = cell;  // the latest one wins
+    }
+    if (pick == nullptr) {
+        if (pager->currentPageIndex > 0 && daily->mLastPageButton != nullptr)
+            return TapButtonOf(daily->mLastPageButton->gameObject());
+        Emit("autoplay: every arrived day is already won, stopping after " +
+             std::to_string(mDayResults.size()) + " days");
+        Finish(1);
+        return true;
+    }
+    if (!pick->mSelect) return pick->mButton && TapButtonOf(pick->mButton->gameObject());
+    if (calendar->mPlayButton == nullptr || !TapButtonOf(calendar->mPlayButton->gameObject()))
+        return false;
+    StartWaitingForDeal();
+    return true;
 }

@@ -23,6 +23,7 @@ namespace Lumo {
 class LumoView;
 }
 class UILevelWin;
+class UIDailyChallengeWin;
 
 namespace autoplay {
 
@@ -37,12 +38,25 @@ struct LevelResult {
 // "level 12: 3 stars, time 01:05, shuffle no, no-match offer no"
 std::string FormatLine(const LevelResult& result);
 
+struct DayResult {
+    int year = 0, month = 0, day = 0;
+    int levelId = 0;  // the daily level played
+    int seconds = 0;
+    bool noMatch = false;
+};
+
+// "day 2024-5-15 (daily level 135): time 01:05, no-match offer no"
+std::string FormatDayLine(const DayResult& result);
+
 }  // namespace autoplay
 
 class AutoPlay : public engine::Behaviour {
 public:
-    // Levels to win before finishing.
+    // Levels to win before finishing (calendar days in daily mode).
     int levelsToPlay = 0;
+    // Plays the arrived days of the calendar that are not yet won, from the daily challenge
+    // screen: today first, then earlier days of the month, then earlier months.
+    bool dailyMode = false;
     // Seconds between two taps of a pair, and between pairs.
     float tapPauseMin = 0.25f, tapPauseMax = 0.55f;
     float pairPauseMin = 0.3f, pairPauseMax = 0.7f;
@@ -59,6 +73,7 @@ public:
                             std::function<void(int)> onFinished);
 
     const std::vector<autoplay::LevelResult>& results() const { return mResults; }
+    const std::vector<autoplay::DayResult>& dayResults() const { return mDayResults; }
     bool finished() const { return mFinished; }
 
     void Start() override;
@@ -70,6 +85,8 @@ private:
     // One look at the screen and at most one action; false when nothing could be done.
     bool Act();
     bool TapButtonOf(engine::GameObject* button);
+    // The daily screens' part of Act: the challenge win and the calendar.
+    bool ActDaily(double now);
     void Emit(const std::string& line);
     // A level is starting (or restarting): the board is played once its deal has come in.
     void StartWaitingForDeal();
@@ -78,6 +95,8 @@ private:
 
     engine::Rng mRng{1};
     std::vector<autoplay::LevelResult> mResults;
+    std::vector<autoplay::DayResult> mDayResults;
+    engine::Handle<UIDailyChallengeWin> mSeenChallengeWin, mLeftChallengeWin;
     std::vector<std::array<int, 2>> mPlan;  // pairs of tile ids left to take, next first
     bool mNoMatchThisLevel = false;
     bool mWaitingForDeal = true;

@@ -105,6 +105,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return fail("option --autoplay needs a number of levels");
             if (!ParseInteger(v, o.autoplay) || o.autoplay < 1)
                 return fail("invalid --autoplay '" + v + "' (expected 1 or more levels)");
+        } else if (name == "--autoplay-daily") {
+            if (!flag()) return fail("option --autoplay-daily takes no value");
+            o.autoplayDaily = true;
         } else if (name == "--time-scale") {
             if (!value(v)) return fail("option --time-scale needs a factor");
             if (!ParseNumber(v, o.timeScale) || o.timeScale < 0)
@@ -114,6 +117,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.timeScale != 1.0 && !o.headless) return fail("option --time-scale needs --headless");
+    if (o.autoplayDaily && o.autoplay == 0) return fail("option --autoplay-daily needs --autoplay");
     return result;
 }
 
@@ -129,6 +133,8 @@ std::string Usage() {
            "                                  remote configuration addresses\n"
            "  --seed N                        seed the game's random generator\n"
            "  --autoplay N                    play N normal levels, then exit\n"
+           "  --autoplay-daily                with --autoplay: play N arrived calendar days from\n"
+           "                                  the daily challenge screen instead\n"
            "  --time-scale X                  headless: game time runs X times faster (0: as fast "
            "as possible)\n"
            "  --help                          this text\n";

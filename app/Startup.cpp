@@ -34,9 +34,11 @@ void BuildScene(engine::Scene& scene, const StartContext& context) {
         return;
     }
     // --autoplay: a player that starts with the game, reports each level won and ends the run.
-    if (context.options.autoplay > 0)
-        AutoPlay::Attach(context.options.autoplay, context.options.seed.value_or(1), nullptr,
-                         context.quit);
+    if (context.options.autoplay > 0) {
+        AutoPlay* player = AutoPlay::Attach(context.options.autoplay,
+                                            context.options.seed.value_or(1), nullptr, context.quit);
+        player->dailyMode = context.options.autoplayDaily;
+    }
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <memory>
 #include <typeinfo>
 
@@ -40,9 +41,27 @@ RegistryState& Registry() {
     return r;
 }
 
+// Parsed prefab files by path; a file that failed to load is remembered as null, so a screen
+// that asks for it every frame gets its log line once, not every frame.
 std::map<std::string, std::shared_ptr<const json>, std::less<>>& DocCache() {
     static std::map<std::string, std::shared_ptr<const json>, std::less<>> cache;
     return cache;
+}
+
+// Paths whose problems were logged by an earlier build: the same file built again (a list
+// cell, a dialog opened again) is not reported again until the cache is cleared.
+std::set<std::string, std::less<>>& ReportedPaths() {
+    static std::set<std::string, std::less<>> paths;
+    return paths;
+}
+bool gQuietBuild = false;
+
+void LogProblem(LogLevel level, const std::string& line) {
+    if (gQuietBuild) return;
+    if (level == LogLevel::Error)
+        LogError(line);
+    else
+        LogWarning(line);
 }
 
 std::string Place(std::string_view source, const std::string& pointer) {
@@ -50,7 +69,7 @@ std::string Place(std::string_view source, const std::string& pointer) {
 }
 
 void Report(std::string_view source, const std::string& pointer, const std::string& what) {
-    LogError(Place(source, pointer) + ": " + what);
+    LogProblem(LogLevel::Error, Place(source, pointer) + ": " + what);
 }
 
 const char* Describe(const json& v) {
@@ -82,6 +101,7 @@ std::shared_ptr<const json> LoadDoc(std::string_view path) {
     std::string reason;
     if (!JsonDepthWithin(*text, &reason)) {
         LogError(std::string(path) + ": malformed JSON: " + reason);
+        DocCache().emplace(std::string(path), nullptr);
         return nullptr;
     }
     try {
@@ -91,6 +111,7 @@ std::shared_ptr<const json> LoadDoc(std::string_view path) {
     } catch (const json::exception& e) {
         // A syntax error, or a number out of range ("-1e999").
         LogError(std::string(path) + ": malformed JSON: " + e.what());
+        DocCache().emplace(std::string(path), nullptr);
         return nullptr;
     }
 }
@@ -142,7 +163,7 @@ void WarnUnknownKeys(const json& obj, std::initializer_list<const char*> known,
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         bool ok =
             std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
-        if (!ok) LogWarning(Place(source, pointer + "/" + it.key()) + ": unknown key, ignored");
+        if (!ok) LogProblem(LogLevel::Warning, Place(source, pointer + "/" + it.key()) + ": unknown key, ignored");
     }
 }
 
@@ -171,7 +192,7 @@ void ApplyRect(const json& r, GameObject* go, std::string_view source, const std
     fb.Bind("rotation", rt.localRotation);
     fb.Bind("z", rt.z);
     for (auto& name : fb.Unclaimed())
-        LogWarning(Place(source, pointer + "/" + name) + ": unknown rect field, ignored");
+        LogProblem(LogLevel::Warning, Place(source, pointer + "/" + name) + ": unknown rect field, ignored");
 }
 
 GameObject* BuildNode(const json& node, const std::string& pointer, GameObject* parent,
@@ -370,7 +391,7 @@ void BindAll(Builder& b) {
             fb.SetRemap(p.remapFrom.Get(), p.remapTo.Get());
             RunBinder(*comp, p, fb);
             for (auto& name : fb.Unclaimed())
-                LogWarning(Place(p.source, pointer + "/" + name) + ": " + p.typeName +
+                LogProblem(LogLevel::Warning, Place(p.source, pointer + "/" + name) + ": " + p.typeName +
                            " has no field \"" + name + "\", ignored");
         }
     }
@@ -422,7 +443,7 @@ std::vector<std::string> FieldBinder::Unclaimed() const {
 }
 
 void FieldBinder::Error(const std::string& where, const std::string& what) const {
-    LogError(where + ": " + what);
+    LogProblem(LogLevel::Error, where + ": " + what);
 }
 
 size_t FieldBinder::ArraySize(const json& v, const std::string& where) const {
@@ -730,7 +751,12 @@ void RegisterEngineComponents() {
 GameObject* Prefab::Instantiate(std::string_view resourcePath, GameObject* parent) {
     auto doc = LoadDoc(resourcePath);
     if (!doc) return nullptr;
-    return Build(doc, resourcePath, parent);
+    const bool quiet = !ReportedPaths().emplace(resourcePath).second;
+    const bool wasQuiet = gQuietBuild;
+    gQuietBuild = wasQuiet || quiet;
+    GameObject* go = Build(doc, resourcePath, parent);
+    gQuietBuild = wasQuiet;
+    return go;
 }
 
 GameObject* Prefab::InstantiateFromText(std::string_view jsonText, std::string_view sourceName,
@@ -973,6 +999,7 @@ GameObject* Prefab::Clone(GameObject* original, GameObject* parent) {
 
 void Prefab::ClearCache() {
     DocCache().clear();
+    ReportedPaths().clear();
 }
 
 void Prefab::MissingComponent(GameObject* go, std::string_view path) {

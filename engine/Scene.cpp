@@ -281,6 +281,8 @@ void Scene::Tick() {
     RunSystems(SystemPhase::Input);
     backKeyDown_ = backKeyQueued_;
     backKeyQueued_ = false;
+    undoKeyDown_ = undoKeyQueued_;
+    undoKeyQueued_ = false;
 
     // 2. Start, Update, LateUpdate.
     if (!pendingStart_.empty()) {

@@ -62,6 +62,9 @@ public:
     // the next frame.
     void PressBackKey() { backKeyQueued_ = true; }
     bool BackKeyDown() const { return backKeyDown_; }
+    // The undo shortcut went down (Ctrl+Z, or Cmd+Z): seen as UndoKeyDown() during the next frame.
+    void PressUndoKey() { undoKeyQueued_ = true; }
+    bool UndoKeyDown() const { return undoKeyDown_; }
     // Quitting: set before the scene tears down, so singletons stop creating themselves.
     bool quitting = false;
 
@@ -125,6 +128,8 @@ private:
     bool paused_ = false;
     bool backKeyQueued_ = false;
     bool backKeyDown_ = false;
+    bool undoKeyQueued_ = false;
+    bool undoKeyDown_ = false;
     bool clearing_ = false;
     unsigned long long waitSerial_ = 0;
 

@@ -1,7 +1,7 @@
 // Level files: the whole text split into lines, each line parsed as a layout, its tiles laid
 // out, the free-tile rule applied and the level dealt.
 #include "fuzz/FuzzSupport.h"
-#include "game/board/BoardRules.h"
+#include "game/rules/BoardRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::QuietLogs();
@@ -11,10 +11,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<board::TilePos> tiles = board::LayoutTiles(rows);
         (void)board::CheckMask(tiles);
         (void)board::Bounds(tiles);
+        if (board::UnplayableLayout(tiles)) continue;
         board::SeededRandom random(static_cast<uint32_t>(size));
-        int redealTimes = 3;
+        int redealTimes = 10;
         const board::DealResult dealt = board::DealFaces(tiles, nullptr, redealTimes, random);
         (void)board::PairFaces(dealt.faces);
+        if (dealt.restartGame) continue;
+        // A deal that got through leaves no lone tile: every tile but the odd one is paired.
+        const size_t paired = dealt.pairs.size() * 2 + (dealt.oddTile >= 0 ? 1 : 0);
+        if (tiles.size() >= 2 && paired != tiles.size()) __builtin_trap();
     }
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "engine/PlayerPrefs.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/board/DataAutoFit.h"
-#include "game/daily/DataCalendar.h"
+#include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataSetting.h"

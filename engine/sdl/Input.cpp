@@ -93,6 +93,9 @@ bool InputRouter::Handle(const WindowInput& in, Scene& scene) {
         case Kind::BackKey:
             scene.PressBackKey();
             return true;
+        case Kind::UndoKey:
+            scene.PressUndoKey();
+            return true;
         case Kind::Hidden:
             scene.SetApplicationPaused(true);
             // The music goes quiet with the game and comes back only if this pause stopped it.
@@ -155,6 +158,12 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
                 out.kind = Kind::BackKey;
                 return true;
             }
+            if (e.key.keysym.scancode == SDL_SCANCODE_Z &&
+                (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0 &&
+                (e.key.keysym.mod & (KMOD_SHIFT | KMOD_ALT)) == 0) {
+                out.kind = Kind::UndoKey;
+                return true;
+            }
             return false;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -195,6 +204,7 @@ bool InputRouter::PollSdl(Scene& scene, bool& resized) {
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        activity_ = true;
         if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
             e.type == SDL_RENDER_DEVICE_RESET) {
             windowEvent_ = true;

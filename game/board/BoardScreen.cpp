@@ -51,6 +51,8 @@ void UIGame::BindFields(engine::FieldBinder& binder) {
     binder.Bind("mHintBtn", mHintBtn);
     binder.Bind("mShuffleBtn", mShuffleBtn);
     binder.Bind("mShuffleDailyBtn", mShuffleDailyBtn);
+    binder.Bind("mUndoBtn", mUndoBtn);
+    binder.Bind("mUndoPenalty", mUndoPenalty);
     binder.Bind("mAddCoinsBtn", mAddCoinsBtn);
 }
 

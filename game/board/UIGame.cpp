@@ -6,10 +6,12 @@
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/rules/GameFlowRules.h"
+#include "sdk/views/CurrentTopDialog.h"
 
 UIGame* UIGame::Instance = nullptr;
 
@@ -59,6 +61,94 @@ void UIGame::Awake() {
 
 void UIGame::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    // Quitting in the middle of a level: the game is stored with the time played until now.
+    engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
+    if (scene != nullptr && scene->quitting && mResume && !mWin && !mState.Cleared()) {
+        mResume->time = mCurrentTime;
+        mResume->Save();
+    }
+}
+
+void UIGame::OnApplicationPause(bool paused) {
+    if (paused) SaveResume();
+}
+
+// --- Resume ---
+
+void UIGame::SaveResume() {
+    if (mHost == nullptr || mWin || mState.Size() == 0) return;
+    if (mState.Cleared()) {
+        mResume.reset();
+        DataResumeGame::Clear();
+        return;
+    }
+    DataResumeGame game;
+    game.mode = CurrentGameMode();
+    game.levelId = PresentLevelId();
+    game.dailyId = DailyChallengeId();
+    mHost->BoardDailyDay(game.dailyPage, game.dailyMonth, game.dailyDate);
+    game.time = mCurrentTime;
+    game.shuffles = mShuffleTimes;
+    game.undos = mUndoTimes;
+    game.rank = mLevelRank;
+    game.redealTimes = redealTimes;
+    game.board = mState.ToJson();
+    game.Save();
+    mResume = std::move(game);
+}
+
+void UIGame::ForgetResume() {
+    mResume.reset();
+    DataResumeGame::Clear();
+}
+
+bool UIGame::RestoreGame(const DataResumeGame& game) {
+    const bool sameLevel = game.mode == CurrentGameMode() &&
+                           (game.mode == Define::GameMode::daily
+                                ? game.dailyId == DailyChallengeId()
+                                : game.levelId == PresentLevelId());
+    auto state = sameLevel ? board::Board::FromJson(game.board) : std::nullopt;
+    if (!state || state->Positions() != board::LayoutTiles(mjList) || state->Cleared()) {
+        engine::LogWarning("The stored game is not one of this level's; a new game is dealt");
+        return false;
+    }
+    CreateTiles(*state);
+    const int faceCount = boardview::FaceCount();
+    std::vector<bool> removed(static_cast<size_t>(mState.Size()), false);
+    for (const auto& pair : mState.Removed()) {
+        const bool rightFirst = mState.Position(pair[0]).column > mState.Position(pair[1]).column;
+        for (size_t i = 0; i < 2; ++i) {
+            UIMahjong* tile = TileView(pair[i]);
+            tile->SetMjSuit(board::WrapFace(mState.Face(pair[i]), faceCount));
+            tile->ParkInDisplay(mMahjongDrawerMove, (i == 0) == rightFirst);
+            removed[pair[i]] = true;
+        }
+    }
+    for (int id = 0; id < mState.Size(); ++id) {
+        UIMahjong* tile = TileView(id);
+        if (mState.OnBoard(id)) {
+            tile->SetMjSuit(mState.Face(id));
+        } else if (!removed[id]) {
+            // The odd tile of an odd layout, taken off when the game was dealt.
+            mTileViews[id] = nullptr;
+            engine::GameObject::Destroy(tile->gameObject());
+        }
+    }
+    SyncLists();
+    CheckMask(uiMjList);
+    AutoFitMahjong(false);
+    mCurrentTime = game.time;
+    boardview::SetText(mTime, GetTimeFormat(mCurrentTime));
+    mShuffleTimes = game.shuffles;
+    mUndoTimes = game.undos;
+    redealTimes = game.redealTimes;
+    if (CurrentGameMode() == Define::GameMode::normal) {
+        mLevelRank = std::min(game.rank, rules::StarCap(mShuffleTimes, mUndoTimes));
+        ShowRank();
+    }
+    mResume = game;
+    ShowBoard([this] { SetBottomToggle(true); });
+    return true;
 }
 
 board::RandomSource& UIGame::Random() {
@@ -118,8 +208,15 @@ void UIGame::SetFaces(const std::vector<int>& faces) {
 // --- Construction and dealing ---
 
 void UIGame::CreatBoard(const board::LevelRows& mjlist) {
-    const std::vector<board::TilePos> positions = board::LayoutTiles(mjlist);
-    mState = board::Board(positions);
+    CreateTiles(board::Board(board::LayoutTiles(mjlist)));
+    AutoFitMahjong(false);
+    DealMj(uiMjList, nullptr);
+    CheckMask(uiMjList);
+}
+
+void UIGame::CreateTiles(board::Board state) {
+    mState = std::move(state);
+    const std::vector<board::TilePos>& positions = mState.Positions();
     mTileViews.clear();
     uiMjList.clear();
     size_t next = 0;
@@ -138,20 +235,21 @@ void UIGame::CreatBoard(const board::LevelRows& mjlist) {
         }
         if (uiMjList.size() == layerStart) continue;
         highestLayer = layer;
-        // Draw order within the layer: ascending row - column, so tiles lower on screen and
-        // further left are drawn over their neighbours above and to the right.
-        std::vector<UIMahjong*> sorted(uiMjList.begin() + static_cast<long>(layerStart),
-                                       uiMjList.end());
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](UIMahjong* a, UIMahjong* b) { return a->CompareTo(*b) < 0; });
-        for (UIMahjong* tile : sorted) tile->gameObject()->SetAsFirstSibling();
+        SortLayer(layer);
     }
     // Counted up to the highest layer in use, so that a layout with an empty middle layer
     // still shows (and hides) every layer that holds tiles.
     mTotalLayers = highestLayer + 1;
-    AutoFitMahjong(false);
-    DealMj(uiMjList, nullptr);
-    CheckMask(uiMjList);
+}
+
+void UIGame::SortLayer(int layer) {
+    std::vector<UIMahjong*> sorted;
+    for (UIMahjong* tile : uiMjList) {
+        if (tile->mLayer == layer && !tile->isMoving) sorted.push_back(tile);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](UIMahjong* a, UIMahjong* b) { return a->CompareTo(*b) < 0; });
+    for (UIMahjong* tile : sorted) tile->gameObject()->SetAsFirstSibling();
 }
 
 void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suits) {
@@ -184,6 +282,7 @@ void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suit
         ReStartGame();
         return;
     }
+    SaveResume();
     // One show sequence per deal, started by the try that succeeded.
     ShowBoard([this] { SetBottomToggle(true); });
 }
@@ -234,6 +333,8 @@ void UIGame::RecycleAllMj() {
     mTileViews.clear();
     mState = board::Board();
     SyncLists();
+    mPairsInFlight = 0;
+    mPendingUndos = 0;
     for (engine::GameObject* effect : mParticalList) engine::GameObject::Destroy(effect);
     mParticalList.clear();
     mShowDrawerLeader = nullptr;
@@ -317,6 +418,7 @@ void UIGame::MjOnclick(UIMahjong* mj) {
             MovePair(before, mj);
             ShowMasks(uiMjList);
             AutoFitMahjong(true);
+            SaveResume();
             if (!uiMjList.empty() && !CheckPairMatch()) ShowNoMatch();
             break;
     }
@@ -346,6 +448,7 @@ void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
     const float leftZ = left->gameObject()->rect().z;
 
     mShowDrawerLeader = right;
+    ++mPairsInFlight;
     if (mMahjongDrawerMoveAnimation != nullptr) mMahjongDrawerMoveAnimation->PlayForward();
 
     engine::Handle<UIGame> self(this);
@@ -403,9 +506,101 @@ void UIGame::OnPairToDrawer(UIMahjong* tile, bool isRight, int tilesLeft) {
                     g->mMahjongDrawerMoveAnimation != nullptr) {
                     g->mMahjongDrawerMoveAnimation->PlayReverse();
                 }
-                if (tilesLeft == 0) g->GameWin();
+                // An undo asked for while the last pair flew off takes it back instead.
+                if (tilesLeft == 0 && g->mPendingUndos == 0) g->GameWin();
+                g->OnPairLanded();
             });
         });
+}
+
+void UIGame::OnPairLanded() {
+    if (mPairsInFlight > 0) --mPairsInFlight;
+    if (mPairsInFlight == 0 && mPendingUndos > 0) {
+        --mPendingUndos;
+        Undo();
+    }
+}
+
+// --- Undo ---
+
+void UIGame::Update() {
+    UIDialog::Update();
+    engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
+    if (scene == nullptr || !scene->UndoKeyDown()) return;
+    if (IsShow() && !HasFloatSonDialog() && Lumo::CurrentTopDialog::Get() == this) Undo();
+}
+
+void UIGame::Undo() {
+    if (mWin || mState.Removed().empty()) return;
+    if (mPairsInFlight > 0) {
+        // Each waiting undo needs a pair of its own to put back.
+        if (mPendingUndos < static_cast<int>(mState.Removed().size())) ++mPendingUndos;
+        return;
+    }
+    const auto pair = mState.Undo();
+    if (!pair) return;
+    ++mUndoTimes;
+    if (CurrentGameMode() == Define::GameMode::normal) {
+        mLevelRank = std::min(mLevelRank, rules::StarCap(mShuffleTimes, mUndoTimes));
+        ShowRank();
+    }
+    SyncLists();
+    for (int id : *pair) {
+        if (UIMahjong* tile = TileView(id)) {
+            tile->isMoving = true;
+            tile->CloseSelectMask();
+        }
+    }
+    for (UIMahjong* tile : uiMjList) tile->CloseSelectMask();
+    CheckMask(uiMjList);
+    ++mPairsInFlight;
+    StartRoutine(DoFlyBack(*pair));
+    SaveResume();
+    Report("DoUndo");
+}
+
+engine::Routine UIGame::DoFlyBack(std::array<int, 2> pair) {
+    // The display slides in with the pair on it, then the pair flies back to the board.
+    if (mMahjongDrawerMoveAnimation != nullptr) {
+        mShowDrawerLeader = nullptr;
+        mMahjongDrawerMoveAnimation->PlayForward();
+        co_await engine::Seconds{mMahjongDrawerMoveAnimation->duration};
+    }
+    std::array<UIMahjong*, 2> tiles{TileView(pair[0]), TileView(pair[1])};
+    std::array<engine::Vec2, 2> homes{};
+    for (size_t i = 0; i < 2; ++i) {
+        UIMahjong* tile = tiles[i];
+        if (tile == nullptr || tile->gameObject() == nullptr) co_return;
+        engine::GameObject* go = tile->gameObject();
+        const engine::Vec2 from = go->WorldPosition();
+        tile->ShowPosition();
+        ReparentKeepingScreen(go, mMahjongBox);
+        homes[i] = go->LocalPosition();
+        go->SetWorldPosition(from);
+    }
+    const engine::Vec2 mid = (homes[0] + homes[1]) * 0.5f;
+    const size_t left = homes[0].x <= homes[1].x ? 0 : 1;
+    auto landed = std::make_shared<int>(0);
+    engine::Handle<UIGame> self(this);
+    for (size_t i = 0; i < 2; ++i) {
+        const engine::Vec2 meet{mid.x + (i == left ? -40.0f : 40.0f), mid.y};
+        engine::Handle<UIMahjong> handle(tiles[i]);
+        tiles[i]->MoveBack(meet, homes[i], [self, handle, landed] {
+            UIGame* game = self.Get();
+            UIMahjong* tile = handle.Get();
+            if (game == nullptr || tile == nullptr) return;
+            tile->ShowPosition();
+            tile->Land();
+            if (++*landed < 2) return;
+            for (int layer = 0; layer < game->mTotalLayers; ++layer) game->SortLayer(layer);
+            game->CheckMask(game->uiMjList);
+            game->AutoFitMahjong(true);
+            if (game->mPairsInFlight == 1 && game->mMahjongDrawerMoveAnimation != nullptr) {
+                game->mMahjongDrawerMoveAnimation->PlayReverse();
+            }
+            game->OnPairLanded();
+        });
+    }
 }
 
 // --- Hints, dead boards, shuffles ---

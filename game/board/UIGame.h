@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/board/DataAutoFit.h"
 #include "game/rules/Define.h"
 #include "game/board/UIMahjong.h"
+#include "game/shell/DataResumeGame.h"
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/UIDialog.h"
 
@@ -93,14 +95,21 @@ public:
     engine::GameObject* mHintBtn = nullptr;
     engine::GameObject* mShuffleBtn = nullptr;
     engine::GameObject* mShuffleDailyBtn = nullptr;
+    engine::GameObject* mUndoBtn = nullptr;
+    engine::GameObject* mUndoPenalty = nullptr;  // the star it costs, shown in normal mode
     engine::GameObject* mAddCoinsBtn = nullptr;
 
     void Awake() override;
+    // Ctrl+Z while the board is the top view.
+    void Update() override;
     void OnDestroy() override;
     void BindFields(engine::FieldBinder& binder) override;
 
     // --- Construction and dealing ---
     void CreatBoard(const board::LevelRows& mjlist);
+    // The tile objects of state's places, every one on the board, none dealt; state becomes the
+    // board's state.
+    void CreateTiles(board::Board state);
     void DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suits);
     std::vector<UIMahjong*> GetTowItems(std::vector<UIMahjong*>& list);
     void ReDealMj() override;
@@ -126,6 +135,14 @@ public:
     bool CheckDead() { return !CheckPairMatch(); }
     void Shuffle();
 
+    // --- Undo ---
+    // The undo button and Ctrl+Z: puts the last pair taken off back where it was, its flight
+    // reversed, as often as there are pairs to put back. In a normal level an undo caps the
+    // stars at two. A pair still flying off is put back once it has landed.
+    void Undo();
+    // Pairs in flight to or from the pair display.
+    int pairsInFlight() const { return mPairsInFlight; }
+
     // --- Fitting ---
     void AutoFitMahjong(bool anim);
     void AutoFit(bool ison);
@@ -143,6 +160,8 @@ public:
     void GiveUpGame() override;
     // The last pair has reached the pair display: opens the win screen and records the win.
     virtual void GameWin();
+    // A level whose layout cannot be played: logged once per run and passed over.
+    void SkipUnplayableLevel(bool normal, int chapter, int level, const std::string& why);
     // Resets the timer, the stars and the texts for the level the controller holds.
     virtual void ReSetTimeRecord();
     // "mm : ss", minutes stopping at 59.
@@ -171,6 +190,18 @@ public:
     // What hosts the screen: mode, level ids, the dialogs it opens, reports (null: none).
     void SetHost(IBoardHost* host) override { mHost = host; }
     IBoardHost* host() const { return mHost; }
+
+    // --- Resume ---
+    // Stores the game in progress (after the deal, every move, every few seconds, going to the
+    // background and quitting), so that the next start can offer it where it was.
+    void SaveResume();
+    // Puts the stored game back: its board, time, shuffles and undos. False (and nothing
+    // changed) when the record is not a game of the level now starting, or its board does not
+    // fit the level's layout.
+    bool RestoreGame(const DataResumeGame& game);
+    void OnApplicationPause(bool paused) override;
+    // The game in progress is over (won, given up, restarted): nothing to resume.
+    void ForgetResume();
 
     // The random source of the pair draw: the engine's generator unless one is set.
     void SetRandomSource(board::RandomSource* random) { mRandom = random; }
@@ -206,12 +237,22 @@ private:
     void ShowRank();
     void OnPairStrike(engine::Vec2 mid);
     void OnPairToDrawer(UIMahjong* tile, bool isRight, int tilesLeft);
+    // A pair has reached the display: starts an undo that waited for it.
+    void OnPairLanded();
+    engine::Routine DoFlyBack(std::array<int, 2> pair);
+    // Draw order within a layer: ascending row - column, so tiles lower on screen and further
+    // left are drawn over their neighbours above and to the right.
+    void SortLayer(int layer);
     engine::Routine DoAutoFitNotice();
     void WireButtons();
     // Shows star `index` (0 to 2) lit or unlit.
     void ShowStar(int index, bool lit);
 
     IBoardHost* mHost = nullptr;
+    int mPairsInFlight = 0;
+    // The last stored game, kept to store its time once more when the program quits.
+    std::optional<DataResumeGame> mResume;
+    int mPendingUndos = 0;
     board::RandomSource* mRandom = nullptr;
     std::unique_ptr<board::RandomSource> mEngineRandom;
     bool mBottomToggleOn = false;

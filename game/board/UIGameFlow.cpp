@@ -1,6 +1,8 @@
 // The game around the board: starting, the timer and stars, winning, restarting, the next level,
 // giving up, the pause dialog, the hint and coin buttons and the screen's show and close hooks.
+#include <set>
 #include <string>
+#include <utility>
 
 #include "engine/Log.h"
 #include "game/board/BoardHooks.h"
@@ -34,6 +36,7 @@ void UIGame::WireButtons() {
     bind(mHintBtn, &UIGame::Hint);
     bind(mShuffleBtn, &UIGame::Shuffle);
     bind(mShuffleDailyBtn, &UIGame::Shuffle);
+    bind(mUndoBtn, &UIGame::Undo);
     bind(mCoinsBtn, &UIGame::AddDiamonds);
     bind(mAddCoinsBtn, &UIGame::AddDiamonds);
 }
@@ -144,6 +147,7 @@ void UIGame::ReSetTimeRecord() {
         mLevelRank = 3;
         ShowRank();
     }
+    if (mUndoPenalty != nullptr) mUndoPenalty->SetActive(normal);
     if (mShuffleOn != nullptr) mShuffleOn->SetActive(normal);
     if (mShuffleOff != nullptr) mShuffleOff->SetActive(!normal);
     mCurrentTime = 0;
@@ -165,6 +169,10 @@ engine::Routine UIGame::BeginTiming() {
         if (++ticks >= kStepsPerSecond) {
             ++mCurrentTime;
             boardview::SetText(mTime, GetTimeFormat(mCurrentTime));
+            if (mResume && !mWin) {
+                mResume->time = mCurrentTime;
+                mResume->Save();
+            }
             const int rank = rules::RankAfterSecond(mLevelRank, mCurrentTime, mShuffleTimes,
                                                     mThreeStarsTime, mTwoStarsTime, mUndoTimes);
             if (rank != mLevelRank) {
@@ -201,6 +209,12 @@ void UIGame::StartNewGame() {
     if (const DataLevelCsv* tables = DataLevelCsv::Instance()) {
         mjList = tables->GetLevelData(Define::GameModeName(CurrentGameMode()), chapter, level);
     }
+    // A damaged level file (one tile, tiles stacked on one spot) is skipped, not restarted for
+    // ever with a store write each time.
+    if (const auto why = board::UnplayableLayout(board::LayoutTiles(mjList))) {
+        SkipUnplayableLevel(normal, chapter, level, *why);
+        return;
+    }
     // The timer starts, and the game is counted, before the deal: a deal that runs out of
     // retries restarts the game from inside CreatBoard, and that restart must find this game's
     // timer to stop it (and report the game it fails as started).
@@ -209,10 +223,36 @@ void UIGame::StartNewGame() {
     if (normal) {
         if (mHost != nullptr) mHost->ReportLevelStart(PresentLevelId());
     }
+    mResume.reset();
+    if (mHost != nullptr && mHost->TakeResume()) {
+        if (const auto stored = DataResumeGame::Load(); stored && RestoreGame(*stored)) return;
+    }
     CreatBoard(mjList);
 }
 
+void UIGame::SkipUnplayableLevel(bool normal, int chapter, int level, const std::string& why) {
+    static std::set<std::pair<bool, int>> reported;  // one line per level per run
+    const int id = normal ? PresentLevelId() : level;
+    if (reported.insert({normal, id}).second) {
+        engine::LogError(std::string(normal ? "Level " : "Daily challenge ") +
+                         std::to_string(normal ? id + 1 : level) + " (line " +
+                         std::to_string(level) + " of pack " + std::to_string(chapter) +
+                         ") cannot be played: " + why + "; it is skipped");
+    }
+    mTimingRoutine.Stop();
+    if (!normal) return;  // the daily screen stays; another day can be chosen
+    // Passed with the fewest stars and no time, so the next level opens and the way on is the
+    // usual one.
+    mWin = true;
+    SetBottomToggle(false);
+    DataGameProgress* progress = DataGameProgress::Instance();
+    const int lastBest = progress != nullptr ? progress->GetLevelTimeRecord(id) : 0;
+    if (progress != nullptr) progress->FinishLevel(id, 1, 0);
+    if (mHost != nullptr) mHost->ShowLevelWin(1, 0, lastBest);
+}
+
 void UIGame::ReStartGame() {
+    ForgetResume();
     ReSetTimeRecord();
     HideBoard([this] {
         RecycleAllMj();
@@ -224,6 +264,7 @@ void UIGame::ReStartGame() {
 }
 
 void UIGame::NextGame() {
+    ForgetResume();
     ReSetTimeRecord();
     HideBoard([this] {
         RecycleAllMj();
@@ -233,12 +274,14 @@ void UIGame::NextGame() {
 
 void UIGame::GiveUpGame() {
     Lumo::LumoLog::Debug("GiveUpGame");
+    ForgetResume();
     mTimingRoutine.Stop();
     HideBoard(nullptr);
 }
 
 void UIGame::GameWin() {
     mWin = true;
+    ForgetResume();
     SetBottomToggle(false);
     HideBoard(nullptr);
     if (CurrentGameMode() == Define::GameMode::daily) {
@@ -248,7 +291,9 @@ void UIGame::GameWin() {
     const int id = PresentLevelId();
     DataGameProgress* progress = DataGameProgress::Instance();
     const int lastBest = progress != nullptr ? progress->GetLevelTimeRecord(id) : 0;
-    if (mHost != nullptr) mHost->ShowLevelWin(mLevelRank, mCurrentTime, lastBest);
+    // The win is stored before the dialog pays its bonus, so a kill between the two never
+    // leaves the bonus without the win it belongs to.
     if (progress != nullptr) progress->FinishLevel(id, mLevelRank, mCurrentTime);
+    if (mHost != nullptr) mHost->ShowLevelWin(mLevelRank, mCurrentTime, lastBest);
     if (mHost != nullptr) mHost->ReportLevelFinish(id);
 }

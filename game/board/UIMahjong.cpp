@@ -183,6 +183,42 @@ void UIMahjong::MoveToTop(bool isLeft, engine::Vec3 aroundPos, engine::Vec3 comp
     engine::Tween::Scale(go, {1, 1}, 0.35f, engine::Ease::InCirc);
 }
 
+void UIMahjong::MoveBack(engine::Vec2 meetPos, engine::Vec2 homePos,
+                         std::function<void()> landed) {
+    engine::GameObject* go = gameObject();
+    SetReceivesClicks(false);
+    CloseSelectMask();
+    CloseHintMask();
+    isMoving = true;
+    if (go == nullptr) return;
+    engine::Handle<UIMahjong> self(this);
+    engine::Tween::MoveLocal(go, meetPos, 0.3f, engine::Ease::OutSine)
+        .OnComplete([self, go, homePos, landed = std::move(landed)]() mutable {
+            if (self.Get() == nullptr) return;
+            engine::Tween::MoveLocal(go, homePos, 0.35f, engine::Ease::OutSine)
+                .OnComplete([self, landed = std::move(landed)] {
+                    if (self.Get() != nullptr && landed) landed();
+                });
+        });
+}
+
+void UIMahjong::ParkInDisplay(engine::GameObject* display, bool isRight) {
+    SetReceivesClicks(false);
+    CloseSelectMask();
+    CloseHintMask();
+    isMoving = true;
+    engine::GameObject* go = gameObject();
+    if (go == nullptr || display == nullptr) return;
+    go->SetParent(display);
+    go->rect().localScale = {1, 1};
+    go->SetLocalPosition({isRight ? 40.0f : -40.0f, 0});
+}
+
+void UIMahjong::Land() {
+    isMoving = false;
+    SetReceivesClicks(true);
+}
+
 void UIMahjong::DoWaitFor(float time, std::function<void()> cb) {
     StartRoutine(WaitThen(time, std::move(cb)));
 }

@@ -68,6 +68,13 @@ public:
     void MoveToTop(bool isLeft, engine::Vec3 aroundPos, engine::Vec3 companyPos,
                    std::function<void()> particalCallback,
                    std::function<void()> moveToDrawerCallback);
+    // The removal flight backwards, for an undo: from where the tile is now to meetPos, then to
+    // homePos (both local to its container), then landed. The tile takes no clicks meanwhile.
+    void MoveBack(engine::Vec2 meetPos, engine::Vec2 homePos, std::function<void()> landed);
+    // Off the board, resting in the pair display (a game put back from its record).
+    void ParkInDisplay(engine::GameObject* display, bool isRight);
+    // Back on the board after MoveBack: takes clicks again.
+    void Land();
     void DoWaitFor(float time, std::function<void()> cb);
     void Onclick();
     int GetValue() const { return mRowindex - mColumnindex + 35; }

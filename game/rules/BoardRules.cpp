@@ -476,6 +476,20 @@ DealResult DealFaces(std::span<const TilePos> tiles, const std::vector<int>* sui
     return result;
 }
 
+std::optional<std::string> UnplayableLayout(std::span<const TilePos> tiles) {
+    if (tiles.size() < 2)
+        return "it has " + std::to_string(tiles.size()) + (tiles.size() == 1 ? " tile" : " tiles");
+    constexpr int kRounds = 4;
+    constexpr int kTriesPerRound = 10;
+    SeededRandom random(0x5eedu);
+    for (int round = 0; round < kRounds; ++round) {
+        int redealTimes = kTriesPerRound;
+        if (!DealFaces(tiles, nullptr, redealTimes, random).restartGame) return std::nullopt;
+    }
+    return "none of " + std::to_string(kRounds * kTriesPerRound) + " deals of its " +
+           std::to_string(tiles.size()) + " tiles gets through";
+}
+
 int WrapFace(int suitid, int pictureCount) {
     const int last = pictureCount - 1;
     if (last <= 0) return 0;

@@ -159,6 +159,12 @@ struct DealResult {
 DealResult DealFaces(std::span<const TilePos> tiles, const std::vector<int>* suits,
                      int& redealTimes, RandomSource& random);
 
+// Why a layout cannot be played, or none: it has fewer than two tiles, or no deal of it gets
+// through (tried from a fixed seed as often as a game retries and restarts, so a layout whose
+// every deal runs into a dead end, such as tiles stacked on one spot, is caught before it
+// restarts for ever).
+std::optional<std::string> UnplayableLayout(std::span<const TilePos> tiles);
+
 // The face a tile shows for suitid with a skin of pictureCount pictures: suitid when it is at
 // most the last index, else suitid mod the last index. A skin of fewer than two pictures
 // shows face 0 (the modulus would be zero).

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "engine/Log.h"
+
 using Define::LevelState;
 
 void to_json(RecordJson& j, const DataGameLevelSave& s) {
@@ -147,6 +149,13 @@ void DataGameProgress::InitData() {
         StoreFixId();
     } else {
         normalDataGameModeSave = std::move(*packs);
+        // Packs or pack levels a damaged list lost come back new, so the list always has the
+        // game's twenty packs of sixty levels.
+        if (CompletePacks(normalDataGameModeSave)) {
+            engine::LogWarning(std::string("The pack list \"") + NormalDataGameModeSaveName +
+                               "\" was short; the missing packs and levels start anew");
+            Save();
+        }
         if (levels) {
             normalDataGameLevelSave = std::move(*levels);
             if (levelsSalvaged || normalDataGameLevelSave.size() < LevelsOfPacks(normalDataGameModeSave).size())
@@ -163,6 +172,19 @@ void DataGameProgress::InitData() {
             SaveLevels();
             StoreFixId();
         }
+    }
+
+    // A level list cut short gets the missing levels, locked.
+    const std::vector<DataGameLevelSave> full = LevelsOfPacks(NewPacks());
+    if (normalDataGameLevelSave.size() < full.size()) {
+        engine::LogWarning(std::string("The level list \"") + NormalDataGameLevelSaveName +
+                           "\" holds " + std::to_string(normalDataGameLevelSave.size()) +
+                           " levels; the missing ones start locked");
+        for (size_t i = normalDataGameLevelSave.size(); i < full.size(); ++i)
+            normalDataGameLevelSave.push_back(full[i]);
+        if (normalDataGameLevelSave[0].levelState == LevelState::isLock)
+            normalDataGameLevelSave[0].levelState = LevelState::unLock;
+        SaveLevels();
     }
 
     // Entries a damaged list lost were read as new, locked levels. A level opens only when the
@@ -187,6 +209,24 @@ void DataGameProgress::InitData() {
         SaveLevels();
         StoreFixId();
     }
+}
+
+bool DataGameProgress::CompletePacks(std::vector<DataGameModeSave>& packs) {
+    const std::vector<DataGameModeSave> fresh = NewPacks();
+    bool changed = false;
+    for (size_t p = 0; p < fresh.size(); ++p) {
+        if (p >= packs.size()) {
+            packs.push_back(fresh[p]);
+            changed = true;
+            continue;
+        }
+        auto& levels = packs[p].levels;
+        for (size_t i = levels.size(); i < fresh[p].levels.size(); ++i) {
+            levels.push_back(fresh[p].levels[i]);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void DataGameProgress::MendFromPacks() {

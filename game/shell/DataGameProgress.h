@@ -90,6 +90,8 @@ private:
     // A salvaged or short level list takes what it lost from the pack list's copy of the
     // levels (their progress carried over as for an older save).
     void MendFromPacks();
+    // Adds the packs, and the levels of packs, that a short pack list lacks; true when any.
+    static bool CompletePacks(std::vector<DataGameModeSave>& packs);
 
     std::vector<DataGameModeSave> normalDataGameModeSave;
     std::vector<DataGameLevelSave> normalDataGameLevelSave;

@@ -18,8 +18,14 @@ public:
     // 0-based normal level id, and the 1-based line of the daily file.
     virtual int BoardLevelId() const = 0;
     virtual int BoardDailyChallengeId() const = 0;
+    // The calendar day of the daily challenge played (page, month, date), kept with a stored
+    // game so that resuming it marks the right day.
+    virtual void BoardDailyDay(int& page, int& month, int& date) const = 0;
     // The tile pictures are needed (the board is about to show).
     virtual void PrepareSkins() = 0;
+    // True once after the player chose to continue the stored unfinished game: the game about
+    // to start is that one, to be put back where it was rather than dealt.
+    virtual bool TakeResume() = 0;
     // --- Dialogs the board opens ---
     virtual void ShowNoMatch() = 0;
     virtual void ShowPause() = 0;

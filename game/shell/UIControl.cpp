@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataCalendar.h"
+#include "game/shell/DataResumeGame.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataSetting.h"
 #include "game/shell/DataStatistics.h"
@@ -154,10 +155,59 @@ engine::Routine UIControl::DoStart() {
 void UIControl::OnLoadingComplete() {
     mLoadingComplete = true;
     if (UIHome* home = uiHome.Get()) {
-        home->afterShowCallback = [this] { CheckDailyLogin(); };
+        home->afterShowCallback = [this] {
+            if (!mHomeReported) engine::Log("UIControl: home interactive");
+            mHomeReported = true;
+            if (!OfferResume()) CheckDailyLogin();
+        };
         home->Show(true);
     }
     if (DataSetting* setting = DataSetting::Instance()) ControlGameMusic(setting->GetGameMusic());
+}
+
+bool UIControl::OfferResume() {
+    const std::optional<DataResumeGame> game =
+        DataResumeGame::Exists() ? DataResumeGame::Load() : std::nullopt;
+    if (!game || !uiGame || canvas == nullptr) return false;
+    const bool daily = game->mode == Define::GameMode::daily;
+    const std::string what =
+        daily ? "Your daily challenge" : "Stage " + std::to_string(game->levelId + 1);
+    std::vector<Lumo::MsgBtnData> buttons(2);
+    buttons[0].id = 1;
+    buttons[0].text = "New Game";
+    buttons[0].bgColor = engine::Color::FromHex(0xA9A9A9);
+    buttons[0].callback = [this] {
+        DataResumeGame::Clear();
+        CheckDailyLogin();
+    };
+    buttons[1].id = 2;
+    buttons[1].text = "Continue";
+    buttons[1].bgColor = engine::Color::FromHex(0x51C5C1);
+    const DataResumeGame g = *game;
+    buttons[1].callback = [this, g] {
+        gameMode = g.mode;
+        if (g.mode == Define::GameMode::daily) {
+            mDailyChallengeId = g.dailyId;
+            mDailyChallengeCalendarPageIndex = g.dailyPage;
+            mDailyChallengeMonth = g.dailyMonth;
+            mDailyChallengeDate = g.dailyDate;
+        } else {
+            mPresentLevelId = g.levelId;
+        }
+        mResumeAccepted = true;
+        UIHome* home = uiHome.Get();
+        if (home == nullptr) return;
+        // The day's login reward waits until home shows again.
+        home->afterShowCallback = [this] { CheckDailyLogin(); };
+        home->SetSonDialog(uiGame.Get());
+        home->Close(true);
+    };
+    Lumo::LumoCommonMsgDialog::Show(
+        "Unfinished game",
+        what + " is waiting where you left it, " + rules::GetTimeFormat(g.time) +
+            " played. Continue it?",
+        buttons, canvas);
+    return true;
 }
 
 void UIControl::CheckDailyLogin() {

@@ -146,7 +146,13 @@ public:
     Define::GameMode BoardGameMode() const override { return gameMode; }
     int BoardLevelId() const override { return mPresentLevelId; }
     int BoardDailyChallengeId() const override { return mDailyChallengeId; }
+    void BoardDailyDay(int& page, int& month, int& date) const override {
+        page = mDailyChallengeCalendarPageIndex;
+        month = mDailyChallengeMonth;
+        date = mDailyChallengeDate;
+    }
     void PrepareSkins() override { LoadAllSkins(); }
+    bool TakeResume() override { return std::exchange(mResumeAccepted, false); }
     void DailyChallengeWon(int time) override;
     void ReportEvent(const std::string& event, const std::string& value) override;
     void ReportLevelStart(int levelId) override;
@@ -167,9 +173,13 @@ public:
 
 private:
     bool mLoadingComplete = false;
+    bool mHomeReported = false;  // the one start-up line that home takes taps
     engine::Routine DoStart();
     void OnLoadingComplete();
     void CheckDailyLogin();
+    // Offers the stored unfinished game over home; false when there is none to offer.
+    bool OfferResume();
+    bool mResumeAccepted = false;
     engine::Routine DoPlayAnimation(engine::Handle<engine::ui::AnimationPlayer> anim,
                                     std::string clip, float length, Callback<> afterPlay);
     void CloseVideoNotice();

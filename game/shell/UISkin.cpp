@@ -12,7 +12,7 @@
 
 void UISkin::Awake() {
     UIFloatDialog::Awake();
-    Page().FollowScrolling(engine::Handle<engine::Behaviour>(this));
+    if (mScrollController != nullptr) mScrollController->SetMaxPageNum(1);
     engine::Handle<UISkin> self(this);
     SetBtnOnClick(mAddCoinsBtn.Get(), [self] {
         if (self) self->AddDiamonds();
@@ -21,7 +21,9 @@ void UISkin::Awake() {
 
 void UISkin::InitWidgets() {
     gameObject()->SetActive(true);
-    engine::GameObject* page = mScrollController ? mScrollController->content.Get() : nullptr;
+    engine::GameObject* page = nullptr;
+    if (mScrollController != nullptr && !mScrollController->GetPages().empty())
+        page = mScrollController->GetPages().front();
     if (page != nullptr && mSkinItemList.empty()) {
         DataTheme* theme = DataTheme::Instance();
         const size_t count = theme != nullptr ? theme->GetDataThemes().size() : 0;
@@ -53,7 +55,11 @@ void UISkin::BeforeShow() {
             mCurrentThemeIndex = static_cast<int>(i);
         }
     }
-    Page().LocateTargetVerticalItem(mCurrentThemeIndex / kItemsPerRow, 2);
+    if (mScrollController != nullptr) {
+        mScrollController->SetPageNum(1);
+        mScrollController->LocateTargetVerticalItem(mCurrentThemeIndex / kItemsPerRow, 2, false,
+                                                    false);
+    }
 }
 
 void UISkin::UpdateCoinsNum() {
@@ -85,7 +91,5 @@ void UISkin::BindFields(engine::FieldBinder& binder) {
     UIFloatDialog::BindFields(binder);
     binder.Bind("mCoinsText", mCoinsText);
     binder.Bind("mScrollController", mScrollController);
-    binder.Bind("mRowHeight", mRowHeight);
-    binder.Bind("mRowSpacing", mRowSpacing);
     binder.Bind("mAddCoinsBtn", mAddCoinsBtn);
 }

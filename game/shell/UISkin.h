@@ -7,21 +7,18 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "game/shell/ItemPage.h"
 #include "game/shell/UIButton.h"
 #include "game/shell/UIFloatDialog.h"
+#include "game/shell/UIScrollRectController.h"
 
 class UISkinItem;
 
 class UISkin : public UIFloatDialog {
 public:
     engine::ui::Text* mCoinsText = nullptr;
-    // The vertical page of items: its content holds them, three to a row.
-    engine::ui::ScrollRect* mScrollController = nullptr;
-    float mRowHeight = 0;
-    float mRowSpacing = 0;
+    // One vertical page of items, three to a row.
+    UIScrollRectController* mScrollController = nullptr;
     engine::Handle<UIButton> mAddCoinsBtn;
     // The items, in skin-id order.
     std::vector<engine::Handle<UISkinItem>> mSkinItemList;
@@ -48,7 +45,4 @@ public:
 protected:
     void BeforeShow() override;
     void ReleaseAfterClose() override { gameObject()->SetActive(false); }
-
-private:
-    shell::ItemPage Page() const { return {mScrollController, mRowHeight, mRowSpacing}; }
 };

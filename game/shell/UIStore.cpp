@@ -15,7 +15,7 @@ std::vector<std::pair<int, int>> UIStore::AllPacks() {
 
 void UIStore::Awake() {
     UIFloatDialog::Awake();
-    Page().FollowScrolling(engine::Handle<engine::Behaviour>(this));
+    if (mScrollController != nullptr) mScrollController->SetMaxPageNum(1);
     engine::Handle<UIStore> self(this);
     SetBtnOnClick(mVideoBtn.Get(), [self] {
         if (self) self->AddDiamonds();
@@ -54,7 +54,10 @@ void UIStore::BuildItems() {
 void UIStore::BeforeShow() {
     UpdateCoinsNum();
     UpdateHintsNum();
-    Page().LocateTargetVerticalItem(0, 2);
+    if (mScrollController != nullptr) {
+        mScrollController->SetPageNum(1);
+        mScrollController->LocateTargetVerticalItem(0, 2, false, false);
+    }
 }
 
 void UIStore::AddDiamonds() {
@@ -92,8 +95,6 @@ void UIStore::BindFields(engine::FieldBinder& binder) {
     binder.Bind("mCoinsText", mCoinsText);
     binder.Bind("mHintsText", mHintsText);
     binder.Bind("mScrollController", mScrollController);
-    binder.Bind("mRowHeight", mRowHeight);
-    binder.Bind("mRowSpacing", mRowSpacing);
     binder.Bind("mStoreItemList", mStoreItemList);
     binder.Bind("mStoreItemIcon", mStoreItemIcon);
     binder.Bind("mVideoBtn", mVideoBtn);

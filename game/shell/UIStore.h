@@ -7,11 +7,10 @@
 
 #include "engine/Object.h"
 #include "engine/Sprite.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "game/shell/ItemPage.h"
 #include "game/shell/UIButton.h"
 #include "game/shell/UIFloatDialog.h"
+#include "game/shell/UIScrollRectController.h"
 
 class UIStoreItem;
 
@@ -19,10 +18,8 @@ class UIStore : public UIFloatDialog {
 public:
     engine::ui::Text* mCoinsText = nullptr;
     engine::ui::Text* mHintsText = nullptr;
-    // The vertical page of the item slots.
-    engine::ui::ScrollRect* mScrollController = nullptr;
-    float mRowHeight = 0;
-    float mRowSpacing = 0;
+    // One vertical page holding the item slots.
+    UIScrollRectController* mScrollController = nullptr;
     // The item slots, and one icon per pack of the whole table (the 1-hint pack's first).
     std::vector<UIStoreItem*> mStoreItemList;
     std::vector<engine::Sprite> mStoreItemIcon;
@@ -51,5 +48,4 @@ protected:
 
 private:
     void BuildItems();
-    shell::ItemPage Page() const { return {mScrollController, mRowHeight, mRowSpacing}; }
 };

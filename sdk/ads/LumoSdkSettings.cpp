@@ -54,6 +54,7 @@ bool Apply(const nlohmann::json& j, LumoSdkSettings& s) {
     Read(j, "adTestDevice", s.adTestDevice);
     Read(j, "remoteSettingsUrl", s.remoteSettingsUrl);
     Read(j, "remoteConfigUrl", s.remoteConfigUrl);
+    Read(j, "analyticsCollectorUrl", s.analyticsCollectorUrl);
     if (auto it = j.find("remoteConfigMode"); it != j.end()) {
         std::string text = it->is_string()           ? it->get<std::string>()
                            : it->is_number_integer() ? std::to_string(it->get<long long>())

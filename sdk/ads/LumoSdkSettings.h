@@ -23,6 +23,9 @@ struct LumoSdkSettings {
     // fetched from (http, https or file); "" fetches nothing and the shipped defaults serve.
     std::string remoteSettingsUrl;
     std::string remoteConfigUrl;
+    // Where the analytics clients post their batches (http or https); "" keeps every event on the
+    // machine. The "collector" of the data folder's services.json, when set, takes its place.
+    std::string analyticsCollectorUrl;
 
     // The loaded settings, or none when the resource is missing or unreadable ("Error getting
     // Settings: " is logged). Loaded once; a field of the wrong type keeps its default.

@@ -2,6 +2,7 @@
 #include "sdk/analytics/FirebaseAnalytics.h"
 
 #include "engine/Platform.h"
+#include "sdk/ads/LumoSdkSettings.h"
 #include "sdk/analytics/AnalyticsConsent.h"
 
 namespace Lumo {
@@ -10,6 +11,9 @@ namespace {
 services::AnalyticsClientOptions DefaultOptions() {
     auto options =
         services::AnalyticsClientOptions::FromSettings("firebase", engine::Platform::DataDir());
+    if (options.collectorUrl.empty())
+        if (const LumoSdkSettings* settings = LumoSdkSettings::Instance())
+            options.collectorUrl = settings->analyticsCollectorUrl;
     options.consent = [] { return AnalyticsConsent::Given(); };
     return options;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Platform.h"
+#include "sdk/ads/LumoSdkSettings.h"
 #include "sdk/analytics/AnalyticsConsent.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
@@ -14,6 +15,9 @@ namespace {
 services::AnalyticsClientOptions DefaultOptions(const std::string& service) {
     auto options =
         services::AnalyticsClientOptions::FromSettings(service, engine::Platform::DataDir());
+    if (options.collectorUrl.empty())
+        if (const LumoSdkSettings* settings = LumoSdkSettings::Instance())
+            options.collectorUrl = settings->analyticsCollectorUrl;
     options.consent = [] { return AnalyticsConsent::Given(); };
     return options;
 }

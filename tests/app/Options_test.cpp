@@ -20,7 +20,7 @@ TEST(OptionsTest, DefaultsWithNoArguments) {
 TEST(OptionsTest, EveryOptionTogether) {
     auto r = ParseOptions({"--size", "720x1280", "--headless", "--screenshot", "out.png", "--after",
                            "2.5", "--data-dir", "/tmp/d", "--seed", "18446744073709551615",
-                           "--autoplay", "3", "--time-scale", "20"});
+                           "--autoplay", "3", "--autoplay-daily", "--time-scale", "20"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_EQ(o.width, 720);
@@ -32,6 +32,7 @@ TEST(OptionsTest, EveryOptionTogether) {
     ASSERT_TRUE(o.seed.has_value());
     EXPECT_EQ(*o.seed, 18446744073709551615ull);
     EXPECT_EQ(o.autoplay, 3);
+    EXPECT_TRUE(o.autoplayDaily);
     EXPECT_DOUBLE_EQ(o.timeScale, 20.0);
 }
 
@@ -66,6 +67,8 @@ TEST(OptionsTest, MalformedArgumentsAreRejectedWithTheirName) {
          "invalid --seed '99999999999999999999' (expected 0 or more)"},
         {{"--autoplay", "0"}, "invalid --autoplay '0' (expected 1 or more levels)"},
         {{"--autoplay", "x"}, "invalid --autoplay 'x' (expected 1 or more levels)"},
+        {{"--autoplay-daily"}, "option --autoplay-daily needs --autoplay"},
+        {{"--autoplay", "2", "--autoplay-daily=no"}, "option --autoplay-daily takes no value"},
         {{"--headless", "--time-scale", "-2"},
          "invalid --time-scale '-2' (expected a factor >= 0)"},
         {{"--time-scale", "4"}, "option --time-scale needs --headless"},

@@ -315,6 +315,24 @@ TEST_F(PrefabTest, DeeplyNestedChildrenAreRefusedNotOverflowed) {
     EXPECT_NE(Prefab::InstantiateFromText(nested(40), "Prefabs/Sane", canvas), nullptr);
 }
 
+// A damaged cell prefab that a list asks for again and again (every frame) logs its problem
+// once, whether it does not parse or parses into the wrong shape.
+TEST_F(PrefabTest, ADamagedPrefabBuiltAgainAndAgainLogsItsProblemOnce) {
+    Write("Prefabs/Garbage.json", "\x7f\x01garbage{{");
+    Write("Prefabs/Shapeless.json", R"({"childs": [], "components": [{"type": "Nope"}]})");
+    uitest::LogCapture log;
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(Prefab::Instantiate("Prefabs/Garbage", canvas), nullptr);
+        GameObject* go = Prefab::Instantiate("Prefabs/Shapeless", canvas);
+        ASSERT_NE(go, nullptr);
+        GameObject::Destroy(go);
+    }
+    EXPECT_EQ(log.lines.size(), 3u) << log.All();
+    EXPECT_TRUE(log.Has("Prefabs/Garbage: malformed JSON"));
+    EXPECT_TRUE(log.Has("Prefabs/Shapeless: /childs: unknown key, ignored"));
+    EXPECT_TRUE(log.Has("unknown component type \"Nope\""));
+}
+
 TEST_F(PrefabTest, MissingPrefabsAndComponentsGiveNull) {
     uitest::LogCapture log;
     EXPECT_EQ(Prefab::Instantiate("Prefabs/None", canvas), nullptr);

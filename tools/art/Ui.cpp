@@ -314,6 +314,20 @@ void DrawRestart(Image& g, float s) {
          kW);
 }
 
+// A hooked arrow: from the bottom round to the top, pointing back to the left.
+void DrawUndo(Image& g, float s) {
+    const float r = s * 0.19f, cx = s * 0.56f, cy = s * 0.55f, w = s * 0.07f;
+    Fill(g, Arc{cx, cy, r, -kPi * 0.5f, kPi * 0.5f, w}, kW);
+    Fill(g, Capsule{{cx, cy + r}, {s * 0.34f, cy + r}, w / 2}, kW);
+    Fill(g, Capsule{{cx, cy - r}, {s * 0.3f, cy - r}, w / 2}, kW);
+    Fill(g,
+         Grown<Polygon>{Polygon{{{s * 0.14f, cy - r},
+                                 {s * 0.34f, cy - r - s * 0.15f},
+                                 {s * 0.34f, cy - r + s * 0.15f}}},
+                        s * 0.015f},
+         kW);
+}
+
 void DrawClose(Image& g, float s) {
     Fill(g, Capsule{{s * 0.28f, s * 0.28f}, {s * 0.72f, s * 0.72f}, s * 0.075f}, kW);
     Fill(g, Capsule{{s * 0.72f, s * 0.28f}, {s * 0.28f, s * 0.72f}, s * 0.075f}, kW);
@@ -867,6 +881,7 @@ bool MakeUi(const Options& options, Fonts& fonts, Built& built) {
     ui.Add("icon_settings", WhiteIcon(icon, DrawGear));
     ui.Add("icon_shuffle", WhiteIcon(icon, DrawShuffle));
     ui.Add("icon_restart", WhiteIcon(icon, DrawRestart));
+    ui.Add("icon_undo", WhiteIcon(icon, DrawUndo));
     ui.Add("icon_close", WhiteIcon(icon, DrawClose));
     ui.Add("icon_plus", WhiteIcon(icon, DrawPlus));
     ui.Add("icon_music", WhiteIcon(icon, DrawMusic));

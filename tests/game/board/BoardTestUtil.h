@@ -63,6 +63,13 @@ struct RecordedHooks : IBoardHost {
     Define::GameMode BoardGameMode() const override { return mode; }
     int BoardLevelId() const override { return levelId; }
     int BoardDailyChallengeId() const override { return dailyId; }
+    void BoardDailyDay(int& page, int& month, int& date) const override {
+        page = 0;
+        month = 5;
+        date = dailyId;
+    }
+    bool resume = false;  // TakeResume's answer, once
+    bool TakeResume() override { return std::exchange(resume, false); }
     void PrepareSkins() override {}
     void ShowNoMatch() override { ++noMatch; }
     void ShowPause() override { ++pauses; }

@@ -2,13 +2,17 @@
 // a new game, hints against the stock, and what restarts and wins report and record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "BoardTestUtil.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/TestHost.h"
+#include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
+#include "game/shell/DataStatistics.h"
+#include "engine/LogCapture.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "sdk/core/Singleton.h"
@@ -148,6 +152,78 @@ TEST_F(UIGameFlowTest, RestartsReportAnUnfinishedNormalLevelAndAWinIsRecorded) {
     EXPECT_EQ(level->timeRecord, 130);
     EXPECT_EQ(DataGameProgress::Instance()->GetLevel(10)->levelState, Define::LevelState::unLock);
     EXPECT_EQ(calls, std::vector<std::string>{"finish 9"});
+}
+
+// A level line with a tile at each position: 144 row fields of 36 digits.
+std::string LineOf(const std::vector<P>& tiles) {
+    std::vector<std::string> rows(board::kLayoutRowCount, std::string(board::kColumnCount, '0'));
+    for (const P& t : tiles) rows[t.layer * board::kRowsPerLayer + t.row][t.column] = '1';
+    std::string line;
+    for (const auto& row : rows) line += (line.empty() ? "" : ",") + row;
+    return line;
+}
+
+// Damaged level files: nine tiles stacked on one spot, one tile, a tile covering the only two
+// others, or no tiles: reported once and passed over, never restarted (and saved) for ever.
+TEST_F(UIGameFlowTest, ALevelThatCannotBeDealtIsReportedOnceAndSkipped) {
+    std::vector<P> stack;
+    for (int layer = 0; layer < 9; ++layer) stack.push_back(P::At(layer, 4, 10));
+    const std::vector<std::pair<const char*, std::vector<P>>> cases{
+        {"NineStacked", stack},
+        {"OneTile", {P::At(0, 4, 10)}},
+        {"CoveredPair", {P::At(0, 4, 10), P::At(0, 4, 12), P::At(1, 4, 11)}},
+        {"Empty", {}},
+    };
+    int id = 0;
+    for (const auto& [name, tiles] : cases) {
+        SCOPED_TRACE(name);
+        DataLevelCsv* tables = DataLevelCsv::Instance();
+        tables->Clear();
+        tables->normalLevelData.assign(20, {});
+        tables->normalLevelData[0].assign(60, LineOf(tiles));
+        hooks.levelId = id;
+        hooks.levelReports.clear();
+        engine::LogCapture log;
+        auto skips = [&log] {
+            return std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& l) {
+                return l.find("cannot be played") != std::string::npos;
+            });
+        };
+        const int playsBefore = DataStatistics::Instance()->playTimes();
+        game->StartNewGame();
+        host.StepSeconds(5);
+        EXPECT_EQ(skips(), 1) << log.All();
+        EXPECT_TRUE(log.Has("Level " + std::to_string(id + 1) + " (line " +
+                            std::to_string(id + 1) + " of pack 1) cannot be played"))
+            << log.All();
+        EXPECT_FALSE(log.Has("ReStartGame!"));
+        EXPECT_EQ(DataStatistics::Instance()->playTimes(), playsBefore);  // never counted
+        EXPECT_EQ(DataGameProgress::Instance()->GetLevel(id)->levelState,
+                  Define::LevelState::isFinish);
+        EXPECT_EQ(DataGameProgress::Instance()->GetLevel(id + 1)->levelState,
+                  Define::LevelState::unLock);
+        EXPECT_TRUE(game->mWin);
+        // Asked again in the same run, it is skipped without a second line.
+        game->StartNewGame();
+        EXPECT_EQ(skips(), 1);
+        ++id;
+    }
+    DataLevelCsv::Instance()->Clear();
+}
+
+// An odd tile count: the lone tile is taken off and the rest can be cleared.
+TEST_F(UIGameFlowTest, AnOddTileCountLeavesNoLoneTileBehind) {
+    DataLevelCsv* tables = DataLevelCsv::Instance();
+    tables->Clear();
+    tables->normalLevelData.assign(20, {});
+    tables->normalLevelData[0].assign(
+        60, LineOf({P::At(0, 4, 4), P::At(0, 4, 6), P::At(0, 4, 8), P::At(0, 8, 4), P::At(0, 8, 8)}));
+    hooks.levelId = 0;
+    game->StartNewGame();
+    host.StepSeconds(3);
+    EXPECT_EQ(game->uiMjList.size() % 2, 0u);
+    EXPECT_EQ(game->uiMjList.size(), 4u);
+    DataLevelCsv::Instance()->Clear();
 }
 
 }  // namespace

@@ -385,3 +385,80 @@ TEST_F(UIGameTest, HideThenShowPlaysTheLayersAndRecycleClearsEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// Undo: the last pair comes back where it was, blocks again what it blocked, and costs a star.
+TEST_F(UIGameTest, UndoPutsTheLastPairBackAsOftenAsThereArePairs) {
+    // A row of three (faces 2, 5, 2) and a lone 5: the ends go first, then the middle and the
+    // lone tile.
+    game->CreatBoard(Rows({P::At(0, 4, 4), P::At(0, 4, 6), P::At(0, 4, 8), P::At(0, 10, 20)}));
+    SetFaces({2, 5, 2, 5});
+    host.StepSeconds(1);
+    UIMahjong* left = At(0, 4, 4);
+    UIMahjong* middle = At(0, 4, 6);
+    const engine::Vec2 home = left->gameObject()->rect().anchoredPosition;
+    left->Onclick();
+    At(0, 4, 8)->Onclick();
+    host.StepSeconds(1.5);
+    ASSERT_EQ(game->pairsInFlight(), 0);
+    EXPECT_TRUE(middle->mCanMatch);
+
+    game->Undo();
+    EXPECT_EQ(game->uiMjList.size(), 4u) << "the state has the pair back at once";
+    EXPECT_TRUE(game->mjPairList.empty());
+    EXPECT_FALSE(middle->mCanMatch) << "the ends block the middle again";
+    EXPECT_EQ(game->mUndoTimes, 1);
+    EXPECT_EQ(game->mLevelRank, 2);
+    EXPECT_EQ(hooks.texts[game->mStarTitle], "No Shuffle\n& In 04 : 00");
+    EXPECT_EQ(hooks.events.back(), (std::pair<std::string, std::string>{"DoUndo", "Normal_0"}));
+    EXPECT_TRUE(left->isMoving) << "flying back";
+    EXPECT_TRUE(host.StepUntil([&] { return game->pairsInFlight() == 0; }, 2));
+    EXPECT_FALSE(left->isMoving);
+    EXPECT_EQ(left->gameObject()->parent(), game->mLayer[0]);
+    EXPECT_EQ(left->gameObject()->rect().anchoredPosition, home);
+    EXPECT_TRUE(left->receivesClicks());
+
+    // Played again, then both pairs undone: the board is as dealt.
+    left->Onclick();
+    At(0, 4, 8)->Onclick();
+    host.StepSeconds(1.5);
+    middle->Onclick();
+    At(0, 10, 20)->Onclick();
+    host.StepSeconds(0.3);
+    EXPECT_EQ(game->wins, 0);
+    game->Undo();  // the last pair is still flying off: it comes back once it has landed
+    game->Undo();
+    EXPECT_TRUE(host.StepUntil([&] { return game->uiMjList.size() == 4u; }, 5));
+    EXPECT_TRUE(host.StepUntil([&] { return game->pairsInFlight() == 0; }, 5));
+    host.StepSeconds(0.5);
+    EXPECT_EQ(game->wins, 0) << "the last pair taken is back: no win";
+    EXPECT_TRUE(game->mState.Removed().empty());
+    game->Undo();  // nothing left to put back
+    EXPECT_EQ(game->mUndoTimes, 3);
+    for (UIMahjong* tile : game->uiMjList) {
+        EXPECT_FALSE(tile->isMoving);
+        EXPECT_EQ(tile->gameObject()->parent(), game->mLayer[0]);
+    }
+    // Tapped again, the tiles play as before.
+    left->Onclick();
+    At(0, 4, 8)->Onclick();
+    EXPECT_EQ(game->mState.TilesLeft(), 2);
+}
+
+TEST_F(UIGameTest, UndoInADailyGameCostsNoStarsAndHidesTheStarBadge) {
+    hooks.mode = Define::GameMode::daily;
+    game->ReSetTimeRecord();
+    EXPECT_FALSE(game->mUndoPenalty->activeSelf());
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 10), P::At(0, 8, 0), P::At(0, 8, 10)}));
+    SetFaces({1, 1, 2, 2});
+    host.StepSeconds(1);
+    game->uiMjList[0]->Onclick();
+    game->uiMjList[1]->Onclick();
+    host.StepSeconds(1.5);
+    game->Undo();
+    EXPECT_EQ(game->mLevelRank, 3);
+    EXPECT_EQ(game->uiMjList.size(), 4u);
+}
+
+}  // namespace

@@ -32,6 +32,20 @@ TEST(GameFlowRulesTest, RankDropsOnlyWhenALimitIsExceeded) {
     }
 }
 
+TEST(GameFlowRulesTest, AnUndoCapsAtTwoStarsAndAShuffleAtOne) {
+    EXPECT_EQ(rules::StarCap(0, 0), 3);
+    EXPECT_EQ(rules::StarCap(0, 4), 2);
+    EXPECT_EQ(rules::StarCap(1, 4), 1);
+    // rank before, time, shuffles, undos, rank after (limits 150 and 240)
+    const std::vector<std::tuple<int, int, int, int, int>> cases = {
+        {3, 10, 0, 1, 2}, {2, 200, 0, 1, 2}, {2, 241, 0, 1, 1}, {3, 10, 1, 1, 1}, {1, 10, 0, 1, 1},
+    };
+    for (const auto& [before, time, shuffles, undos, after] : cases) {
+        EXPECT_EQ(rules::RankAfterSecond(before, time, shuffles, 150, 240, undos), after)
+            << "t=" << time << " undos=" << undos;
+    }
+}
+
 TEST(GameFlowRulesTest, StarTitleNamesTheLimitStillReachable) {
     EXPECT_EQ(rules::StarTitle(3, 150, 240), "No Shuffle, No Undo\n& In 02 : 30");
     EXPECT_EQ(rules::StarTitle(2, 150, 240), "No Shuffle\n& In 04 : 00");

@@ -54,7 +54,7 @@ TEST_F(SkinsAndStoreE2E, ABoughtSkinIsDealtNextAndHintsAreBoughtFromTheBoard) {
     Step(0.5);
     ASSERT_TRUE(Open("Canvas/UISkin"));
     EXPECT_EQ(TextAt("Canvas/UISkin/Panel/Coins/Count"), "325");
-    ASSERT_TRUE(Tap("Canvas/UISkin/Panel/List/Page/Skin3/Content/Lock"));
+    ASSERT_TRUE(Tap("Canvas/UISkin/Panel/List/Strip/Page/Skin3/Content/Lock"));
     Step(0.5);
     ASSERT_TRUE(Tap("Canvas/UITipSkinPayConfirm/Panel/Buy"));
     Step(0.5);
@@ -76,7 +76,7 @@ TEST_F(SkinsAndStoreE2E, ABoughtSkinIsDealtNextAndHintsAreBoughtFromTheBoard) {
     // next deal, which the pause dialog's retry makes.
     control_->ShowTheme();
     Step(0.5);
-    ASSERT_TRUE(Tap("Canvas/UISkin/Panel/List/Page/Skin0/Content/Open/Use"));
+    ASSERT_TRUE(Tap("Canvas/UISkin/Panel/List/Strip/Page/Skin0/Content/Open/Use"));
     Step(0.2);
     ASSERT_TRUE(Tap("Canvas/UISkin/Panel/Close"));
     Step(0.5);
@@ -95,7 +95,7 @@ TEST_F(SkinsAndStoreE2E, ABoughtSkinIsDealtNextAndHintsAreBoughtFromTheBoard) {
     Step(0.5);
     ASSERT_TRUE(Open("Canvas/UIStore"));
     EXPECT_EQ(TextAt("Canvas/UIStore/Panel/Hints/Count"), "0");
-    ASSERT_TRUE(Tap("Canvas/UIStore/Panel/List/Page/Item0/Content/Buy"));
+    ASSERT_TRUE(Tap("Canvas/UIStore/Panel/List/Strip/Page/Item0/Content/Buy"));
     Step(0.5);
     ASSERT_TRUE(Tap("Canvas/UITipPayConfirm/Panel/Buy"));
     Step(0.5);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/EventSystem.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataTheme.h"
 #include "game/shell/UISkinItem.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const std::string kItems = "Canvas/UISkin/Panel/List/Page/Skin";
+const std::string kItems = "Canvas/UISkin/Panel/List/Strip/Page/Skin";
 const std::string kConfirm = "Canvas/UITipSkinPayConfirm/Panel/";
 
 class UISkinTest : public ScreenTest {
@@ -199,6 +200,21 @@ TEST_F(UISkinTest, SelectingAnOwnedSkinMovesOnlyTheInUseMark) {
     EXPECT_EQ(Looks(),
               (std::vector<std::string>{"owned", "video", "coins 100", "in use", "coins 500"}));
     EXPECT_EQ(control_->uiSkin->mCurrentThemeIndex, 3);
+}
+
+TEST_F(UISkinTest, AVerticalDragOnTheListSpringsBackAndKeepsEveryItemShown) {
+    ShowSkins();
+    engine::GameObject* page = Find("Canvas/UISkin/Panel/List/Strip/Page");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(engine::ui::TestDrag(host_, "Canvas/UISkin/Panel/List", {0, 160}, 0.3));
+    EXPECT_GT(page->rect().anchoredPosition.y, 20) << "the drag moved the page";
+    Settle(1.5);
+    EXPECT_NEAR(page->rect().anchoredPosition.y, 0, 1) << "the page fits: it springs back";
+    EXPECT_EQ(Looks(),
+              (std::vector<std::string>{"in use", "video", "coins 100", "coins 300", "coins 500"}));
+    ASSERT_TRUE(TapSkin(2));
+    Settle(0.5);
+    EXPECT_NE(control_->uiSkinPayConfirmDialog(), nullptr);
 }
 
 // A stored skin list that is empty, too long, holds unknown values, has no skin in use or is no

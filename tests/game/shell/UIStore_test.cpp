@@ -22,7 +22,7 @@
 namespace {
 
 const std::string kStore = "Canvas/UIStore/Panel/";
-const std::string kSlots = "Canvas/UIStore/Panel/List/Page/Item";
+const std::string kSlots = "Canvas/UIStore/Panel/List/Strip/Page/Item";
 
 class UIStoreTest : public ScreenTest {
 protected:

@@ -1,0 +1,64 @@
+// The analytics events of ten levels of automatic play, read back from the events files: every
+// level's start and win with its index, the notification state, and only names of the game's own.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "app/AutoPlay.h"
+#include "game/shell/NormalModeFixture.h"
+
+namespace {
+
+using e2e::NormalModeE2E;
+
+std::vector<nlohmann::json> Lines(const std::filesystem::path& path) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+TEST_F(NormalModeE2E, TenLevelsOfPlayLeaveTheirAnalyticsEventsInTheEventsFiles) {
+    StartGame();
+    int exitCode = -1;
+    AutoPlay::Attach(10, 3, [](const std::string&) {}, [&](int code) { exitCode = code; });
+    ASSERT_TRUE(host_->StepUntil([&] { return exitCode >= 0; }, 3000));
+    ASSERT_EQ(exitCode, 0);
+    StopGame();
+
+    const auto ga = Lines(folder_.dir / "analytics" / "ga_events.jsonl");
+    std::vector<std::string> progression;
+    std::vector<std::string> design;
+    for (const auto& e : ga) {
+        if (e["kind"] == "progression")
+            progression.push_back(e["status"].get<std::string>() + " " +
+                                  e["progression01"].get<std::string>());
+        if (e["kind"] == "design") design.push_back(e["id"]);
+    }
+    std::vector<std::string> expected;
+    for (int level = 0; level < 10; ++level) {
+        expected.push_back("Start " + std::to_string(level));
+        expected.push_back("Complete " + std::to_string(level));
+    }
+    EXPECT_EQ(progression, expected);
+    EXPECT_NE(std::find(design.begin(), design.end(), "Notification:NtfOn"), design.end());
+
+    // Whatever else play raised (shuffles, no-match offers, videos, adverts) has its exact form.
+    const std::regex known(
+        "(DoHint|DoShuffle|NoMatch):Normal_[0-9]+|UmengClickToWatchVideo:(True|False)|"
+        "AD(Banner|Interstitial|RewardVideo):(Request|Loaded|Open|Fail|Click|Finished):(maxm|own)|"
+        "SdkError:(Remoteconfig_Fetch|ShowInti_Nofill|ShowRewardVideo_Nofill)|"
+        "Notification:(NtfOn|OnNotificationsReceived)|MahjongSkinUnlocked:[1-5]|BuyHints:[0-9]+");
+    for (const auto& id : design) EXPECT_TRUE(std::regex_match(id, known)) << id;
+
+    // Firebase gets the events without ":" only, each with its one parameter.
+    for (const auto& e : Lines(folder_.dir / "analytics" / "firebase_events.jsonl")) {
+        const std::string name = e["name"];
+        EXPECT_EQ(name.find(':'), std::string::npos) << name;
+        EXPECT_EQ(e["params"].size(), 1u) << name;
+    }
+}
+
+}  // namespace

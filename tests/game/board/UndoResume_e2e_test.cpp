@@ -1,0 +1,202 @@
+// The board's undo and the resume of an unfinished level, played through the whole game as a
+// player would: the shipped layouts, taps, the keyboard, quitting and a killed process.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+
+#include "game/shell/DataResumeGame.h"
+#include "game/shell/NormalModeFixture.h"
+#include "sdk/views/LumoCommonMsgDialog.h"
+
+namespace {
+
+class BoardE2E : public e2e::NormalModeE2E {
+protected:
+    // From a fresh start to level 1's board: the login reward collected, level select, the cell.
+    void OpenFirstLevel() {
+        ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2));
+        host_->StepSeconds(1);
+        ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
+        host_->StepSeconds(2.5);
+        ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));
+        ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 2));
+        host_->StepSeconds(0.5);
+        TapLevelCell(0);
+    }
+    // Takes the next pair of the clearing plan by tapping it, and waits for its flight.
+    void TakeAPair() {
+        UIGame* board = Board();
+        const auto plan = board->mState.PlanClear();
+        ASSERT_FALSE(plan.empty());
+        ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][0])->mImage));
+        host_->Step(3);
+        ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][1])->mImage));
+        ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
+    }
+    // The message dialog over the game, if one is open.
+    Lumo::LumoCommonMsgDialog* Message() const {
+        for (auto* dialog : host_->scene().FindObjectsOfType<Lumo::LumoCommonMsgDialog>()) {
+            if (dialog->IsShow()) return dialog;
+        }
+        return nullptr;
+    }
+    // Waits for the unfinished game's offer and answers it: button 0 "New Game", 1 "Continue".
+    void AnswerOffer(int button) {
+        ASSERT_TRUE(host_->StepUntil([&] { return Message() != nullptr; }, 3));
+        host_->StepSeconds(0.5);
+        Lumo::LumoCommonMsgDialog* offer = Message();
+        ASSERT_EQ(offer->buttons.size(), 2u);
+        ASSERT_TRUE(engine::ui::TapObject(offer->buttons[button]->gameObject()));
+    }
+};
+
+TEST_F(BoardE2E, TheUndoButtonAndCtrlZPutPairsBackAndCapTheLevelAtTwoStars) {
+    StartGame();
+    OpenFirstLevel();
+    UIGame* board = Board();
+    const int tiles = board->mState.TilesLeft();
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title").substr(0, 19), "No Shuffle, No Undo");
+    TakeAPair();
+    TakeAPair();
+    EXPECT_EQ(board->mState.TilesLeft(), tiles - 4);
+
+    ASSERT_TRUE(host_->Tap("Canvas/UIGame/Bottom/Undo"));
+    ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
+    EXPECT_EQ(board->mState.TilesLeft(), tiles - 2);
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title").substr(0, 10), "No Shuffle");
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title").find("Undo"), std::string::npos);
+    EXPECT_FALSE(Open("Canvas/UIGame/Top/Stars/Star3/On"));
+
+    host_->PressUndo();
+    host_->Step();
+    EXPECT_EQ(board->pairsInFlight(), 1);
+    ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
+    EXPECT_EQ(board->mState.TilesLeft(), tiles);
+    EXPECT_EQ(board->mUndoTimes, 2);
+
+    // Under the pause dialog the shortcut does nothing.
+    TakeAPair();
+    ASSERT_TRUE(host_->Tap("Canvas/UIGame/Top/Pause"));
+    ASSERT_TRUE(host_->StepUntil([&] { return control_->uiPauseDialog() != nullptr; }, 2));
+    host_->StepSeconds(0.5);
+    host_->PressUndo();
+    host_->StepSeconds(1.5);
+    EXPECT_EQ(board->mState.TilesLeft(), tiles - 2);
+
+    // The level won after undos has two stars at most.
+    host_->PressBack();
+    ASSERT_TRUE(host_->StepUntil([&] { return control_->uiPauseDialog() == nullptr; }, 3));
+    host_->StepSeconds(0.5);
+    ClearBoard();
+    ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() != nullptr; }, 3));
+    EXPECT_EQ(control_->uiLevelWinDialog()->mStarCount, 2);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(BoardE2E, AGameLeftByQuittingIsOfferedAtTheNextStartWhereItWasWithItsTime) {
+    StartGame();
+    OpenFirstLevel();
+    TakeAPair();
+    TakeAPair();
+    Board()->Undo();
+    ASSERT_TRUE(host_->StepUntil([&] { return Board()->pairsInFlight() == 0; }, 3));
+    host_->StepSeconds(3);
+    const board::Board before = Board()->mState;
+    const int seconds = Board()->mCurrentTime;
+    ASSERT_GE(seconds, 3);
+    StopGame();
+
+    StartGame();
+    AnswerOffer(1);
+    ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
+    UIGame* board = Board();
+    EXPECT_EQ(board->mState, before);
+    EXPECT_EQ(board->mCurrentTime, seconds);
+    EXPECT_EQ(board->mUndoTimes, 1);
+    EXPECT_EQ(board->mLevelRank, 2) << "the undo's cap is kept";
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Level/Text"), "Stage 1");
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Time"), UIGame::GetTimeFormat(seconds));
+    // The pair taken before leaving comes back from the display, and the level plays to a win.
+    board->Undo();
+    host_->Step();
+    ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
+    EXPECT_TRUE(board->mState.Removed().empty());
+    ClearBoard();
+    ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() != nullptr; }, 3));
+    EXPECT_FALSE(DataResumeGame::Exists()) << "a won game is not offered again";
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+TEST_F(BoardE2E, DecliningTheOfferForgetsTheGameAndAStartWithoutOneOffersNothing) {
+    StartGame();
+    OpenFirstLevel();
+    TakeAPair();
+    StopGame();
+    StartGame();
+    AnswerOffer(0);
+    host_->StepSeconds(1);
+    EXPECT_FALSE(DataResumeGame::Exists());
+    EXPECT_TRUE(HomeShown());
+    StopGame();
+    StartGame();
+    host_->StepSeconds(3);
+    EXPECT_EQ(Message(), nullptr);
+    // A damaged record is set aside, not offered, and the game goes on.
+    StopGame();
+    engine::PlayerPrefs::OpenDefault();
+    engine::PlayerPrefs::SetString(DataResumeGame::kKey, R"({"mode":"sideways","board":"x"})");
+    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::Close();
+    StartGame();
+    host_->StepSeconds(3);
+    EXPECT_EQ(Message(), nullptr);
+    EXPECT_FALSE(Stored(std::string(DataResumeGame::kKey) + ".bad").empty());
+}
+
+// The child plays level 1 until two pairs are off and some seconds have passed, reports where
+// it is on the pipe, and plays on (the clock running) until it is killed.
+TEST_F(BoardE2E, AGameKilledInTheMiddleOfALevelIsOfferedWhereItWas) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        StartGame();
+        OpenFirstLevel();
+        TakeAPair();
+        TakeAPair();
+        host_->StepSeconds(2);
+        if (::testing::Test::HasFailure()) _exit(2);
+        const std::array<int, 2> where{Board()->mState.TilesLeft(), Board()->mCurrentTime};
+        if (write(fds[1], where.data(), sizeof where) != sizeof where) _exit(3);
+        for (;;) {
+            host_->StepSeconds(0.1);
+            usleep(2000);
+        }
+    }
+    close(fds[1]);
+    std::array<int, 2> where{-1, -1};
+    const bool reported = read(fds[0], where.data(), sizeof where) == sizeof where;
+    usleep(30000);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fds[0]);
+    ASSERT_TRUE(reported) << "the child did not reach the middle of the level";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    StartGame();
+    AnswerOffer(1);
+    ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
+    EXPECT_EQ(Board()->mState.TilesLeft(), where[0]);
+    EXPECT_EQ(Board()->mState.Removed().size(), 2u);
+    EXPECT_GE(Board()->mCurrentTime, where[1]);
+    ClearBoard();
+    ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() != nullptr; }, 3));
+}
+
+}  // namespace
