@@ -14,6 +14,7 @@
 #include "game/shell/UITipNoStars.h"
 #include "game/shell/UITipPayConfirm.h"
 #include "game/shell/UITipSkinPayConfirm.h"
+#include "game/shell/UITipVideoOpen.h"
 
 namespace economy {
 
@@ -77,6 +78,25 @@ bool WriteSkinShots(engine::TestHost& host, UIControl& control, const WriteShot&
     host.StepSeconds(0.4);
     control.uiSkinPayConfirmDialog()->CloseForBtn();
     host.StepSeconds(0.4);
+
+    // The notices of the video flows and the coin gift, over the skin screen.
+    control.ShowVideoUnavailable();
+    host.StepSeconds(0.6);
+    write("video_unavailable");
+    host.PressBack();
+    host.StepSeconds(0.5);
+    control.ShowVideoToPay(nullptr);
+    host.StepSeconds(0.6);
+    if (control.uiVideoOpenDialog() == nullptr) return Missing("no video notice");
+    write("video_open");
+    control.uiVideoOpenDialog()->CloseForBtn();
+    host.StepSeconds(0.5);
+    control.ShowAdsGetGift();
+    host.StepSeconds(0.6);
+    write("gift");
+    host.PressBack();
+    host.StepSeconds(0.5);
+
     control.uiSkin->CloseForBtn();
     host.StepSeconds(0.5);
     return true;

@@ -12,8 +12,8 @@ namespace economy {
 
 using WriteShot = std::function<bool(const std::string& name)>;
 
-// Over home: the skin screen with every state shown, the coin and video confirmations and the
-// not-enough-coins tip. False when a screen did not open.
+// Over home: the skin screen with every state shown, the coin and video confirmations, the
+// not-enough-coins tip, the video notices and the coin gift. False when a screen did not open.
 bool WriteSkinShots(engine::TestHost& host, UIControl& control, const WriteShot& write);
 // Over the dealt board: the store, its pay confirmation, the hints notice, and the board dealt
 // again in each of the five skins (the skin in use is put back afterwards).
