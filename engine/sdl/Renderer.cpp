@@ -147,6 +147,17 @@ void Renderer::SetClip(bool clipped, const Rect& clip, const ui::ScreenMapping& 
         rect[2] = std::max(0, x1 - x0);
         rect[3] = std::max(0, y1 - y0);
     }
+    if (limitActive_) {
+        if (!clipped) std::copy(limit_, limit_ + 4, rect);
+        const int x0 = std::max(rect[0], limit_[0]), y0 = std::max(rect[1], limit_[1]);
+        const int x1 = std::min(rect[0] + rect[2], limit_[0] + limit_[2]);
+        const int y1 = std::min(rect[1] + rect[3], limit_[1] + limit_[3]);
+        rect[0] = x0;
+        rect[1] = y0;
+        rect[2] = std::max(0, x1 - x0);
+        rect[3] = std::max(0, y1 - y0);
+        clipped = true;
+    }
     if (clipped == clipActive_ && std::equal(rect, rect + 4, clipRect_)) return;
     Flush();
     clipActive_ = clipped;
@@ -245,12 +256,35 @@ void Renderer::Draw(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMappin
     batches_ = 0;
     batchTexture_ = nullptr;
     clipActive_ = false;
+    limitActive_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g),
                            Channel(background.b), Channel(background.a));
     SDL_RenderClear(renderer_);
+    DrawList(cmds, mapping);
+}
 
+void Renderer::DrawDamaged(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping,
+                           const int damage[4]) {
+    batches_ = 0;
+    batchTexture_ = nullptr;
+    clipActive_ = false;
+    limitActive_ = true;
+    std::copy(damage, damage + 4, limit_);
+    SDL_Rect area{damage[0], damage[1], damage[2], damage[3]};
+    SDL_RenderSetClipRect(renderer_, &area);
+    // The background replaces what was there, blending nothing over the old pixels.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g),
+                           Channel(background.b), Channel(background.a));
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawList(cmds, mapping);
+    limitActive_ = false;
+}
+
+void Renderer::DrawList(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping) {
     std::array<ui::SliceQuad, 9> slices;
     for (const ui::DrawCmd& cmd : cmds) {
         if (cmd.clipped && (cmd.clip.width <= 0 || cmd.clip.height <= 0)) continue;

@@ -31,6 +31,11 @@ public:
 
     // Clears to the background colour and draws cmds in order, mapped to pixels by mapping.
     void Draw(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping);
+    // Draws cmds over what the target already shows, inside the pixel rectangle damage only
+    // (filled with the background first): the frame comes out as a full Draw would make it,
+    // as long as the target holds the previous frame and everything that changed lies inside.
+    void DrawDamaged(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping,
+                     const int damage[4]);
 
     Color background = Color::Black();
     // Rendered text lines kept for reuse; the least recently drawn go first.
@@ -77,6 +82,9 @@ private:
     bool CopyQuad(SDL_Texture* texture, Vec2 textureSize, const std::array<Vec2, 4>& pixels,
                   const std::array<Vec2, 4>& uv, SDL_Color color);
     void DrawText(const ui::DrawCmd& cmd, const ui::ScreenMapping& mapping);
+    void DrawList(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping);
+    bool limitActive_ = false;
+    int limit_[4] = {0, 0, 0, 0};  // x, y, w, h in pixels: every clip is cut to it
 
     SDL_Renderer* renderer_;
     std::shared_ptr<FontLibrary> fonts_;

@@ -156,6 +156,8 @@ void UIControl::OnLoadingComplete() {
     mLoadingComplete = true;
     if (UIHome* home = uiHome.Get()) {
         home->afterShowCallback = [this] {
+            if (!mHomeReported) engine::Log("UIControl: home interactive");
+            mHomeReported = true;
             if (!OfferResume()) CheckDailyLogin();
         };
         home->Show(true);

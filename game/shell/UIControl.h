@@ -173,6 +173,7 @@ public:
 
 private:
     bool mLoadingComplete = false;
+    bool mHomeReported = false;  // the one start-up line that home takes taps
     engine::Routine DoStart();
     void OnLoadingComplete();
     void CheckDailyLogin();
