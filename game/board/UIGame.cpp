@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/rules/GameFlowRules.h"
@@ -195,6 +196,13 @@ void UIGame::SyncLists() {
     mjPairList.clear();
     for (const auto& pair : mState.Removed()) mjPairList.push_back({TileView(pair[0]), TileView(pair[1])});
     if (UIMahjong* selected = TileView(mState.Selected())) mjPairList.push_back({selected});
+    // The undo button is dimmed and takes no taps while there is no pair to put back.
+    auto* group = mUndoBtn != nullptr ? mUndoBtn->GetComponent<engine::ui::CanvasGroup>() : nullptr;
+    if (group != nullptr) {
+        const bool canUndo = !mState.Removed().empty();
+        group->alpha = canUndo ? 1.0f : 0.45f;
+        if (group->interactable() != canUndo) group->SetInteractable(canUndo);
+    }
 }
 
 void UIGame::SetFaces(const std::vector<int>& faces) {

@@ -219,14 +219,20 @@ void UIGame::StartNewGame() {
     // retries restarts the game from inside CreatBoard, and that restart must find this game's
     // timer to stop it (and report the game it fails as started).
     if (isActiveAndEnabled()) mTimingRoutine = StartRoutine(BeginTiming());
-    if (DataStatistics* statistics = DataStatistics::Instance()) statistics->StartBattle();
+    // A game put back where it was is reported to analytics (a new session) but not counted
+    // as another game played.
+    mResume.reset();
+    const bool resumed = mHost != nullptr && mHost->TakeResume() && [this] {
+        const auto stored = DataResumeGame::Load();
+        return stored && RestoreGame(*stored);
+    }();
+    if (!resumed) {
+        if (DataStatistics* statistics = DataStatistics::Instance()) statistics->StartBattle();
+    }
     if (normal) {
         if (mHost != nullptr) mHost->ReportLevelStart(PresentLevelId());
     }
-    mResume.reset();
-    if (mHost != nullptr && mHost->TakeResume()) {
-        if (const auto stored = DataResumeGame::Load(); stored && RestoreGame(*stored)) return;
-    }
+    if (resumed) return;
     CreatBoard(mjList);
 }
 
