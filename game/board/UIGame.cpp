@@ -143,10 +143,8 @@ bool UIGame::RestoreGame(const DataResumeGame& game) {
     mShuffleTimes = game.shuffles;
     mUndoTimes = game.undos;
     redealTimes = game.redealTimes;
-    if (CurrentGameMode() == Define::GameMode::normal) {
-        mLevelRank = std::min(game.rank, rules::StarCap(mShuffleTimes, mUndoTimes));
-        ShowRank();
-    }
+    mLevelRank = game.rank;
+    CapStars();
     mResume = game;
     ShowBoard([this] { SetBottomToggle(true); });
     return true;
@@ -548,10 +546,7 @@ void UIGame::Undo() {
     const auto pair = mState.Undo();
     if (!pair) return;
     ++mUndoTimes;
-    if (CurrentGameMode() == Define::GameMode::normal) {
-        mLevelRank = std::min(mLevelRank, rules::StarCap(mShuffleTimes, mUndoTimes));
-        ShowRank();
-    }
+    CapStars();
     SyncLists();
     for (int id : *pair) {
         if (UIMahjong* tile = TileView(id)) {
@@ -641,8 +636,7 @@ void UIGame::Shuffle() {
     SetBottomToggle(false);
     if (CurrentGameMode() == Define::GameMode::normal) {
         ++mShuffleTimes;
-        mLevelRank = std::min(mLevelRank, rules::StarCap(mShuffleTimes, mUndoTimes));
-        ShowRank();
+        CapStars();
     }
     ReDealMj();
     Report("DoShuffle");

@@ -1,6 +1,7 @@
 // The game around the board: starting, the timer and stars, winning, restarting, the next level,
 // giving up, the pause dialog, the hint and coin buttons and the screen's show and close hooks.
 #include <set>
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -120,6 +121,12 @@ void UIGame::Hint() {
 void UIGame::ShowStar(int index, bool lit) {
     if (mStarsOn[index] != nullptr) mStarsOn[index]->SetActive(lit);
     if (mStarsOff[index] != nullptr) mStarsOff[index]->SetActive(!lit);
+}
+
+void UIGame::CapStars() {
+    if (CurrentGameMode() != Define::GameMode::normal) return;
+    mLevelRank = std::min(mLevelRank, rules::StarCap(mShuffleTimes, mUndoTimes));
+    ShowRank();
 }
 
 void UIGame::ShowRank() {
