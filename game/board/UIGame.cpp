@@ -104,10 +104,10 @@ void UIGame::ForgetResume() {
 }
 
 bool UIGame::RestoreGame(const DataResumeGame& game) {
-    const bool sameLevel = game.mode == CurrentGameMode() &&
-                           (game.mode == Define::GameMode::daily
-                                ? game.dailyId == DailyChallengeId()
-                                : game.levelId == PresentLevelId());
+    const bool sameLevel =
+        game.mode == CurrentGameMode() &&
+        (game.mode == Define::GameMode::daily ? game.dailyId == DailyChallengeId()
+                                              : game.levelId == PresentLevelId());
     auto state = sameLevel ? board::Board::FromJson(game.board) : std::nullopt;
     if (!state || state->Positions() != board::LayoutTiles(mjList) || state->Cleared()) {
         engine::LogWarning("The stored game is not one of this level's; a new game is dealt");
@@ -192,7 +192,8 @@ void UIGame::SyncLists() {
         if (UIMahjong* tile = TileView(id)) uiMjList.push_back(tile);
     }
     mjPairList.clear();
-    for (const auto& pair : mState.Removed()) mjPairList.push_back({TileView(pair[0]), TileView(pair[1])});
+    for (const auto& pair : mState.Removed())
+        mjPairList.push_back({TileView(pair[0]), TileView(pair[1])});
     if (UIMahjong* selected = TileView(mState.Selected())) mjPairList.push_back({selected});
     // The undo button is dimmed and takes no taps while there is no pair to put back.
     auto* group = mUndoBtn != nullptr ? mUndoBtn->GetComponent<engine::ui::CanvasGroup>() : nullptr;

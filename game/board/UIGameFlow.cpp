@@ -1,7 +1,7 @@
 // The game around the board: starting, the timer and stars, winning, restarting, the next level,
 // giving up, the pause dialog, the hint and coin buttons and the screen's show and close hooks.
-#include <set>
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -9,11 +9,11 @@
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/rules/Levels.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataStatistics.h"
-#include "game/rules/GameFlowRules.h"
 #include "sdk/core/LumoLog.h"
 
 namespace {
