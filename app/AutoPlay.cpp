@@ -150,7 +150,9 @@ engine::Routine AutoPlay::Run() {
         }
         if (engine::Time::time() - mLastProgress > stallSeconds) {
             Emit("autoplay: no progress for " + std::to_string(static_cast<int>(stallSeconds)) +
-                 " s, stopping after " + std::to_string(mResults.size()) + " levels");
+                 " s, stopping after " +
+                 (dailyMode ? std::to_string(mDayResults.size()) + " days"
+                            : std::to_string(mResults.size()) + " levels"));
             Finish(1);
         }
     }

@@ -278,6 +278,8 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
     }
 
     void Poll() {
+        // Idle (nothing queued) costs nothing: consent is read only when there is work.
+        if (pending.empty() && batches.empty() && !inFlight) return;
         if (!Consent()) {
             Discard();
             return;
