@@ -98,7 +98,9 @@ struct LocalNotifications::Desktop {
 #else
     explicit Desktop(const std::string&) {}
     std::vector<LocalNotification> tapped;
-    bool Show(const LocalNotification&) { return false; }
+    bool Show(const LocalNotification&) {
+        return false;
+    }
     void Pump() {}
 #endif
 };
@@ -266,13 +268,14 @@ bool LocalNotifications::Show(const LocalNotification& n) {
         // The session's notification service is looked up when first needed.
         if (!desktop_) {
             desktop_ = std::make_unique<Desktop>(options_.appName);
-            engine::Log(std::string("Notifications: desktop notification service ") +
-                        (desktop_->available ? "available" : "not available; notifications are logged"));
+            engine::Log(
+                std::string("Notifications: desktop notification service ") +
+                (desktop_->available ? "available" : "not available; notifications are logged"));
         }
         if (desktop_->available) shown = desktop_->Show(n);
     }
-    const std::string line = "notification " + std::to_string(n.id) + ": " + OneLine(n.title) +
-                             ": " + OneLine(n.text);
+    const std::string line =
+        "notification " + std::to_string(n.id) + ": " + OneLine(n.title) + ": " + OneLine(n.text);
     engine::Log("Notifications: " + std::string(shown ? "shown " : "(no desktop service) ") + line);
     std::error_code ec;
     fs::create_directories(Folder(options_), ec);

@@ -28,8 +28,8 @@ struct LocalNotification {
 };
 
 struct LocalNotificationsOptions {
-    std::string folder;   // the data folder
-    std::string appName;  // the sender's name on the desktop
+    std::string folder;                   // the data folder
+    std::string appName;                  // the sender's name on the desktop
     std::function<std::int64_t()> clock;  // Unix seconds; none: the system clock
     // Shows one notification and answers whether it was shown; none: the desktop service, and
     // the log when no service answers.
