@@ -55,6 +55,16 @@ protected:
         ASSERT_TRUE(host_->Tap(kPlay));
         ASSERT_TRUE(host_->StepUntil(
             [&] { return Board() && Board()->IsShow() && Board()->bottomToggleOn(); }, 5));
+        CloseInterstitial();
+    }
+    // Playing a day asks for an interstitial (after the ad-break overlay's second); a player
+    // closes it once it can be closed.
+    void CloseInterstitial() {
+        host_->StepSeconds(1.5);
+        if (!Open("MediationNetwork/Interstitial")) return;
+        ASSERT_TRUE(host_->StepUntil([&] { return Open("MediationNetwork/Interstitial/Close"); }, 6));
+        ASSERT_TRUE(host_->Tap("MediationNetwork/Interstitial/Close"));
+        host_->Step(3);
     }
     static std::string Days(int n, int doneDay = 0) {
         std::string s = "[";
