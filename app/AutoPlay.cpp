@@ -26,6 +26,8 @@
 #include "sdk/ads/AdSdk.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
+#include "services/MediationService.h"
+#include "services/MediationViews.h"
 
 namespace autoplay {
 
@@ -35,6 +37,13 @@ std::string TwoDigits(int value) {
     return (value <= 9 ? "0" : "") + std::to_string(value);
 }
 
+std::string AdsText(const std::vector<std::string>& ads) {
+    if (ads.empty()) return "";
+    std::string text = ", ads: ";
+    for (size_t i = 0; i < ads.size(); ++i) text += (i ? "; " : "") + ads[i];
+    return text;
+}
+
 }  // namespace
 
 std::string FormatLine(const LevelResult& r) {
@@ -42,7 +51,7 @@ std::string FormatLine(const LevelResult& r) {
     return "level " + std::to_string(r.level) + ": " + std::to_string(r.stars) +
            (r.stars == 1 ? " star" : " stars") + ", time " + TwoDigits(minutes) + ":" +
            TwoDigits(r.seconds % 60) + ", shuffle " + (r.shuffled ? "yes" : "no") +
-           ", no-match offer " + (r.noMatch ? "yes" : "no");
+           ", no-match offer " + (r.noMatch ? "yes" : "no") + AdsText(r.ads);
 }
 
 std::string FormatDayLine(const DayResult& r) {
@@ -50,7 +59,7 @@ std::string FormatDayLine(const DayResult& r) {
     return "day " + std::to_string(r.year) + "-" + std::to_string(r.month) + "-" +
            std::to_string(r.day) + " (daily level " + std::to_string(r.levelId) + "): time " +
            TwoDigits(minutes) + ":" + TwoDigits(r.seconds % 60) + ", no-match offer " +
-           (r.noMatch ? "yes" : "no");
+           (r.noMatch ? "yes" : "no") + AdsText(r.ads);
 }
 
 }  // namespace autoplay
@@ -141,7 +150,9 @@ engine::Routine AutoPlay::Run() {
         co_return;
     }
     while (!mFinished) {
-        if (UIGame* board = PlayableBoard(); board != nullptr && !mWaitingForDeal) {
+        const bool adUp =
+            services::MediationSdk::ShowingFullscreen() != services::MediationFullscreen::None;
+        if (UIGame* board = PlayableBoard(); board != nullptr && !mWaitingForDeal && !adUp) {
             co_await PlayPair();
         } else {
             const bool acted = Act();
@@ -150,7 +161,9 @@ engine::Routine AutoPlay::Run() {
         }
         if (engine::Time::time() - mLastProgress > stallSeconds) {
             Emit("autoplay: no progress for " + std::to_string(static_cast<int>(stallSeconds)) +
-                 " s, stopping after " + std::to_string(mResults.size()) + " levels");
+                 " s, stopping after " +
+                 (dailyMode ? std::to_string(mDayResults.size()) + " days"
+                            : std::to_string(mResults.size()) + " levels"));
             Finish(1);
         }
     }
@@ -239,7 +252,59 @@ void AutoPlay::Missed(UIGame* board, int tile) {
         mMissedTiles.push_back(tile);
 }
 
+bool AutoPlay::ActOnAd() {
+    using services::MediationFullscreen;
+    const MediationFullscreen showing = services::MediationSdk::ShowingFullscreen();
+    const double now = engine::Time::time();
+    const int id = static_cast<int>(showing);
+    if (showing == MediationFullscreen::None) {
+        mAdSeen = 0;
+        return false;
+    }
+    if (mAdSeen != id) {
+        mAdSeen = id;
+        mAdSince = now;
+        if (showing == MediationFullscreen::Interstitial) mAdsThisLevel.push_back("interstitial");
+    }
+    if (now - mAdSince < kReactionSeconds) return true;
+    engine::Scene* scene = engine::Scene::Current();
+    engine::GameObject* network = scene ? scene->Find("MediationNetwork") : nullptr;
+    if (network == nullptr) return true;
+    switch (showing) {
+        case MediationFullscreen::Interstitial: {
+            auto* view = network->GetComponentInChildren<services::MediationInterstitialView>();
+            if (view != nullptr && view->CanClose()) {
+                if (engine::GameObject* close = network->FindChild("Interstitial/Close"))
+                    TapButtonOf(close);
+            }
+            break;
+        }
+        case MediationFullscreen::Rewarded: {
+            auto* view = network->GetComponentInChildren<services::MediationRewardedView>();
+            if (view == nullptr) break;
+            // A player who watches waits for the reward; one who does not closes it at once.
+            if (watchVideos && !view->Rewarded()) break;
+            if (engine::GameObject* close = network->FindChild("Rewarded/Close")) {
+                if (TapButtonOf(close)) {
+                    mAdsThisLevel.push_back(view->Rewarded() ? "rewarded video watched"
+                                                             : "rewarded video closed");
+                    if (!view->Rewarded()) mClosedVideoForOffer = true;
+                }
+            }
+            break;
+        }
+        case MediationFullscreen::Consent:
+            if (engine::GameObject* agree = network->FindChild("Consent/Panel/Agree"))
+                TapButtonOf(agree);
+            break;
+        case MediationFullscreen::None:
+            break;
+    }
+    return true;
+}
+
 bool AutoPlay::Act() {
+    if (ActOnAd()) return true;
     UIControl* control = UIControl::gUIControl;
     if (control == nullptr) return false;
     // A player reacts to a screen once it has been up for a moment, not in its first frame.
@@ -260,8 +325,10 @@ bool AutoPlay::Act() {
     if (UITipNoMatch* noMatch = control->uiNoMatchDialog()) {
         mNoMatchThisLevel = true;
         Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
-        UIButton* button =
-            (ads && ads->IsVideoReady()) ? noMatch->mContinueBtn.Get() : noMatch->mGiveUpBtn.Get();
+        // A player who closed the video offered here gives the level up instead.
+        const bool video = ads && ads->IsVideoReady() && !mClosedVideoForOffer;
+        UIButton* button = video ? noMatch->mContinueBtn.Get() : noMatch->mGiveUpBtn.Get();
+        if (!video) mClosedVideoForOffer = false;
         if (!button || !TapButtonOf(button->gameObject())) return false;
         StartWaitingForDeal();
         return true;
@@ -289,6 +356,8 @@ bool AutoPlay::Act() {
             auto* board = dynamic_cast<UIGame*>(control->uiGame.Get());
             result.shuffled = board != nullptr && board->mShuffleTimes > 0;
             result.noMatch = mNoMatchThisLevel;
+            result.ads = std::move(mAdsThisLevel);
+            mAdsThisLevel.clear();
             mResults.push_back(result);
             Emit(autoplay::FormatLine(result));
             mNoMatchThisLevel = false;
@@ -379,6 +448,8 @@ bool AutoPlay::ActDaily(double now) {
             result.seconds = board->mCurrentTime;
         result.noMatch = mNoMatchThisLevel;
         mNoMatchThisLevel = false;
+        result.ads = std::move(mAdsThisLevel);
+        mAdsThisLevel.clear();
         mDayResults.push_back(result);
         Emit(autoplay::FormatDayLine(result));
         mLeftChallengeWin = win;

@@ -24,22 +24,24 @@ struct Layer {
 
 const std::vector<Layer>& LayerTable() {
     static const std::vector<Layer> table{
-        {"app", {"game", "game/board", "game/shell", "game/daily", "game/rules", "sdk", "services",
-                 "engine", "engine/sdl", "tools"}},
+        {"app",
+         {"game", "game/board", "game/shell", "game/daily", "game/rules", "sdk", "services",
+          "engine", "engine/sdl", "tools"}},
         {"game/rules", {"engine"}},
         {"game/board", {"game/rules", "game/shell", "sdk", "engine"}},
         {"game/shell", {"game/rules", "sdk", "engine"}},
         {"game/daily", {"game/rules", "game/shell", "sdk", "engine"}},
         // The scene that puts the game's layers together.
-        {"game", {"game/board", "game/shell", "game/daily", "game/rules", "sdk", "services",
-                  "engine"}},
+        {"game",
+         {"game/board", "game/shell", "game/daily", "game/rules", "sdk", "services", "engine"}},
         {"sdk", {"services", "engine"}},
         {"services", {"engine"}},
         {"engine/sdl", {"engine"}},
         {"engine", {}},
         // The screenshot tool plays the whole game, as the program does.
-        {"tools/shots", {"game", "game/board", "game/shell", "game/daily", "game/rules", "sdk",
-                         "services", "engine", "engine/sdl"}},
+        {"tools/shots",
+         {"game", "game/board", "game/shell", "game/daily", "game/rules", "sdk", "services",
+          "engine", "engine/sdl"}},
         {"tools", {"game/rules", "engine", "engine/sdl"}},
     };
     return table;
@@ -50,8 +52,8 @@ const Layer* LayerOf(std::string_view path) {
     const Layer* best = nullptr;
     for (const Layer& layer : LayerTable()) {
         const std::string_view f = layer.folder;
-        const bool inside = path.size() > f.size() && path.substr(0, f.size()) == f &&
-                            path[f.size()] == '/';
+        const bool inside =
+            path.size() > f.size() && path.substr(0, f.size()) == f && path[f.size()] == '/';
         if (inside && (best == nullptr || f.size() > best->folder.size())) best = &layer;
     }
     return best;
@@ -99,8 +101,8 @@ std::vector<std::string> LayerViolations(const fs::path& root) {
             // A name without a known folder is a neighbour in the same folder.
             const Layer* to = LayerOf(target);
             if (to == nullptr || MayUse(*from, *to)) continue;
-            found.push_back(where + target + " (" + std::string(to->folder) +
-                            " is not below " + std::string(from->folder) + ")");
+            found.push_back(where + target + " (" + std::string(to->folder) + " is not below " +
+                            std::string(from->folder) + ")");
         }
     }
     return found;
@@ -119,9 +121,9 @@ TEST(LayerIncludes, TheSourcesIncludeOnlyDownTheLayerTable) {
 }
 
 TEST(LayerIncludes, AnUpwardIncludeIsReportedWithItsFileAndLine) {
-    const fs::path root = fs::temp_directory_path() /
-                          ("jl_layers_" + std::to_string(::testing::UnitTest::GetInstance()
-                                                             ->random_seed()));
+    const fs::path root =
+        fs::temp_directory_path() /
+        ("jl_layers_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(root);
     WriteFile(root / "game/rules/Rule.h", "#pragma once\n#include \"engine/Log.h\"\n");
     WriteFile(root / "game/shell/Shell.cpp",

@@ -97,6 +97,10 @@ void UIDailyChallenge::UpdateRewardItemSelectCallback(int pageIndex, int date, b
 }
 
 void UIDailyChallenge::UpdateCalendar(int index) {
+    // The page buttons stand only where there is a page to go to.
+    const int last = mScrollController != nullptr ? mScrollController->pageNum - 1 : 0;
+    if (mLastPageButton != nullptr) mLastPageButton->gameObject()->SetActive(index > 0);
+    if (mNextPageButton != nullptr) mNextPageButton->gameObject()->SetActive(index < last);
     if (mCalendarMonthItem == nullptr || index < 0 ||
         index >= static_cast<int>(std::min(mCalendarYears.size(), mCalendarMonths.size())))
         return;

@@ -1,9 +1,12 @@
-// The SDK bootstrap: records the canvas; the services it starts are brought up by their owners.
+// The SDK bootstrap: the ad policy, then the ad orchestration one frame later, with the item
+// factory and the ad-break overlay; and the quit flow.
 #include "sdk/ads/AdLogicManager.h"
 
 #include <vector>
 
+#include "engine/Prefab.h"
 #include "sdk/ads/AdConfig.h"
+#include "sdk/ads/AdMaxM.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/ads/DefaultConfig.h"
 #include "sdk/ads/EngineRemoteConfig.h"
@@ -12,15 +15,28 @@
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/analytics/NotificationManager.h"
 #include "sdk/core/LumoLog.h"
+#include "sdk/views/LumoAdBreak.h"
 #include "sdk/views/LumoFloatDialog.h"
 #include "sdk/views/LumoQuitWindow.h"
 
 namespace Lumo {
 
+namespace {
+
+// The ad item factory: the mediation adapter for "maxm"; none for names it does not know.
+AdBase* CreateAdItem(const std::string& adProvider) {
+    if (adProvider == "maxm") return new AdMaxM();
+    return nullptr;
+}
+
+engine::GameObject* CreateAdBreak() {
+    return engine::Prefab::Instantiate("Prefabs/LumoAdBreak");
+}
+
+}  // namespace
+
 void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds, bool skipNtf,
                           bool autoShowBanner) {
-    (void)delayInitAds;
-    (void)autoShowBanner;
     if (mInited) return;
     LumoLog::Info("InitSetting...");
     if (const LumoSdkSettings* settings = LumoSdkSettings::Instance())
@@ -41,6 +57,7 @@ void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds, bool s
         LumoLog::IntegrationLog("Init...NotificationManager...");
         if (auto* notifications = NotificationManager::Instance()) notifications->Init(nullptr);
     }
+    StartRoutine(InitAds(delayInitAds, autoShowBanner));
 }
 
 void AdLogicManager::InitRemoteConfig() {
@@ -50,6 +67,18 @@ void AdLogicManager::InitRemoteConfig() {
     remotes.push_back(std::make_unique<EngineRemoteConfig>());
     if (mFirebaseReady) remotes.push_back(std::make_unique<FirebaseRemoteConfig>());
     if (AdConfig* config = AdConfig::Instance()) config->Init(std::move(remotes));
+}
+
+engine::Routine AdLogicManager::InitAds(float delayInitAds, bool autoShowBanner) {
+    if (delayInitAds > 0) {
+        co_await engine::Seconds{delayInitAds};
+    } else {
+        co_await engine::NextFrame{};
+    }
+    AdSdk* ads = AdSdk::Instance();
+    if (ads == nullptr) co_return;
+    ads->SetAdBreakItemCallback(CreateAdBreak);
+    ads->Init(mCanvasGo, CreateAdItem, autoShowBanner);
 }
 
 void AdLogicManager::ShowQuit() {

@@ -33,6 +33,7 @@ private:
     // The sources of the ad policy: local defaults, the engine vendor's settings and, when its
     // client is usable, the remote-configuration client; the policy picks one by the settings.
     void InitRemoteConfig();
+    engine::Routine InitAds(float delayInitAds, bool autoShowBanner);
 
     engine::GameObject* mCanvasGo = nullptr;
     bool mInited = false;
