@@ -1,6 +1,6 @@
 // Every include of the sources points down the layer table (or stays in its own layer), the board
-// never includes the controller (it has its host interface), and only
-// the SDL back end includes SDL headers.
+// never includes the controller (it has its host interface), and only the SDL back end includes
+// SDL headers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
