@@ -125,7 +125,9 @@ bool MakeMaps(const Options& options, Built& built) {
         for (size_t id = first; id < first + kMapsPerSet && id < maps.size(); ++id)
             set.Add(std::to_string(id), std::move(maps[id]));
         std::string name = "MahjongMap/Map_" + std::to_string(4 + first / kMapsPerSet);
-        WriteSet(options, built, name, std::move(set));
+        // One page per level pack: level select shows a pack or two at a time, so it holds
+        // one or two small atlases instead of a set's whole one.
+        WritePagedSet(options, built, name, std::move(set), rules::kLevelsPerPack);
     }
     if (missing > 0)
         engine::Log("jadeloom-art: " + std::to_string(missing) + " of " +
