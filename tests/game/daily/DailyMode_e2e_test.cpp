@@ -20,7 +20,8 @@
 namespace {
 
 constexpr const char* kDaily = "Canvas/UIDailyChallenge";
-constexpr const char* kPlay = "Canvas/UIDailyChallenge/Calendar/UIDailyChallengeCalendarMonthItem/Play";
+constexpr const char* kPlay =
+    "Canvas/UIDailyChallenge/Calendar/UIDailyChallengeCalendarMonthItem/Play";
 
 class DailyModeE2E : public e2e::NormalModeE2E {
 protected:
@@ -37,7 +38,8 @@ protected:
         return nullptr;
     }
     bool PieceCovered(int page, int day) const {
-        return Daily()->mRewardMonthItems[static_cast<size_t>(page)]
+        return Daily()
+            ->mRewardMonthItems[static_cast<size_t>(page)]
             ->mDateItems[static_cast<size_t>(day - 1)]
             ->mLockImage->activeSelf();
     }
@@ -63,13 +65,15 @@ protected:
     void CloseInterstitial() {
         host_->StepSeconds(1.5);
         if (!Open("MediationNetwork/Interstitial")) return;
-        ASSERT_TRUE(host_->StepUntil([&] { return Open("MediationNetwork/Interstitial/Close"); }, 6));
+        ASSERT_TRUE(
+            host_->StepUntil([&] { return Open("MediationNetwork/Interstitial/Close"); }, 6));
         ASSERT_TRUE(host_->Tap("MediationNetwork/Interstitial/Close"));
         host_->Step(3);
     }
     static std::string Days(int n, int doneDay = 0) {
         std::string s = "[";
-        for (int i = 1; i <= n; ++i) s += std::string(i > 1 ? "," : "") + (i == doneDay ? "1" : "0");
+        for (int i = 1; i <= n; ++i)
+            s += std::string(i > 1 ? "," : "") + (i == doneDay ? "1" : "0");
         return s + "]";
     }
     // The record of a 2024 calendar with 15 May completed.
