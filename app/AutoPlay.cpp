@@ -26,6 +26,8 @@
 #include "sdk/ads/AdSdk.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
+#include "services/MediationService.h"
+#include "services/MediationViews.h"
 
 namespace autoplay {
 
@@ -35,6 +37,13 @@ std::string TwoDigits(int value) {
     return (value <= 9 ? "0" : "") + std::to_string(value);
 }
 
+std::string AdsText(const std::vector<std::string>& ads) {
+    if (ads.empty()) return "";
+    std::string text = ", ads: ";
+    for (size_t i = 0; i < ads.size(); ++i) text += (i ? "; " : "") + ads[i];
+    return text;
+}
+
 }  // namespace
 
 std::string FormatLine(const LevelResult& r) {
@@ -42,7 +51,7 @@ std::string FormatLine(const LevelResult& r) {
     return "level " + std::to_string(r.level) + ": " + std::to_string(r.stars) +
            (r.stars == 1 ? " star" : " stars") + ", time " + TwoDigits(minutes) + ":" +
            TwoDigits(r.seconds % 60) + ", shuffle " + (r.shuffled ? "yes" : "no") +
-           ", no-match offer " + (r.noMatch ? "yes" : "no");
+           ", no-match offer " + (r.noMatch ? "yes" : "no") + AdsText(r.ads);
 }
 
 std::string FormatDayLine(const DayResult& r) {
@@ -50,7 +59,7 @@ std::string FormatDayLine(const DayResult& r) {
     return "day " + std::to_string(r.year) + "-" + std::to_string(r.month) + "-" +
            std::to_string(r.day) + " (daily level " + std::to_string(r.levelId) + "): time " +
            TwoDigits(minutes) + ":" + TwoDigits(r.seconds % 60) + ", no-match offer " +
-           (r.noMatch ? "yes" : "no");
+           (r.noMatch ? "yes" : "no") + AdsText(r.ads);
 }
 
 }  // namespace autoplay
@@ -141,7 +150,9 @@ engine::Routine AutoPlay::Run() {
         co_return;
     }
     while (!mFinished) {
-        if (UIGame* board = PlayableBoard(); board != nullptr && !mWaitingForDeal) {
+        const bool adUp =
+            services::MediationSdk::ShowingFullscreen() != services::MediationFullscreen::None;
+        if (UIGame* board = PlayableBoard(); board != nullptr && !mWaitingForDeal && !adUp) {
             co_await PlayPair();
         } else {
             const bool acted = Act();
@@ -150,7 +161,9 @@ engine::Routine AutoPlay::Run() {
         }
         if (engine::Time::time() - mLastProgress > stallSeconds) {
             Emit("autoplay: no progress for " + std::to_string(static_cast<int>(stallSeconds)) +
-                 " s, stopping after " + std::to_string(mResults.size()) + " levels");
+                 " s, stopping after " +
+                 (dailyMode ? std::to_string(mDayResults.size()) + " days"
+                            : std::to_string(mResults.size()) + " levels"));
             Finish(1);
         }
     }
@@ -159,8 +172,43 @@ engine::Routine AutoPlay::Run() {
 engine::Routine AutoPlay::PlayPair() {
     UIGame* board = PlayableBoard();
     if (board == nullptr) co_return;
-    if (mPlan.empty() || !StillTakeable(board, mPlan.front())) {
-        mPlan = board->mState.PlanClear();
+    // A tap that found another tile on top of every point of its tile is not tried again until
+    // the board changes; a plan that starts with such a tile gives way to another free pair.
+    if (board->mState.TilesLeft() != mTilesAtMiss) mMissedTiles.clear();
+    auto missed = [this](const std::array<int, 2>& p) {
+        return std::find(mMissedTiles.begin(), mMissedTiles.end(), p[0]) != mMissedTiles.end() ||
+               std::find(mMissedTiles.begin(), mMissedTiles.end(), p[1]) != mMissedTiles.end();
+    };
+    if (mPlan.empty() || !StillTakeable(board, mPlan.front()) || missed(mPlan.front())) {
+        // A search that found no way through a big board is not run again pair by pair: the
+        // best-looking pairs go first until the board is a good deal smaller.
+        const int tilesLeft = board->mState.TilesLeft();
+        if (tilesLeft > mTilesAtFailedSearch) mTilesAtFailedSearch = 1 << 30;
+        mPlan.clear();
+        if (tilesLeft <= mTilesAtFailedSearch - kTilesBeforeSearchingAgain) {
+            mPlan = board->mState.PlanClear();
+            mTilesAtFailedSearch = mPlan.empty() ? tilesLeft : 1 << 30;
+        }
+        if (!mPlan.empty() && missed(mPlan.front())) {
+            mPlan.clear();
+            for (const auto& p : board->mState.FreePairs()) {
+                if (!missed(p)) {
+                    mPlan.push_back(p);
+                    break;
+                }
+            }
+        }
+        if (mPlan.empty() && !mMissedTiles.empty() && !board->mState.FreePairs().empty()) {
+            // Every free pair has a tile that cannot be tapped: shuffle if we may, or wait for the
+            // stall limit rather than tapping the same point for ever.
+            if (board->mShuffleOn && board->mShuffleOn->activeInHierarchy() &&
+                TapButtonOf(board->mShuffleBtn)) {
+                mMissedTiles.clear();
+                StartWaitingForDeal();
+            }
+            co_await engine::Seconds{Pause(0.5f, 1.0f)};
+            co_return;
+        }
         if (mPlan.empty()) {
             if (auto pair = board->mState.BestLookingPair()) {
                 mPlan.push_back(*pair);
@@ -178,22 +226,85 @@ engine::Routine AutoPlay::PlayPair() {
     }
     const std::array<int, 2> pair = mPlan.front();
     mPlan.erase(mPlan.begin());
-    if (!engine::ui::TapObject(board->TileView(pair[0])->mImage)) {
-        mPlan.clear();
+    // Tap a point of the tile that is really on top: a higher tile's corner may cover its centre.
+    if (!engine::ui::TapShownPart(board->TileView(pair[0])->mImage)) {
+        Missed(board, pair[0]);
         co_await engine::Seconds{0.2f};
         co_return;
     }
     co_await engine::Seconds{Pause(tapPauseMin, tapPauseMax)};
-    if (PlayableBoard() != board || !StillTakeable(board, pair) ||
-        !engine::ui::TapObject(board->TileView(pair[1])->mImage)) {
+    if (PlayableBoard() != board || !StillTakeable(board, pair)) {
         mPlan.clear();
+        co_return;
+    }
+    if (!engine::ui::TapShownPart(board->TileView(pair[1])->mImage)) {
+        Missed(board, pair[1]);
         co_return;
     }
     mLastProgress = engine::Time::time();
     co_await engine::Seconds{Pause(pairPauseMin, pairPauseMax)};
 }
 
+void AutoPlay::Missed(UIGame* board, int tile) {
+    mPlan.clear();
+    mTilesAtMiss = board->mState.TilesLeft();
+    if (std::find(mMissedTiles.begin(), mMissedTiles.end(), tile) == mMissedTiles.end())
+        mMissedTiles.push_back(tile);
+}
+
+bool AutoPlay::ActOnAd() {
+    using services::MediationFullscreen;
+    const MediationFullscreen showing = services::MediationSdk::ShowingFullscreen();
+    const double now = engine::Time::time();
+    const int id = static_cast<int>(showing);
+    if (showing == MediationFullscreen::None) {
+        mAdSeen = 0;
+        return false;
+    }
+    if (mAdSeen != id) {
+        mAdSeen = id;
+        mAdSince = now;
+        if (showing == MediationFullscreen::Interstitial) mAdsThisLevel.push_back("interstitial");
+    }
+    if (now - mAdSince < kReactionSeconds) return true;
+    engine::Scene* scene = engine::Scene::Current();
+    engine::GameObject* network = scene ? scene->Find("MediationNetwork") : nullptr;
+    if (network == nullptr) return true;
+    switch (showing) {
+        case MediationFullscreen::Interstitial: {
+            auto* view = network->GetComponentInChildren<services::MediationInterstitialView>();
+            if (view != nullptr && view->CanClose()) {
+                if (engine::GameObject* close = network->FindChild("Interstitial/Close"))
+                    TapButtonOf(close);
+            }
+            break;
+        }
+        case MediationFullscreen::Rewarded: {
+            auto* view = network->GetComponentInChildren<services::MediationRewardedView>();
+            if (view == nullptr) break;
+            // A player who watches waits for the reward; one who does not closes it at once.
+            if (watchVideos && !view->Rewarded()) break;
+            if (engine::GameObject* close = network->FindChild("Rewarded/Close")) {
+                if (TapButtonOf(close)) {
+                    mAdsThisLevel.push_back(view->Rewarded() ? "rewarded video watched"
+                                                             : "rewarded video closed");
+                    if (!view->Rewarded()) mClosedVideoForOffer = true;
+                }
+            }
+            break;
+        }
+        case MediationFullscreen::Consent:
+            if (engine::GameObject* agree = network->FindChild("Consent/Panel/Agree"))
+                TapButtonOf(agree);
+            break;
+        case MediationFullscreen::None:
+            break;
+    }
+    return true;
+}
+
 bool AutoPlay::Act() {
+    if (ActOnAd()) return true;
     UIControl* control = UIControl::gUIControl;
     if (control == nullptr) return false;
     // A player reacts to a screen once it has been up for a moment, not in its first frame.
@@ -214,8 +325,10 @@ bool AutoPlay::Act() {
     if (UITipNoMatch* noMatch = control->uiNoMatchDialog()) {
         mNoMatchThisLevel = true;
         Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
-        UIButton* button =
-            (ads && ads->IsVideoReady()) ? noMatch->mContinueBtn.Get() : noMatch->mGiveUpBtn.Get();
+        // A player who closed the video offered here gives the level up instead.
+        const bool video = ads && ads->IsVideoReady() && !mClosedVideoForOffer;
+        UIButton* button = video ? noMatch->mContinueBtn.Get() : noMatch->mGiveUpBtn.Get();
+        if (!video) mClosedVideoForOffer = false;
         if (!button || !TapButtonOf(button->gameObject())) return false;
         StartWaitingForDeal();
         return true;
@@ -243,6 +356,8 @@ bool AutoPlay::Act() {
             auto* board = dynamic_cast<UIGame*>(control->uiGame.Get());
             result.shuffled = board != nullptr && board->mShuffleTimes > 0;
             result.noMatch = mNoMatchThisLevel;
+            result.ads = std::move(mAdsThisLevel);
+            mAdsThisLevel.clear();
             mResults.push_back(result);
             Emit(autoplay::FormatLine(result));
             mNoMatchThisLevel = false;
@@ -333,6 +448,8 @@ bool AutoPlay::ActDaily(double now) {
             result.seconds = board->mCurrentTime;
         result.noMatch = mNoMatchThisLevel;
         mNoMatchThisLevel = false;
+        result.ads = std::move(mAdsThisLevel);
+        mAdsThisLevel.clear();
         mDayResults.push_back(result);
         Emit(autoplay::FormatDayLine(result));
         mLeftChallengeWin = win;

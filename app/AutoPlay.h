@@ -18,6 +18,7 @@
 #include "engine/Routine.h"
 #include "game/rules/ClearPlan.h"
 
+class UIGame;
 class UIMahjong;
 namespace Lumo {
 class LumoView;
@@ -33,6 +34,9 @@ struct LevelResult {
     int seconds = 0;
     bool shuffled = false;  // a shuffle was made in the winning game
     bool noMatch = false;   // the no-match offer opened while playing this level
+    // The adverts met on the way to this level's win, in order ("interstitial",
+    // "rewarded video watched", "rewarded video closed").
+    std::vector<std::string> ads;
 };
 
 // "level 12: 3 stars, time 01:05, shuffle no, no-match offer no"
@@ -43,6 +47,7 @@ struct DayResult {
     int levelId = 0;  // the daily level played
     int seconds = 0;
     bool noMatch = false;
+    std::vector<std::string> ads;  // as for a level
 };
 
 // "day 2024-5-15 (daily level 135): time 01:05, no-match offer no"
@@ -66,6 +71,8 @@ public:
     std::function<void(const std::string&)> output;
     // Called once at the end: 0 when every level was won, 1 when play got stuck.
     std::function<void(int exitCode)> onFinished;
+    // Rewarded videos are watched to the end (true) or closed as soon as they can be (false).
+    bool watchVideos = true;
 
     // A player object at the scene's root, playing `levels` levels from the current one.
     static AutoPlay* Attach(int levels, std::uint64_t seed,
@@ -84,6 +91,9 @@ private:
     engine::Routine PlayPair();
     // One look at the screen and at most one action; false when nothing could be done.
     bool Act();
+    // The advert on screen, if any: noted once, then closed when a player would close it.
+    // True while an advert is up (nothing else is done then).
+    bool ActOnAd();
     bool TapButtonOf(engine::GameObject* button);
     // The daily screens' part of Act: the challenge win and the calendar.
     bool ActDaily(double now);
@@ -98,7 +108,18 @@ private:
     std::vector<autoplay::DayResult> mDayResults;
     engine::Handle<UIDailyChallengeWin> mSeenChallengeWin, mLeftChallengeWin;
     std::vector<std::array<int, 2>> mPlan;  // pairs of tile ids left to take, next first
+    // Tiles a tap could not reach (covered at every point) since the board last changed.
+    std::vector<int> mMissedTiles;
+    int mTilesAtMiss = -1;
+    // Tiles on the board when the last search for a full plan failed (a large number: none).
+    int mTilesAtFailedSearch = 1 << 30;
+    static constexpr int kTilesBeforeSearchingAgain = 12;
+    void Missed(UIGame* board, int tile);
     bool mNoMatchThisLevel = false;
+    std::vector<std::string> mAdsThisLevel;
+    int mAdSeen = 0;        // which full-screen advert was last noted (0: none up)
+    double mAdSince = 0;    // when it came up
+    bool mClosedVideoForOffer = false;  // a video was closed for the open no-match offer
     bool mWaitingForDeal = true;
     double mWaitSince = 0;
     // The win dialog seen (and since when), recorded and left with Next.

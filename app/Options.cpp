@@ -105,6 +105,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return fail("option --autoplay needs a number of levels");
             if (!ParseInteger(v, o.autoplay) || o.autoplay < 1)
                 return fail("invalid --autoplay '" + v + "' (expected 1 or more levels)");
+        } else if (name == "--autoplay-videos") {
+            if (!value(v)) return fail("option --autoplay-videos needs watch or close");
+            if (v != "watch" && v != "close")
+                return fail("invalid --autoplay-videos '" + v + "' (expected watch or close)");
+            o.autoplayWatchVideos = v == "watch";
         } else if (name == "--autoplay-daily") {
             if (!flag()) return fail("option --autoplay-daily takes no value");
             o.autoplayDaily = true;
@@ -133,6 +138,8 @@ std::string Usage() {
            "                                  remote configuration addresses\n"
            "  --seed N                        seed the game's random generator\n"
            "  --autoplay N                    play N normal levels, then exit\n"
+           "  --autoplay-videos watch|close   the automatic player watches rewarded videos to the\n"
+           "                                  end (default) or closes them at once\n"
            "  --autoplay-daily                with --autoplay: play N arrived calendar days from\n"
            "                                  the daily challenge screen instead\n"
            "  --time-scale X                  headless: game time runs X times faster (0: as fast "

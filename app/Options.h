@@ -18,6 +18,7 @@ struct Options {
     std::string sdkSettings;       // a settings file over the SDK's shipped settings; empty: none
     std::optional<std::uint64_t> seed;
     int autoplay = 0;        // levels to play automatically; 0: a normal run
+    bool autoplayWatchVideos = true;  // --autoplay-videos watch|close
     bool autoplayDaily = false;  // the automatic player plays arrived calendar days instead
     double timeScale = 1.0;  // headless runs: game seconds per real second; 0: as fast as possible
     bool help = false;

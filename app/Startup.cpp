@@ -10,6 +10,9 @@
 #include "engine/ui/Canvas.h"
 #include "game/GameScene.h"
 #include "app/AutoPlay.h"
+#include "sdk/core/TimerUtils.h"
+
+#include <chrono>
 
 namespace app {
 
@@ -37,7 +40,19 @@ void BuildScene(engine::Scene& scene, const StartContext& context) {
     if (context.options.autoplay > 0) {
         AutoPlay* player = AutoPlay::Attach(context.options.autoplay,
                                             context.options.seed.value_or(1), nullptr, context.quit);
+        player->watchVideos = context.options.autoplayWatchVideos;
         player->dailyMode = context.options.autoplayDaily;
+    }
+    // A headless run at another pace than real time keeps the wall clock in step with game time,
+    // so that rules measured in minutes and seconds (ad pacing, days of play) see the time played.
+    if (context.options.headless && context.options.timeScale != 1.0) {
+        const auto start = std::chrono::system_clock::now();
+        Lumo::TimerUtils::SetClockForTest([start] {
+            engine::Scene* current = engine::Scene::Current();
+            if (current == nullptr) return std::chrono::system_clock::now();
+            return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                               std::chrono::duration<double>(current->time()));
+        });
     }
 }
 

@@ -64,5 +64,6 @@ int main(int argc, char** argv) {
         code = engine::sdl::RunWindowed(scene, config, gControl,
                                         [&] { app::BuildScene(scene, context); });
     }
+    engine::PlayerPrefs::Close();
     return code;
 }

@@ -513,7 +513,7 @@ OpenResult OpenDatabase(const std::string& path) {
     const int version = UserVersion(r.db);
     if (version < 0) return fail("");
     r.fresh = version == 0;
-    if (!Exec(r.db, "PRAGMA journal_mode=WAL") || !Exec(r.db, "PRAGMA synchronous=FULL") ||
+    if (!Exec(r.db, "PRAGMA journal_mode=WAL") || !Exec(r.db, "PRAGMA synchronous=NORMAL") ||
         !Exec(r.db, "PRAGMA secure_delete=ON") ||
         !Exec(r.db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value)")) {
         return fail("");

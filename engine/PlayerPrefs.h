@@ -15,8 +15,10 @@ namespace engine {
 //
 // File format: an SQLite database in WAL mode with one table, prefs(key TEXT PRIMARY KEY, value),
 // the value an INTEGER for an int and TEXT for a string. A flush writes only the rows that
-// changed since the last one, in one transaction, synced to disk before Save() returns: a crash
-// at any point leaves either the old or the new rows. Several processes may share a store; each
+// changed since the last one, in one transaction: a crash or kill of the program at any point
+// leaves either the old or the new rows. The log is synced to disk at checkpoints and on Close,
+// not at every commit, so a power loss keeps the file whole but may take back the last few
+// saves. Several processes may share a store; each
 // flush applies this process's changes on top of the file, so they lose only keys both of them
 // changed (last flush wins per key). Other processes' changes are seen at the next Open().
 //

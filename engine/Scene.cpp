@@ -2,6 +2,8 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "engine/Log.h"
 
@@ -10,8 +12,18 @@ namespace {
 Scene* gCurrent = nullptr;
 }
 
+namespace {
+std::atomic<std::thread::id> gMainThread{};
+}  // namespace
+
+bool Scene::IsMainThread() {
+    const std::thread::id main = gMainThread.load();
+    return main == std::thread::id{} || main == std::this_thread::get_id();
+}
+
 Scene::Scene(std::unique_ptr<Clock> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<RealClock>()) {
+    gMainThread.store(std::this_thread::get_id());
     previous_ = gCurrent;
     gCurrent = this;
     lastNow_ = clock_->Now();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -36,6 +37,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     static Scene* Current();
+    // Whether the caller runs on the main thread: the thread that made the latest scene.
+    static bool IsMainThread();
 
     // Runs one frame (see the order above).
     void Tick();
@@ -62,6 +65,10 @@ public:
     // the next frame.
     void PressBackKey() { backKeyQueued_ = true; }
     bool BackKeyDown() const { return backKeyDown_; }
+    // Takes a back key that is waiting for the coming frame, so no behaviour sees it: an Input
+    // system of something drawn over the game (a full-screen ad) owns the key while it is up.
+    // Returns whether a key was waiting.
+    bool TakeBackKey() { return std::exchange(backKeyQueued_, false); }
     // The undo shortcut went down (Ctrl+Z, or Cmd+Z): seen as UndoKeyDown() during the next frame.
     void PressUndoKey() { undoKeyQueued_ = true; }
     bool UndoKeyDown() const { return undoKeyDown_; }

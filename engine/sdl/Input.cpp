@@ -204,6 +204,7 @@ bool InputRouter::PollSdl(Scene& scene, bool& resized) {
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        activity_ = true;
         if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
             e.type == SDL_RENDER_DEVICE_RESET) {
             windowEvent_ = true;

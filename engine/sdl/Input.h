@@ -62,6 +62,12 @@ public:
         windowEvent_ = false;
         return seen;
     }
+    // True once after any event at all since the last call (input is about to change things).
+    bool TakeActivity() {
+        const bool seen = activity_;
+        activity_ = false;
+        return seen;
+    }
 
     // Units one mouse-wheel step scrolls.
     float wheelStep = 60;
@@ -75,6 +81,7 @@ private:
     Vec2 lastMouse_;
     bool mouseDown_ = false;
     bool windowEvent_ = false;
+    bool activity_ = false;
     bool musicHeldByPause_ = false;  // music this router paused when the window was hidden
     std::map<std::int64_t, int> fingers_;  // touch id -> pointer id (1 and up; the mouse is 0)
 };

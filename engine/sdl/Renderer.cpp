@@ -86,6 +86,7 @@ SDL_Texture* Renderer::PictureTexture(const std::string& path, int* width, int* 
         }
         it = pictures_.emplace(path, pic).first;
     }
+    it->second.lastUsed = Now();
     if (width) *width = it->second.width;
     if (height) *height = it->second.height;
     return it->second.texture;
@@ -124,6 +125,25 @@ const Renderer::TextEntry* Renderer::TextTexture(const std::string& font, int pi
     return &textLru_.front();
 }
 
+double Renderer::Now() const {
+    return SDL_GetTicks64() / 1000.0;
+}
+
+void Renderer::DropIdlePictures() {
+    const double now = Now();
+    if (now - lastSweep_ < 1) return;
+    lastSweep_ = now;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        // Files that failed to load stay listed, so that they are reported once.
+        if (it->second.texture && now - it->second.lastUsed > pictureIdleSeconds) {
+            SDL_DestroyTexture(it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void Renderer::Flush() {
     if (!indices_.empty()) {
         SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
@@ -146,6 +166,17 @@ void Renderer::SetClip(bool clipped, const Rect& clip, const ui::ScreenMapping& 
         rect[1] = y0;
         rect[2] = std::max(0, x1 - x0);
         rect[3] = std::max(0, y1 - y0);
+    }
+    if (limitActive_) {
+        if (!clipped) std::copy(limit_, limit_ + 4, rect);
+        const int x0 = std::max(rect[0], limit_[0]), y0 = std::max(rect[1], limit_[1]);
+        const int x1 = std::min(rect[0] + rect[2], limit_[0] + limit_[2]);
+        const int y1 = std::min(rect[1] + rect[3], limit_[1] + limit_[3]);
+        rect[0] = x0;
+        rect[1] = y0;
+        rect[2] = std::max(0, x1 - x0);
+        rect[3] = std::max(0, y1 - y0);
+        clipped = true;
     }
     if (clipped == clipActive_ && std::equal(rect, rect + 4, clipRect_)) return;
     Flush();
@@ -245,12 +276,35 @@ void Renderer::Draw(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMappin
     batches_ = 0;
     batchTexture_ = nullptr;
     clipActive_ = false;
+    limitActive_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g),
                            Channel(background.b), Channel(background.a));
     SDL_RenderClear(renderer_);
+    DrawList(cmds, mapping);
+}
 
+void Renderer::DrawDamaged(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping,
+                           const int damage[4]) {
+    batches_ = 0;
+    batchTexture_ = nullptr;
+    clipActive_ = false;
+    limitActive_ = true;
+    std::copy(damage, damage + 4, limit_);
+    SDL_Rect area{damage[0], damage[1], damage[2], damage[3]};
+    SDL_RenderSetClipRect(renderer_, &area);
+    // The background replaces what was there, blending nothing over the old pixels.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g),
+                           Channel(background.b), Channel(background.a));
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawList(cmds, mapping);
+    limitActive_ = false;
+}
+
+void Renderer::DrawList(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping) {
     std::array<ui::SliceQuad, 9> slices;
     for (const ui::DrawCmd& cmd : cmds) {
         if (cmd.clipped && (cmd.clip.width <= 0 || cmd.clip.height <= 0)) continue;
@@ -297,6 +351,7 @@ void Renderer::Draw(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMappin
     }
     Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    DropIdlePictures();
 }
 
 }  // namespace engine::sdl

@@ -31,10 +31,18 @@ public:
 
     // Clears to the background colour and draws cmds in order, mapped to pixels by mapping.
     void Draw(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping);
+    // Draws cmds over what the target already shows, inside the pixel rectangle damage only
+    // (filled with the background first): the frame comes out as a full Draw would make it,
+    // as long as the target holds the previous frame and everything that changed lies inside.
+    void DrawDamaged(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping,
+                     const int damage[4]);
 
     Color background = Color::Black();
     // Rendered text lines kept for reuse; the least recently drawn go first.
     size_t textCacheCapacity = 512;
+    // A picture file (an atlas, a raw image) no frame has drawn for this long is unloaded; it
+    // loads again when drawn. Keeps a screen's pictures off the heap once it is left.
+    double pictureIdleSeconds = 10;
 
     struct Stats {
         size_t atlasTextures = 0;  // loaded picture files (atlases and raw images)
@@ -53,7 +61,11 @@ private:
     struct Picture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        double lastUsed = 0;  // seconds on the renderer's clock
     };
+    // Frees the textures of pictures no frame has drawn for pictureIdleSeconds.
+    void DropIdlePictures();
+    double Now() const;
     struct TextKey {
         std::string font;
         int pixelSize;
@@ -77,6 +89,9 @@ private:
     bool CopyQuad(SDL_Texture* texture, Vec2 textureSize, const std::array<Vec2, 4>& pixels,
                   const std::array<Vec2, 4>& uv, SDL_Color color);
     void DrawText(const ui::DrawCmd& cmd, const ui::ScreenMapping& mapping);
+    void DrawList(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping);
+    bool limitActive_ = false;
+    int limit_[4] = {0, 0, 0, 0};  // x, y, w, h in pixels: every clip is cut to it
 
     SDL_Renderer* renderer_;
     std::shared_ptr<FontLibrary> fonts_;
@@ -85,6 +100,7 @@ private:
     std::list<TextEntry> textLru_;  // most recently used first
     std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash> textIndex_;
     size_t textRenders_ = 0;
+    double lastSweep_ = 0;
 
     // The batch being built: one texture, one clip.
     SDL_Texture* batchTexture_ = nullptr;

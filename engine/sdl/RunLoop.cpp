@@ -3,6 +3,7 @@
 #include "engine/sdl/RunLoop.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,8 +38,19 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
+constexpr int kSettleTicks = 6;
+constexpr int kSettledLookEvery = 4;
+
 double FrameSeconds(const Scene& scene) {
     return 1.0 / (scene.targetFrameRate > 0 ? scene.targetFrameRate : 60);
+}
+
+// A GPU the OpenGL renderer could use: a DRM render or card node, or the proprietary driver's.
+bool HasGpuDevice() {
+    for (const char* node : {"/dev/dri/renderD128", "/dev/dri/card0", "/dev/nvidia0"}) {
+        if (::access(node, F_OK) == 0) return true;
+    }
+    return false;
 }
 
 void PublishScreen(int pixelWidth, int pixelHeight) {
@@ -65,6 +77,108 @@ struct Installed {
     }
 };
 
+// The last frame kept in a texture, so that a frame which differs from it in a small area (a
+// timer's text, one tile) redraws only that area and copies the rest. Without render targets
+// every frame is drawn whole.
+class RetainedFrame {
+public:
+    explicit RetainedFrame(SDL_Renderer* renderer)
+        : renderer_(renderer), targets_(SDL_RenderTargetSupported(renderer) == SDL_TRUE) {}
+    ~RetainedFrame() {
+        if (texture_) SDL_DestroyTexture(texture_);
+    }
+    RetainedFrame(const RetainedFrame&) = delete;
+    RetainedFrame& operator=(const RetainedFrame&) = delete;
+
+    // Draws cmds to the window (not presented). whole: the window's contents are to be drawn
+    // again from nothing (a window event, a screenshot).
+    void Draw(Renderer& renderer, const std::vector<ui::DrawCmd>& cmds,
+              const std::vector<std::uint64_t>& hashes, const ui::ScreenMapping& mapping, int w,
+              int h, bool whole) {
+        if (!Ensure(w, h)) {
+            renderer.Draw(cmds, mapping);
+            return;
+        }
+        int damage[4];
+        SDL_SetRenderTarget(renderer_, texture_);
+        if (!whole && valid_ && Damage(cmds, hashes, mapping, w, h, damage)) {
+            renderer.DrawDamaged(cmds, mapping, damage);
+        } else {
+            renderer.Draw(cmds, mapping);
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        valid_ = true;
+        shownHashes_ = hashes;
+        shownBounds_.resize(cmds.size());
+        for (size_t i = 0; i < cmds.size(); ++i) shownBounds_[i] = ui::DrawCmdBounds(cmds[i]);
+    }
+
+private:
+    bool Ensure(int w, int h) {
+        if (!targets_) return false;
+        if (texture_ && w == width_ && h == height_) return true;
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     w, h);
+        width_ = w;
+        height_ = h;
+        valid_ = false;
+        if (!texture_) {
+            targets_ = false;
+            return false;
+        }
+        // Copied pixel for pixel: no blending, no filtering.
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        return true;
+    }
+
+    // The pixel rectangle holding every command that differs from the frame shown; false when
+    // the lists differ in length or the area is most of the window (then a whole frame is
+    // cheaper than the bookkeeping).
+    bool Damage(const std::vector<ui::DrawCmd>& cmds, const std::vector<std::uint64_t>& hashes,
+                const ui::ScreenMapping& mapping, int w, int h, int out[4]) const {
+        if (hashes.size() != shownHashes_.size()) return false;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        const auto include = [&](const Rect& r) {
+            const Vec2 a = mapping.ToPixels({r.x, r.y + r.height});
+            const Vec2 b = mapping.ToPixels({r.x + r.width, r.y});
+            x0 = std::min({x0, a.x, b.x});
+            x1 = std::max({x1, a.x, b.x});
+            y0 = std::min({y0, a.y, b.y});
+            y1 = std::max({y1, a.y, b.y});
+        };
+        for (size_t i = 0; i < hashes.size(); ++i) {
+            if (hashes[i] == shownHashes_[i]) continue;
+            include(shownBounds_[i]);
+            include(ui::DrawCmdBounds(cmds[i]));
+        }
+        if (x1 < x0) return false;
+        // A margin for filtering and rounding at the edges.
+        const int left = std::max(0, static_cast<int>(std::floor(x0)) - 3);
+        const int top = std::max(0, static_cast<int>(std::floor(y0)) - 3);
+        const int right = std::min(w, static_cast<int>(std::ceil(x1)) + 3);
+        const int bottom = std::min(h, static_cast<int>(std::ceil(y1)) + 3);
+        if (right <= left || bottom <= top) return false;
+        if (static_cast<double>(right - left) * (bottom - top) > 0.5 * w * h) return false;
+        out[0] = left;
+        out[1] = top;
+        out[2] = right - left;
+        out[3] = bottom - top;
+        return true;
+    }
+
+    SDL_Renderer* renderer_;
+    bool targets_;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool valid_ = false;
+    std::vector<std::uint64_t> shownHashes_;
+    std::vector<Rect> shownBounds_;
+};
+
 // With JL_FRAME_STATS set, one line a second: frames presented, logic ticks, and the longest
 // and mean time of a presented frame (tick, draw list and drawing).
 class FrameStats {
@@ -77,21 +191,22 @@ public:
         presentedMs_ += ms;
         worstMs_ = std::max(worstMs_, ms);
     }
-    void Ticked(SteadyClock::duration took) {
+    void Ticked(SteadyClock::duration took, SteadyClock::duration logic) {
         if (!on_) return;
         ++ticks_;
         tickMs_ += std::chrono::duration<double, std::milli>(took).count();
+        logicMs_ += std::chrono::duration<double, std::milli>(logic).count();
         const auto now = SteadyClock::now();
         if (now - since_ < std::chrono::seconds(1)) return;
         char line[200];
         std::snprintf(line, sizeof line,
                       "Frames: %d presented, %d ticks; presented frame %.2f ms mean, %.2f ms "
-                      "worst; tick %.3f ms mean",
+                      "worst; tick %.3f ms mean, of it logic %.3f ms",
                       presented_, ticks_, presented_ ? presentedMs_ / presented_ : 0.0, worstMs_,
-                      ticks_ ? tickMs_ / ticks_ : 0.0);
+                      ticks_ ? tickMs_ / ticks_ : 0.0, ticks_ ? logicMs_ / ticks_ : 0.0);
         Log(line);
         presented_ = ticks_ = 0;
-        presentedMs_ = worstMs_ = tickMs_ = 0;
+        presentedMs_ = worstMs_ = tickMs_ = logicMs_ = 0;
         since_ = now;
     }
 
@@ -99,7 +214,7 @@ private:
     bool on_;
     SteadyClock::time_point since_;
     int presented_ = 0, ticks_ = 0;
-    double presentedMs_ = 0, worstMs_ = 0, tickMs_ = 0;
+    double presentedMs_ = 0, worstMs_ = 0, tickMs_ = 0, logicMs_ = 0;
 };
 
 }  // namespace
@@ -116,7 +231,13 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         return 1;
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const bool software = driver == "offscreen" || driver == "dummy";
+    // Without a GPU, OpenGL would run on a software rasteriser that costs more memory and
+    // threads than SDL's own software renderer, which draws the window's framebuffer directly.
+    const bool noGpu = !EnvSet("SDL_RENDER_DRIVER") && !HasGpuDevice();
+    if (noGpu && driver != "offscreen" && driver != "dummy") {
+        Log("Window: no GPU device found; drawing with the software renderer");
+    }
+    const bool software = driver == "offscreen" || driver == "dummy" || noGpu;
     // Without a display the window's own memory framebuffer is drawn into directly; SDL would
     // otherwise try to back it with a GPU renderer it cannot have.
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -167,6 +288,8 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         build();
 
         std::vector<ui::DrawCmd> cmds;
+        std::vector<std::uint64_t> hashes;
+        RetainedFrame frame(sdlRenderer);
         auto next = SteadyClock::now();
         long long frames = 0;
         bool running = true;
@@ -174,6 +297,7 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         // the window asks to be drawn again): a still screen costs its logic ticks, no drawing.
         bool presentedAny = false;
         std::uint64_t shownSignature = 0;
+        int stillTicks = 0;  // ticks in a row whose draw list matched the frame shown
         FrameStats stats(EnvSet("JL_FRAME_STATS"));
         while (running && !control.quitRequested()) {
             bool resized = false;
@@ -185,15 +309,29 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                 const auto tickStart = SteadyClock::now();
                 scene.Tick();
                 ++frames;
-                ui::BuildDrawList(scene, cmds);
-                const std::uint64_t signature = ui::DrawListSignature(cmds);
+                const auto logicDone = SteadyClock::now();
                 const bool screenshotDue =
                     !config.screenshotPath.empty() && scene.time() >= config.screenshotAfter;
                 const bool windowEvent = input.TakeWindowEvent() || resized;
-                if (!presentedAny || signature != shownSignature || windowEvent || screenshotDue) {
+                const bool activity = input.TakeActivity() || windowEvent;
+                // Once the screen has been still for six ticks, with no input, it is looked
+                // at every fourth tick: a change that starts on its own (a timer's text, a
+                // routine's tween) shows at most three ticks late, then every tick again.
+                const bool settled = stillTicks >= kSettleTicks && !activity && !screenshotDue;
+                const bool look = !settled || frames % kSettledLookEvery == 0;
+                std::uint64_t signature = shownSignature;
+                if (look) {
+                    ui::BuildDrawList(scene, cmds);
+                    ui::DrawCmdHashes(cmds, hashes);
+                    signature = ui::SignatureOfHashes(hashes);
+                    stillTicks = signature == shownSignature && presentedAny ? stillTicks + 1 : 0;
+                }
+                if (look && (!presentedAny || signature != shownSignature || windowEvent ||
+                             screenshotDue)) {
                     ui::ScreenMapping mapping = ui::CurrentScreenMapping();
                     mapping.pixelSize = {static_cast<float>(pixelW), static_cast<float>(pixelH)};
-                    renderer.Draw(cmds, mapping);
+                    frame.Draw(renderer, cmds, hashes, mapping, pixelW, pixelH,
+                               windowEvent || screenshotDue);
                     if (screenshotDue) {
                         std::vector<std::uint8_t> pixels(static_cast<size_t>(pixelW) * pixelH * 4);
                         bool ok = SDL_RenderReadPixels(sdlRenderer, nullptr,
@@ -211,7 +349,7 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                     shownSignature = signature;
                     stats.Presented(SteadyClock::now() - tickStart);
                 }
-                stats.Ticked(SteadyClock::now() - tickStart);
+                stats.Ticked(SteadyClock::now() - tickStart, logicDone - tickStart);
             }
             if (config.maxFrames > 0 && frames >= config.maxFrames) break;
 

@@ -135,35 +135,77 @@ struct Fingerprint {
 
 }  // namespace
 
-uint64_t DrawListSignature(const std::vector<DrawCmd>& cmds) {
+namespace {
+
+uint64_t HashOf(const DrawCmd& c) {
     Fingerprint f;
-    f.Add(uint64_t{cmds.size()});
-    for (const DrawCmd& c : cmds) {
-        f.Add(uint64_t{static_cast<uint8_t>(c.kind)} | uint64_t{c.sliced} << 8 |
-              uint64_t{c.fillCenter} << 16 | uint64_t{c.clipped} << 24);
-        for (const Vec2& v : c.corners) f.Add(v.x, v.y);
-        f.Add(c.color);
-        // Sprites and textures are immutable, so their address names their pixels.
-        f.Add(c.sprite);
-        f.Add(c.texture);
-        f.Add(c.src);
-        if (c.sliced) {
-            f.Add(c.border[0], c.border[1]);
-            f.Add(c.border[2], c.border[3]);
-        }
-        if (c.clipped) f.Add(c.clip);
-        if (c.text) {
-            f.Add(c.local);
-            f.Add(c.text->fontKey);
-            f.Add(c.text->fontSize, c.text->lineHeight);
-            for (const PlacedRun& run : c.text->runs) {
-                f.Add(run.text);
-                f.Add(run.color);
-                f.Add(run.pos.x, run.pos.y);
-            }
+    f.Add(uint64_t{static_cast<uint8_t>(c.kind)} | uint64_t{c.sliced} << 8 |
+          uint64_t{c.fillCenter} << 16 | uint64_t{c.clipped} << 24);
+    for (const Vec2& v : c.corners) f.Add(v.x, v.y);
+    f.Add(c.color);
+    // Sprites and textures are immutable, so their address names their pixels.
+    f.Add(c.sprite);
+    f.Add(c.texture);
+    f.Add(c.src);
+    if (c.sliced) {
+        f.Add(c.border[0], c.border[1]);
+        f.Add(c.border[2], c.border[3]);
+    }
+    if (c.clipped) f.Add(c.clip);
+    if (c.text) {
+        f.Add(c.local);
+        f.Add(c.text->fontKey);
+        f.Add(c.text->fontSize, c.text->lineHeight);
+        for (const PlacedRun& run : c.text->runs) {
+            f.Add(run.text);
+            f.Add(run.color);
+            f.Add(run.pos.x, run.pos.y);
         }
     }
     return f.h;
+}
+
+}  // namespace
+
+void DrawCmdHashes(const std::vector<DrawCmd>& cmds, std::vector<uint64_t>& out) {
+    out.clear();
+    out.reserve(cmds.size());
+    for (const DrawCmd& c : cmds) out.push_back(HashOf(c));
+}
+
+uint64_t SignatureOfHashes(const std::vector<uint64_t>& hashes) {
+    Fingerprint f;
+    f.Add(uint64_t{hashes.size()});
+    for (uint64_t h : hashes) f.Add(h);
+    return f.h;
+}
+
+uint64_t DrawListSignature(const std::vector<DrawCmd>& cmds) {
+    std::vector<uint64_t> hashes;
+    DrawCmdHashes(cmds, hashes);
+    return SignatureOfHashes(hashes);
+}
+
+Rect DrawCmdBounds(const DrawCmd& cmd) {
+    float x0 = cmd.corners[0].x, x1 = x0, y0 = cmd.corners[0].y, y1 = y0;
+    const auto include = [&](Vec2 p) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    };
+    for (const Vec2& v : cmd.corners) include(v);
+    if (cmd.text) {
+        const float h = cmd.text->lineHeight > 0 ? cmd.text->lineHeight : cmd.text->fontSize;
+        for (const PlacedRun& run : cmd.text->runs) {
+            // pos is the run's top-left corner; a line reaches down by its height.
+            include(cmd.world.Apply(run.pos));
+            include(cmd.world.Apply({run.pos.x + run.width, run.pos.y}));
+            include(cmd.world.Apply({run.pos.x, run.pos.y - h}));
+            include(cmd.world.Apply({run.pos.x + run.width, run.pos.y - h}));
+        }
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 int SliceQuads(const DrawCmd& cmd, std::array<SliceQuad, 9>& out) {

@@ -78,6 +78,12 @@ void BuildDrawList(GameObject& root, std::vector<DrawCmd>& out);
 // text): two lists with the same signature draw the same frame, so the window presents a frame
 // only when the signature changes.
 uint64_t DrawListSignature(const std::vector<DrawCmd>& cmds);
+// The same fingerprint per command (out is cleared first); the list's signature is made of them.
+void DrawCmdHashes(const std::vector<DrawCmd>& cmds, std::vector<uint64_t>& out);
+uint64_t SignatureOfHashes(const std::vector<uint64_t>& hashes);
+// What a command may paint, in scene-root space: its quad, and for text every laid-out run
+// (which may overflow the text's box).
+Rect DrawCmdBounds(const DrawCmd& cmd);
 
 // Window pixels <-> scene-root units, as set by the canvas scaler.
 struct ScreenMapping {

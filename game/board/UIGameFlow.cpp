@@ -1,5 +1,6 @@
 // The game around the board: starting, the timer and stars, winning, restarting, the next level,
 // giving up, the pause dialog, the hint and coin buttons and the screen's show and close hooks.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -8,11 +9,11 @@
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/rules/Levels.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataStatistics.h"
-#include "game/rules/GameFlowRules.h"
 #include "sdk/core/LumoLog.h"
 
 namespace {
@@ -122,6 +123,12 @@ void UIGame::ShowStar(int index, bool lit) {
     if (mStarsOff[index] != nullptr) mStarsOff[index]->SetActive(!lit);
 }
 
+void UIGame::CapStars() {
+    if (CurrentGameMode() != Define::GameMode::normal) return;
+    mLevelRank = std::min(mLevelRank, rules::StarCap(mShuffleTimes, mUndoTimes));
+    ShowRank();
+}
+
 void UIGame::ShowRank() {
     boardview::SetText(mStarTitle, rules::StarTitle(mLevelRank, mThreeStarsTime, mTwoStarsTime));
     for (int star = 0; star < 3; ++star) ShowStar(star, star < mLevelRank);
@@ -219,14 +226,20 @@ void UIGame::StartNewGame() {
     // retries restarts the game from inside CreatBoard, and that restart must find this game's
     // timer to stop it (and report the game it fails as started).
     if (isActiveAndEnabled()) mTimingRoutine = StartRoutine(BeginTiming());
-    if (DataStatistics* statistics = DataStatistics::Instance()) statistics->StartBattle();
+    // A game put back where it was is reported to analytics (a new session) but not counted
+    // as another game played.
+    mResume.reset();
+    const bool resumed = mHost != nullptr && mHost->TakeResume() && [this] {
+        const auto stored = DataResumeGame::Load();
+        return stored && RestoreGame(*stored);
+    }();
+    if (!resumed) {
+        if (DataStatistics* statistics = DataStatistics::Instance()) statistics->StartBattle();
+    }
     if (normal) {
         if (mHost != nullptr) mHost->ReportLevelStart(PresentLevelId());
     }
-    mResume.reset();
-    if (mHost != nullptr && mHost->TakeResume()) {
-        if (const auto stored = DataResumeGame::Load(); stored && RestoreGame(*stored)) return;
-    }
+    if (resumed) return;
     CreatBoard(mjList);
 }
 
@@ -291,7 +304,9 @@ void UIGame::GameWin() {
     const int id = PresentLevelId();
     DataGameProgress* progress = DataGameProgress::Instance();
     const int lastBest = progress != nullptr ? progress->GetLevelTimeRecord(id) : 0;
-    if (mHost != nullptr) mHost->ShowLevelWin(mLevelRank, mCurrentTime, lastBest);
+    // The win is stored before the dialog pays its bonus, so a kill between the two never
+    // leaves the bonus without the win it belongs to.
     if (progress != nullptr) progress->FinishLevel(id, mLevelRank, mCurrentTime);
+    if (mHost != nullptr) mHost->ShowLevelWin(mLevelRank, mCurrentTime, lastBest);
     if (mHost != nullptr) mHost->ReportLevelFinish(id);
 }

@@ -42,7 +42,7 @@ public:
     void UpdateCoinsNum() override;
     void UpdateReward();
     void UpdateRewardItemSelectCallback(int pageIndex, int date, bool active);
-    // Shows the calendar of page index.
+    // Shows the calendar of page index; the page buttons hide at the first and last page.
     void UpdateCalendar(int index);
     // Plays a day: stores it in the controller and hands over to the board screen.
     void PlayDailyChallenge(int calendarPageIndex, int month, int date, int id);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "engine/Log.h"
@@ -38,16 +39,29 @@ int DataCalendar::GetDaysOfMonth(int year, int month) {
 // at the front: after a gap of more than a year the front page can be a later month of an old
 // year (April 2024 seen in February 2027) with the due months behind it. A clock set back to an
 // earlier year than a page's rolls nothing.
+//
+// A page of a later year than today's means the clock was set ahead and has come back: the
+// window is laid out again as on a first start in the current year, January to December.
+// Either way the pages' days come from completedDays, so no completed day is lost by a roll.
 void DataCalendar::CheckUpdateMonths() {
+    std::vector<int32_t> all = AllCompletions();
     const LocalDate today = Today();
     const size_t pages = std::min({years.size(), months.size(), dateReward.size()});
-    for (size_t i = 0; i < pages; ++i)
-        if (years[i] > today.year) return;
+    for (size_t i = 0; i < pages; ++i) {
+        if (years[i] > today.year) {
+            *this = DataCalendar();
+            ShowCompletions(std::move(all));
+            return;
+        }
+    }
     const auto isDue = [&](size_t i) { return years[i] < today.year && months[i] <= today.month; };
     std::vector<int32_t> due;
     for (size_t i = 0; i < pages; ++i)
         if (isDue(i)) due.push_back(months[i]);
-    if (due.empty()) return;
+    if (due.empty()) {
+        ShowCompletions(std::move(all));
+        return;
+    }
     std::vector<int32_t> keptYears, keptMonths;
     std::vector<std::vector<int32_t>> keptDays;
     for (size_t i = 0; i < pages; ++i) {
@@ -65,6 +79,44 @@ void DataCalendar::CheckUpdateMonths() {
     years = std::move(keptYears);
     months = std::move(keptMonths);
     dateReward = std::move(keptDays);
+    ShowCompletions(std::move(all));
+}
+
+std::vector<int32_t> DataCalendar::AllCompletions() const {
+    const size_t pages = std::min({years.size(), months.size(), dateReward.size()});
+    std::vector<int32_t> all = completedDays;
+    for (size_t i = 0; i < pages; ++i) {
+        if (years[i] < 1 || years[i] > 9999 || months[i] < 1 || months[i] > 12) continue;
+        const int days = std::min<int>(static_cast<int>(dateReward[i].size()),
+                                       GetDaysOfMonth(years[i], months[i]));
+        for (int d = 1; d <= days; ++d)
+            if (dateReward[i][d - 1] == 1) all.push_back(DateKey(years[i], months[i], d));
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+void DataCalendar::ShowCompletions(std::vector<int32_t> all) {
+    const size_t pages = std::min({years.size(), months.size(), dateReward.size()});
+    std::vector<int32_t> shown;
+    for (size_t i = 0; i < pages; ++i) {
+        for (size_t d = 1; d <= dateReward[i].size(); ++d) {
+            const int32_t key = DateKey(years[i], months[i], static_cast<int>(d));
+            if (std::binary_search(all.begin(), all.end(), key)) {
+                dateReward[i][d - 1] = 1;
+                shown.push_back(key);
+            }
+        }
+    }
+    std::sort(shown.begin(), shown.end());
+    std::vector<int32_t> rest;
+    std::set_difference(all.begin(), all.end(), shown.begin(), shown.end(),
+                        std::back_inserter(rest));
+    // At most one completion a day: ten years of days bound the list; beyond, the oldest go.
+    constexpr size_t kMaxDays = 3660;
+    if (rest.size() > kMaxDays) rest.erase(rest.begin(), rest.end() - kMaxDays);
+    completedDays = std::move(rest);
 }
 
 void DataCalendar::Validate() const {
@@ -104,6 +156,7 @@ void to_json(RecordJson& j, const DataCalendar& c) {
     j["years"] = c.years;
     j["months"] = c.months;
     j["dateReward"] = c.dateReward;
+    if (!c.completedDays.empty()) j["completedDays"] = c.completedDays;
 }
 
 void from_json(const RecordJson& j, DataCalendar& c) {
@@ -111,11 +164,27 @@ void from_json(const RecordJson& j, DataCalendar& c) {
     record_json::ReadField(j, "years", c.years);
     record_json::ReadField(j, "months", c.months);
     record_json::ReadField(j, "dateReward", c.dateReward);
+    record_json::ReadField(j, "completedDays", c.completedDays);
+    std::sort(c.completedDays.begin(), c.completedDays.end());
 }
 
 void DataCalendarChallenge::Init() {
-    auto loaded = GameSaveData::Instance()->LoadOrSetAside<DataCalendar>(
-        DataCalendarName, [](const DataCalendar& c) { c.Validate(); });
+    GameSaveData* store = GameSaveData::Instance();
+    auto loaded = store->LoadOrSetAside<DataCalendar>(DataCalendarName);
+    if (loaded) {
+        try {
+            loaded->Validate();
+        } catch (const RecordFormatError& e) {
+            // The pages cannot be used, but the days completed on those that can still be read
+            // are kept by date and shown on the new calendar.
+            engine::LogError(std::string("InitData exception = ") + e.what());
+            store->KeepCopy(DataCalendarName, "its pages are damaged; starting from a new "
+                                              "calendar with the completed days kept");
+            DataCalendar fresh;
+            fresh.completedDays = loaded->AllCompletions();
+            *loaded = std::move(fresh);
+        }
+    }
     dataCalendar = loaded ? std::move(*loaded) : DataCalendar();
     dataCalendar.CheckUpdateMonths();
     Save();

@@ -18,6 +18,10 @@ public:
     std::vector<int32_t> years;
     std::vector<int32_t> months;
     std::vector<std::vector<int32_t>> dateReward;  // 0 not completed, 1 completed; index 0 is day 1
+    // Completed days (yyyymmdd, ascending) that no page shows: those a roll took off the
+    // calendar (a clock set ahead, then back). A page of their year and month shows them again,
+    // so no completed day is lost. Not written while empty.
+    std::vector<int32_t> completedDays;
 
     // The default calendar: January to December of the current year, nothing completed.
     DataCalendar();
@@ -25,9 +29,16 @@ public:
     static DataCalendar Empty();
 
     static int GetDaysOfMonth(int year, int month);
-    // Moves every page whose month has come round again to the end with the current year and no
-    // completions, so that the window ends with the current month. See the .cpp for the rule.
+    // Moves every page whose month has come round again to the end with the current year, its
+    // days as completedDays has them, so that the window ends with the current month. See the
+    // .cpp for the rule.
     void CheckUpdateMonths();
+    // Every completed day, on the pages (whose year and month are real) and off them, ascending.
+    std::vector<int32_t> AllCompletions() const;
+    // Marks on every page the days of `all` for its year and month; the rest become
+    // completedDays (at most ten years of them, the latest).
+    void ShowCompletions(std::vector<int32_t> all);
+    static int32_t DateKey(int year, int month, int day) { return year * 10000 + month * 100 + day; }
 
     // Throws RecordFormatError when the invariants above do not hold.
     void Validate() const;

@@ -76,6 +76,7 @@ void UIControl::Start() {
 
 void UIControl::Update() {
     if (mLoadingComplete && engine::PlayerPrefs::TakeSaveFailureNotice()) ShowSaveFailure();
+    KeepBannerOffTheBoard();
 }
 
 void UIControl::ShowSaveFailure() {
@@ -163,12 +164,45 @@ engine::Routine UIControl::DoStart() {
             return Lumo::AdConfig::GetOptAsInt(policy->GetOpts("app_opts"), "rate_pop", 0);
         };
     if (auto* sdk = Lumo::AdLogicManager::Instance()) sdk->Init(canvasAd);
+    // The board's tiles and buttons reach the screen's edges: no banner goes there.
+    engine::Handle<UIControl> self(this);
+    if (auto* ads = Lumo::AdSdk::Instance())
+        ads->checkShowBannerCallback = [self] { return !self || !self->mBoardUp; };
+}
+
+void UIControl::KeepBannerOffTheBoard() {
+    // The board and the daily calendar use the whole height, down to their bottom buttons.
+    auto shown = [](UIDialog* screen) {
+        return screen != nullptr && screen->gameObject()->activeInHierarchy();
+    };
+    const bool up = shown(uiGame.Get()) || shown(uiDailyChallenge.Get());
+    Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
+    if (up != mBoardUp) {
+        mBoardUp = up;
+        if (ads != nullptr && ads->isAdInited()) {
+            if (up) {
+                ads->HideBanner();
+            } else {
+                ads->ShowBanner();
+            }
+        }
+    }
+    // The other screens give the banner its strip: the canvas ends where the banner begins.
+    const float band = ads != nullptr && !up ? ads->VisibleBannerHeight() : 0.0f;
+    if (canvas == nullptr || band == mBannerBand) return;
+    mBannerBand = band;
+    const bool top = Lumo::AdSdk::BANNER_POSITION == Lumo::AdBannerPosition::Top;
+    engine::RectTransform& rect = canvas->rect();
+    rect.sizeDelta.y = -band;
+    rect.anchoredPosition.y = top ? -band / 2 : band / 2;
 }
 
 void UIControl::OnLoadingComplete() {
     mLoadingComplete = true;
     if (UIHome* home = uiHome.Get()) {
         home->afterShowCallback = [this] {
+            if (!mHomeReported) engine::Log("UIControl: home interactive");
+            mHomeReported = true;
             if (!OfferResume()) CheckDailyLogin();
         };
         home->Show(true);

@@ -55,7 +55,9 @@ public:
 
     // --- Scene references ---
     engine::GameObject* canvas = nullptr;    // every on-demand dialog is created under it
-    engine::GameObject* canvasAd = nullptr;  // handed to the SDK for its own views
+    engine::GameObject* canvasAd = nullptr;
+    // The board or the daily calendar was up at the last frame (no banner is shown over them).
+    bool boardUp() const { return mBoardUp; }  // handed to the SDK for its own views
     engine::ui::CanvasScaler* canvasScaler = nullptr;
     engine::Handle<UILoadingScene> uiLoadingScene;
     engine::Handle<UIHome> uiHome;
@@ -85,6 +87,8 @@ public:
     void Awake() override;
     void Start() override;
     // Tells the player, once loading is over, when the preference store cannot save.
+    // Also keeps the banner off the board and the daily calendar, and the other screens clear of
+    // the banner's strip.
     void Update() override;
     void OnDestroy() override;
 
@@ -173,6 +177,7 @@ public:
 
 private:
     bool mLoadingComplete = false;
+    bool mHomeReported = false;  // the one start-up line that home takes taps
     engine::Routine DoStart();
     void OnLoadingComplete();
     void CheckDailyLogin();
@@ -207,4 +212,9 @@ private:
     bool mSkinIconsLoaded = false;
     bool mSkinsLoaded = false;
     bool mDailyRewardsLoaded = false;
+
+private:
+    void KeepBannerOffTheBoard();
+    bool mBoardUp = false;
+    float mBannerBand = 0;  // canvas units kept free for the banner
 };

@@ -55,6 +55,12 @@ void UILevelWin::SetTimeData(int stars, int current, int lastBest) {
         mNewRecord = true;
         if (stars == 3) mStunningSuccess = true;
     }
+    // The bonus goes into the wallet (and the store) with the win, not after the stars: a game
+    // killed while they play keeps it. The animation only shows it arriving.
+    if (mStunningSuccess && !mBonusPaid) {
+        mBonusPaid = true;
+        if (DataGameUser* user = DataGameUser::Instance()) user->AddUserCoins(kStunningBonus);
+    }
     if (mTime != nullptr) mTime->text = FormatTime(mCurrentTime);
     if (mBestRecord != nullptr) mBestRecord->text = FormatTime(mBestTime);
 }
@@ -130,14 +136,12 @@ engine::Routine UILevelWin::DoCompletion() {
 }
 
 void UILevelWin::PayBonus() {
-    if (mBonusPaid || !mStunningSuccess) return;
-    mBonusPaid = true;
-    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserCoins(kStunningBonus);
+    if (mBonusShown || !mStunningSuccess) return;
+    mBonusShown = true;
     if (UIControl* control = UIControl::gUIControl) control->UpdateCoinsCount();
 }
 
-// Leaving before the sequence has reached the bonus must not cost the player the coins the win
-// earned.
+// Leaving before the sequence has reached the bonus still shows the coins the win earned.
 void UILevelWin::AfterClose() {
     PayBonus();
 }

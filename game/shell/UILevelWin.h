@@ -66,6 +66,7 @@ private:
     // The first of retry, next and back wins; a second tap while closing does nothing.
     bool Leave();
 
-    bool mBonusPaid = false;
+    bool mBonusPaid = false;   // in the wallet: at once, with the win
+    bool mBonusShown = false;  // the coin labels updated: when the reward animation plays
     bool mLeaving = false;
 };

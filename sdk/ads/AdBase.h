@@ -92,6 +92,8 @@ public:
     virtual void SetBannerPosition(AdBannerPosition position) { bannerPosition = position; }
     virtual bool IsRectangleLoaded() { return false; }
     virtual bool IsMediationClass() { return false; }
+    // The height of this item's banner strip on screen, in canvas units; 0 when none shows.
+    virtual float BannerHeight() { return 0; }
 
     // Each requests its format when the policy switches it on and this item's priority for it is
     // above 0: the request event, then the adapter's OnRequest...; otherwise nothing.

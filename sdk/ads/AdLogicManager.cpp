@@ -7,6 +7,7 @@
 #include "engine/Platform.h"
 #include "engine/Prefab.h"
 #include "sdk/ads/AdConfig.h"
+#include "sdk/ads/AdMaxM.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/ads/ConsentViews.h"
 #include "sdk/ads/DataGDPRConfirm.h"
@@ -205,6 +206,11 @@ engine::Routine AdLogicManager::InitAds(float delayInitAds, bool autoShowBanner)
     }
     AdSdk* ads = AdSdk::Instance();
     if (ads == nullptr) co_return;
+    engine::Handle<AdLogicManager> self(this);
+    ads->SetAdBreakItemCallback([self] {
+        AdLogicManager* manager = self.Get();
+        return manager != nullptr ? manager->GetAdBreakItem() : nullptr;
+    });
     ads->Init(mCanvasGo, &AdLogicManager::OnCreateAdItem, autoShowBanner);
     co_await engine::NextFrame{};
 }
@@ -212,6 +218,7 @@ engine::Routine AdLogicManager::InitAds(float delayInitAds, bool autoShowBanner)
 AdBase* AdLogicManager::OnCreateAdItem(const std::string& adProvider) {
     if (adProvider.empty()) return nullptr;
     if (adProvider == "own") return new SelfAdWrapper();
+    if (adProvider == "maxm") return new AdMaxM();
     return nullptr;
 }
 
@@ -278,8 +285,8 @@ bool AdLogicManager::CloseSelfAdDialog() {
 
 engine::GameObject* AdLogicManager::GetAdBreakItem() {
     if (adBreakItemCallback) return adBreakItemCallback();
-    auto* item = LumoFloatDialog::Create<LumoAdBreak>(mCanvasGo);
-    return item != nullptr ? item->gameObject() : nullptr;
+    // The orchestration places the overlay under its canvas and shows it around each break.
+    return engine::Prefab::Instantiate("Prefabs/LumoAdBreak");
 }
 
 void AdLogicManager::ShowGDPRDialog(engine::GameObject* canvas) {

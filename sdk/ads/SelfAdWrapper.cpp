@@ -5,6 +5,7 @@
 
 #include "engine/Platform.h"
 #include "sdk/ads/AdConfig.h"
+#include "sdk/ads/AdSdk.h"
 #include "sdk/ads/SelfAd.h"
 #include "sdk/ads/SelfAdViews.h"
 #include "sdk/core/LumoLog.h"
@@ -28,6 +29,11 @@ SelfAdWrapper::~SelfAdWrapper() {
     if (current == this) current = nullptr;
 }
 
+bool SelfAdWrapper::IsShowSelfAd() {
+    AdSdk* ads = AdSdk::Instance();
+    return ads != nullptr && ads->IsShowSelfAd();
+}
+
 bool SelfAdWrapper::IsPortraitScreen() {
     return engine::Platform::Orientation() == engine::ScreenOrientation::Portrait;
 }
@@ -43,27 +49,11 @@ void SelfAdWrapper::Init(engine::GameObject* go, EventCallback callback) {
     }
     canvasGo = go;
     FindInterstitialView();
-    ReadRecommendAds();
     LumoLog::Debug("AdSdk selfad wrapper Init confUrl: " + confUrl);
     LumoLog::Debug("AdSdk selfad wrapper Init iconUrl: " + iconUrl);
     LumoLog::Debug("AdSdk selfad wrapper Init picUrl: " + picUrl);
     selfAd = SelfAd::Instance();
     if (selfAd != nullptr) selfAd->Init(confUrl, iconUrl, picUrl);
-}
-
-void SelfAdWrapper::ReadRecommendAds() {
-    AdConfig* policy = AdConfig::Instance();
-    if (policy == nullptr) return;
-    const AdOpts opts = policy->GetOpts("recommend_ads");
-    const std::string ids = AdConfig::GetOptAsString(opts, "ids", "");
-    if (AdConfig::GetOptAsInt(opts, "exe", 0) <= 0 || ids.empty()) return;
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = ids.find('/', start);
-        recommendAds.push_back(ids.substr(start, slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
 }
 
 void SelfAdWrapper::ChangeParent(engine::GameObject* go) {
@@ -77,8 +67,12 @@ void SelfAdWrapper::FindInterstitialView() {
         canvasGo ? canvasGo->GetComponentInChildren<SelfAdInterstitial>(true) : nullptr);
 }
 
+void SelfAdWrapper::OnRequestInterstitial() {
+    mInterstitialRequested = true;
+}
+
 bool SelfAdWrapper::IsInterstitalLoaded() {
-    return selfAd != nullptr && selfAd->InterstitialReady(true);
+    return mInterstitialRequested && selfAd != nullptr && selfAd->InterstitialReady(true);
 }
 
 void SelfAdWrapper::ShowBanner() {
@@ -128,11 +122,11 @@ void SelfAdWrapper::ShowInterstitial(const SelfAdCampaignPtr& adUnit,
 }
 
 SelfAdCampaignPtr SelfAdWrapper::GetRecommendCampaign() {
-    SelfAdWrapper* item = current;
-    SelfAd* store = item ? item->selfAd : nullptr;
-    if (store == nullptr) return nullptr;
+    SelfAd* store = current ? current->selfAd : nullptr;
+    AdSdk* ads = AdSdk::Instance();
+    if (store == nullptr || ads == nullptr) return nullptr;
     const bool portrait = IsPortraitScreen();
-    auto& ids = item->recommendAds;
+    auto& ids = ads->recommendAds;
     for (auto it = ids.begin(); it != ids.end(); ++it) {
         SelfAdCampaignPtr campaign;
         if (!store->TryGetAdCampaign(*it, portrait, campaign)) continue;

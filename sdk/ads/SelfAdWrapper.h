@@ -42,10 +42,12 @@ public:
     // The self-promotion placements' common questions, answered for the one "own" item of the
     // run (none before the orchestration made it: self-promotion is off).
     static SelfAdWrapper* Current() { return current; }
-    // Self-promotion is on: the policy names the "own" item and it was made.
-    static bool IsShowSelfAd() { return current != nullptr; }
-    // The first id of the recommended list whose campaign is usable for the icon placement in
-    // this orientation; the id then moves to the end of the list. None leaves the list as it was.
+    // Self-promotion is on (the orchestration's answer: the "own" item was made, or the game's
+    // hook says so).
+    static bool IsShowSelfAd();
+    // The first id of the orchestration's recommended list whose campaign is usable for the icon
+    // placement in this orientation; the id then moves to the end of the list. None leaves the
+    // list as it was.
     static SelfAdCampaignPtr GetRecommendCampaign();
     // The next campaign with a picture for this orientation (moved to the end of the rotation).
     static SelfAdCampaignPtr GetQuitSelfAdCampaign();
@@ -53,16 +55,18 @@ public:
     static void ShowCampaign(const SelfAdCampaignPtr& campaign, const std::string& tracking);
     static bool IsPortraitScreen();
 
-    // Campaign ids of the recommended list (the policy's recommend_ads), in rotation order.
-    std::vector<std::string> recommendAds;
-
     SelfAd* selfAd = nullptr;
     engine::GameObject* canvasGo = nullptr;
     engine::Handle<SelfAdInterstitial> uiInterstitial;
 
+protected:
+    // The campaigns are fetched once, at Init; a request only marks the format as wanted, so
+    // that an interstitial the policy switched off is never reported ready.
+    void OnRequestInterstitial() override;
+
 private:
     void FindInterstitialView();
-    void ReadRecommendAds();
+    bool mInterstitialRequested = false;
 
     static inline SelfAdWrapper* current = nullptr;
 };

@@ -36,6 +36,10 @@ int32_t TimerUtils::GetTimeStamp() {
     return static_cast<int32_t>(seconds.count());
 }
 
+std::chrono::system_clock::time_point TimerUtils::NowPrecise() {
+    return SystemNow();
+}
+
 DateTime TimerUtils::Now() {
     return ToLocal(floor<seconds>(SystemNow()));
 }

@@ -22,6 +22,9 @@ public:
 
     // The local wall-clock reading now.
     static DateTime Now();
+    // The instant now at the clock's own precision (the test clock when one is set), for
+    // measuring spans in fractions of a second.
+    static std::chrono::system_clock::time_point NowPrecise();
     // unixTimeStampStart plus the seconds, in local time.
     static DateTime UnixTimeStampToDateTime(int64_t unixTimeStamp);
     // Local midnight of the day above.

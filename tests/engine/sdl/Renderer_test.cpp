@@ -144,6 +144,61 @@ protected:
 
 }  // namespace
 
+// A frame redrawn only where its commands changed (a panel's colour, a text that overflows its
+// box) matches the same frame drawn whole, pixel for pixel.
+TEST_F(RendererTest, RedrawingTheChangedAreaMatchesAWholeFrame) {
+    Panel("Back", canvas_, {0, 0}, {600, 1000}, engine::Color(0.2f, 0.4f, 0.3f));
+    auto* panel = Panel("Tile", canvas_, {-120, 200}, {100, 140}, engine::Color(0.9f, 0.9f, 0.8f));
+    Panel("Over", canvas_, {-90, 230}, {100, 60}, engine::Color(0.1f, 0.1f, 0.6f, 0.5f));
+    auto* label = Box("Timer", canvas_, {100, -300}, {60, 40})->AddComponent<engine::ui::Text>();
+    label->text = "00 : 03";
+    label->fontSize = 40;
+    label->horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+    Render();
+    std::vector<std::uint64_t> before;
+    engine::ui::DrawCmdHashes(target_->lastDrawList(), before);
+    std::vector<engine::Rect> boundsBefore;
+    for (const auto& cmd : target_->lastDrawList()) boundsBefore.push_back(engine::ui::DrawCmdBounds(cmd));
+
+    panel->color = engine::Color(0.8f, 0.2f, 0.2f);
+    label->text = "00 : 44 overflowing";
+    host_.Step();
+    std::vector<engine::ui::DrawCmd> cmds;
+    engine::ui::BuildDrawList(host_.scene(), cmds);
+    std::vector<std::uint64_t> after;
+    engine::ui::DrawCmdHashes(cmds, after);
+    ASSERT_EQ(after.size(), before.size());
+    engine::ui::ScreenMapping mapping = engine::ui::CurrentScreenMapping();
+    mapping.pixelSize = {kWidth, kHeight};
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (after[i] == before[i]) continue;
+        ++changed;
+        for (const engine::Rect& r : {boundsBefore[i], engine::ui::DrawCmdBounds(cmds[i])}) {
+            const Vec2 a = mapping.ToPixels({r.x, r.y + r.height});
+            const Vec2 b = mapping.ToPixels({r.x + r.width, r.y});
+            x0 = std::min(x0, a.x);
+            y0 = std::min(y0, a.y);
+            x1 = std::max(x1, b.x);
+            y1 = std::max(y1, b.y);
+        }
+    }
+    EXPECT_EQ(changed, 2);
+    const int damage[4] = {static_cast<int>(x0) - 3, static_cast<int>(y0) - 3,
+                           static_cast<int>(x1 - x0) + 7, static_cast<int>(y1 - y0) + 7};
+    target_->renderer().DrawDamaged(cmds, mapping, damage);
+
+    engine::sdl::OffscreenTarget whole(kWidth, kHeight, fonts_);
+    whole.Draw(cmds, mapping);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) differing += !Near(target_->At(x, y), whole.At(x, y), 2);
+    EXPECT_EQ(differing, 0);
+    // The damaged area really was drawn: the tile shows its new colour.
+    EXPECT_TRUE(Near(At({-120, 170}), Rgba{204, 51, 51, 255})) << Describe(At({-120, 170}));
+}
+
 TEST_F(RendererTest, PanelsDrawInSiblingOrderWithTint) {
     Panel("Back", canvas_, {0, 0}, {400, 400}, engine::Color(1, 0, 0));
     auto* front = Panel("Front", canvas_, {100, 0}, {200, 200}, engine::Color(1, 1, 1));

@@ -60,6 +60,8 @@ TEST_F(BoardE2E, TheUndoButtonAndCtrlZPutPairsBackAndCapTheLevelAtTwoStars) {
     UIGame* board = Board();
     const int tiles = board->mState.TilesLeft();
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title").substr(0, 19), "No Shuffle, No Undo");
+    // Nothing to put back yet: the button is dimmed and takes no tap.
+    EXPECT_FALSE(host_->Tap("Canvas/UIGame/Bottom/Undo"));
     TakeAPair();
     TakeAPair();
     EXPECT_EQ(board->mState.TilesLeft(), tiles - 4);

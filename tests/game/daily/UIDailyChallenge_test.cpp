@@ -11,6 +11,7 @@
 
 #include "engine/ui/EventSystem.h"
 #include "game/shell/DataCalendar.h"
+#include "game/shell/DataGameUser.h"
 #include "tests/game/shell/ScreenFixture.h"
 
 namespace {
@@ -121,18 +122,29 @@ TEST_F(DailyScreenTest, ButtonsTurnOnePageAndClampAtBothEnds) {
     EXPECT_EQ(moved_, std::vector<int>{5});
     EXPECT_TRUE(pager_->titles[5]->gameObject()->activeSelf());
 
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(Tap("Canvas/UIDailyChallenge/NextPage"));
+        Glide();
+    }
+    EXPECT_EQ(pager_->currentPageIndex, 11);
+    EXPECT_FALSE(Active("Canvas/UIDailyChallenge/NextPage")) << "no page after the last";
+    for (int i = 0; i < 4; ++i) {
+        screen_->NextPage();
         Glide();
     }
     EXPECT_EQ(pager_->currentPageIndex, 11);
     EXPECT_EQ(moved_, (std::vector<int>{5, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(pager_->horizontalScrollArea->rect().anchoredPosition.x, -11 * 640.0f);
 
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < 11; ++i) {
         ASSERT_TRUE(Tap("Canvas/UIDailyChallenge/LastPage"));
         Glide();
     }
+    EXPECT_FALSE(Active("Canvas/UIDailyChallenge/LastPage"));
+    EXPECT_TRUE(Active("Canvas/UIDailyChallenge/NextPage"));
+    screen_->LastPage();
+    screen_->LastPage();
+    Glide();
     EXPECT_EQ(pager_->currentPageIndex, 0);
     EXPECT_EQ(moved_.size(), 7u + 11u);  // no call for the presses past the first page
     EXPECT_EQ(moved_.back(), 0);
@@ -296,7 +308,8 @@ TEST_F(DailyScreenTest, DayStatesAndTheButtonsTheyLeave) {
     EXPECT_EQ(Buttons(), "video masked");
     EXPECT_EQ(Calendar()->mSelectedPlayDate.Get(), nullptr);
     // With nothing selected the buttons do nothing.
-    ASSERT_TRUE(Tap("Canvas/UIDailyChallenge/Calendar/UIDailyChallengeCalendarMonthItem/VideoPlay"));
+    ASSERT_TRUE(
+        Tap("Canvas/UIDailyChallenge/Calendar/UIDailyChallengeCalendarMonthItem/VideoPlay"));
     Settle(1);
     EXPECT_TRUE(screen_->IsShow());
     EXPECT_FALSE(board_->IsShow());
@@ -339,6 +352,14 @@ TEST_F(DailyScreenTest, PlayingADayHandsItsLevelToTheBoard) {
     EXPECT_TRUE(Logged("LevelId = 35"));
 }
 
+TEST_F(DailyScreenTest, CoinLabelFollowsTheWallet) {
+    Build({2024, 5, 7});
+    ShowScreen();
+    DataGameUser::Instance()->AddUserCoins(40);
+    control_->UpdateCoinsCount();
+    EXPECT_EQ(TextAt("Canvas/UIDailyChallenge/Top/Coins/Count"), "<color=#38FF7BFF>+</color> 40");
+}
+
 TEST_F(DailyScreenTest, HelpOpensOnceOverTheScreen) {
     Build({2024, 5, 7});
     ShowScreen();
@@ -369,8 +390,8 @@ TEST(DailyRules, WeekdaysAndDayNumbers) {
 
 TEST(DailyRules, TimeText) {
     const std::vector<std::pair<int, std::string>> cases{
-        {0, "00:00"}, {9, "00:09"}, {125, "02:05"}, {309, "05:09"}, {3599, "59:59"},
-        {3600, "59:00"}, {3725, "59:05"}};
+        {0, "00:00"},    {9, "00:09"},    {125, "02:05"}, {309, "05:09"},
+        {3599, "59:59"}, {3600, "59:00"}, {3725, "59:05"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(daily::GetTimeFormat(seconds), text);
 }
 

@@ -123,10 +123,52 @@ TEST_F(DataCalendarTest, LongGapWithALaterMonthInFrontStillEndsWithTheCurrentMon
               Join(Range(2024, 5, 12), Range(2028, 1, 4)));
 }
 
-TEST_F(DataCalendarTest, ClockSetBackRollsNothing) {
+// A clock set back below the pages' year lays the calendar out for the current year again
+// instead of leaving it in the future.
+TEST_F(DataCalendarTest, ClockSetBackBringsTheCalendarBackToTheCurrentYear) {
     StartOn({2025, 7, 1});
     auto& store = StartOn({2024, 12, 31});
-    EXPECT_EQ(Pages(store.dataCalendar), Range(2025, 1, 12));
+    EXPECT_EQ(Pages(store.dataCalendar), Range(2024, 1, 12));
+}
+
+// The clock set ahead (to 2027-12-31) rolls every page, and set back again it lays out the
+// current year: every day completed before, and the one completed in the future, is still there,
+// each on the page of its own date.
+TEST_F(DataCalendarTest, ClockSetAheadAndBackLosesNoCompletedDay) {
+    auto& before = StartOn({2026, 12, 20});
+    before.CompleteDate(11, 20);  // 2026-12-20
+    before.CompleteDate(4, 3);    // 2026-05-03
+    before.CompleteDate(0, 1);    // 2026-01-01
+    auto& ahead = StartOn({2027, 12, 31});
+    EXPECT_EQ(Pages(ahead.dataCalendar), Range(2027, 1, 12));
+    EXPECT_EQ(std::count(ahead.GetDates(11).begin(), ahead.GetDates(11).end(), 1), 0);
+    ahead.CompleteDate(11, 31);  // 2027-12-31
+    auto& back = StartOn({2026, 12, 21});
+    EXPECT_EQ(Pages(back.dataCalendar), Range(2026, 1, 12));
+    EXPECT_EQ(back.GetDates(11)[19], 1);
+    EXPECT_EQ(back.GetDates(4)[2], 1);
+    EXPECT_EQ(back.GetDates(0)[0], 1);
+    EXPECT_EQ(std::count(back.GetDates(11).begin(), back.GetDates(11).end(), 1), 1);
+    EXPECT_EQ(StoredCalendar().completedDays, std::vector<int32_t>{20271231});
+    // A year on, January 2027 comes round and the real December 2027 keeps its completed day.
+    auto& later = StartOn({2027, 12, 1});
+    EXPECT_EQ(later.GetDates(11)[30], 1);
+    EXPECT_EQ(later.GetDates(0)[0], 0);
+    // The 2026 days are off the calendar now but kept.
+    EXPECT_EQ(StoredCalendar().completedDays,
+              (std::vector<int32_t>{20260101, 20260503, 20261220}));
+}
+
+// A calendar whose pages are damaged starts anew but keeps the days its readable pages show.
+TEST_F(DataCalendarTest, DamagedPagesKeepTheirCompletedDays) {
+    DataCalendar damaged;
+    damaged.dateReward[4][9] = 1;  // 2024-05-10
+    damaged.months[7] = 7;         // two Julys
+    Store("DataCalendar", RecordJson(damaged).dump());
+    auto& store = StartOn({2024, 5, 15});
+    EXPECT_EQ(Pages(store.dataCalendar), Range(2024, 1, 12));
+    EXPECT_EQ(store.GetDates(4)[9], 1);
+    EXPECT_EQ(LatestBackup("DataCalendar"), RecordJson(damaged).dump());
 }
 
 TEST_F(DataCalendarTest, CompleteDateIsSavedBeforeItReturns) {

@@ -2,7 +2,8 @@
 // ends itself, and an analytics service that records "name=value" lines.
 //
 // The double answers as the ad system because AdSdk's video operations are virtual and the
-// singleton finds a derived instance placed in the scene before first use.
+// singleton finds a derived instance placed in the scene before first use (ScreenTest's
+// BeforeStartUp, ahead of the start-up that would make the real one).
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@ public:
     bool ready = true;
     int requests = 0;
     Callback<bool> pending;
+    // The bootstrap's start of the real orchestration is not wanted here.
+    void Init(engine::GameObject*, Lumo::AdCreateAdItemCallback, bool) override {}
     bool IsVideoReady() override { return ready; }
     void ShowRewardedVideo(Callback<bool> done) override {
         ++requests;

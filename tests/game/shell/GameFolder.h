@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
             if (level == engine::LogLevel::Error && !missingArt) errors.push_back(line);
         });
         engine::Platform::SetDataDir(dir.string());
+        // The local ad network fills every request and never fails, so each run is the same.
+        std::ofstream(dir / "mediation_network.json")
+            << R"({"fillRate": 1, "networkErrorRate": 0, "seed": 1})";
         engine::Platform::SetScreenSize(720, 1280);
         engine::Resources::SetRoots(JL_RESOURCE_DIR, JL_GENERATED_DIR);
         SetDateSource([] { return LocalDate{2024, 5, 15}; });

@@ -118,6 +118,16 @@ TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel
     EXPECT_EQ(Stored("DataCalendar"), calendar + "]}");
     EXPECT_EQ(Stored("RateCtrlSaveDate"), R"({"askedRateTime":1,"isRated":false})");
 
+    // --- An interstitial may follow the win (once the ad policy is in, the shipped pacing allows
+    // one after a first level); a player closes it once it can be closed.
+    host_->StepSeconds(1.5);
+    if (Open("MediationNetwork/Interstitial")) {
+        EXPECT_FALSE(host_->Tap("Canvas/UILevelWin/Panel/Buttons/Next"));  // the ad is on top
+        ASSERT_TRUE(host_->StepUntil([&] { return Open("MediationNetwork/Interstitial/Close"); }, 6));
+        ASSERT_TRUE(host_->Tap("MediationNetwork/Interstitial/Close"));
+        host_->Step(3);
+    }
+
     // --- Next level: the board plays level 2 without passing through level select.
     ASSERT_TRUE(host_->Tap("Canvas/UILevelWin/Panel/Buttons/Next"));
     ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() == nullptr; }, 2));

@@ -68,11 +68,15 @@ protected:
         control_ = go->AddComponent<UIControl>();
         control_->canvas = canvas_;
         control_->canvasAd = canvasAd_;
+        BeforeStartUp();
         go->SetActive(true);
         StartAnalytics();
         // The start-up without screens: it only counts the start and hands the SDK its canvas.
         host_.Step(20);
     }
+    // Runs just before the controller starts (a test double of a singleton goes in here, ahead of
+    // the start-up that would make the real one).
+    virtual void BeforeStartUp() {}
     // Analytics is started before the SDK bootstrap would start it with the real clients (which
     // write into the data folder): with no services unless a case records the reports.
     // Notifications likewise keep their schedule in a folder of the test's own.

@@ -26,10 +26,12 @@ namespace {
 
 class UIControlTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
+    void BeforeStartUp() override {
         engine::GameObject* go = engine::GameObject::Create("Ads");
         ads = go->AddComponent<FakeAds>();
+    }
+    void SetUp() override {
+        ScreenTest::SetUp();
         ASSERT_EQ(Lumo::AdSdk::Instance(), ads);
     }
     void StartAnalytics() override {

@@ -78,7 +78,10 @@ TEST_F(UILevelWinTest, StarsChimeInTurnThenTheRecordSoundsAndTheBonusArrives) {
                         0.0f)
             << "hidden until played";
     host_.Step();
-    EXPECT_EQ(Coins(), 0);
+    // In the wallet and the store with the win, before the stars have played: a kill now keeps
+    // the bonus.
+    EXPECT_EQ(Coins(), 5);
+    EXPECT_NE(Stored("DataGameUserSave").find("\"coins\":5"), std::string::npos);
     Settle(4);
     EXPECT_EQ(audio_.audio().Effects(),
               (std::vector<std::string>{"congratulation.mp3", "getstar.mp3", "getstar.mp3",

@@ -27,10 +27,12 @@ const std::string kConfirm = "Canvas/UITipSkinPayConfirm/Panel/";
 
 class UISkinTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
+    void BeforeStartUp() override {
         engine::GameObject* go = engine::GameObject::Create("Ads");
         ads = go->AddComponent<FakeAds>();
+    }
+    void SetUp() override {
+        ScreenTest::SetUp();
         ASSERT_EQ(Lumo::AdSdk::Instance(), ads);
     }
     void StartAnalytics() override {

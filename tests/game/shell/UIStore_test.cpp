@@ -26,10 +26,12 @@ const std::string kSlots = "Canvas/UIStore/Panel/List/Strip/Page/Item";
 
 class UIStoreTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
+    void BeforeStartUp() override {
         engine::GameObject* go = engine::GameObject::Create("Ads");
         ads = go->AddComponent<FakeAds>();
+    }
+    void SetUp() override {
+        ScreenTest::SetUp();
         ASSERT_EQ(Lumo::AdSdk::Instance(), ads);
         board = MakeBoard();
         board->Show(false);

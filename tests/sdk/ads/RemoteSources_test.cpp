@@ -150,6 +150,16 @@ TEST_F(RemoteSourcesTest, AFailedFetchFallsBackToTheLocalDefaultsAfterTenSeconds
     EXPECT_TRUE(config->showInterstitial());
 }
 
+TEST_F(RemoteSourcesTest, ASlowServerDoesNotHoldStartUpBeyondTheFallback) {
+    server_.Route("/slow", {"HTTP/1.1 200 OK", "{\"ad_opts\":\"full_on=0\"}", 1500});
+    Settings({{"remoteConfigMode", "Engine"}, {"remoteSettingsUrl", server_.Url("/slow")}});
+    AdConfig* config = StartSdk();
+    host_->StepSeconds(10.5);  // game time runs ahead of the answer
+    ASSERT_TRUE(config->ready());
+    EXPECT_EQ(config->remoteConfig()->GetMode(), RemoteMode::Local);
+    EXPECT_TRUE(config->showInterstitial());
+}
+
 TEST_F(RemoteSourcesTest, WithNoAddressTheShippedDefaultsServeAfterTenSeconds) {
     AdConfig* config = StartSdk();  // the shipped settings: engine settings, no address
     host_->StepSeconds(9.5);

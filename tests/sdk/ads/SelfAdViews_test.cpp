@@ -14,6 +14,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/TestHost.h"
 #include "engine/ui/Button.h"
+#include "sdk/ads/AdSdk.h"
 #include "sdk/ads/AssetDownloader.h"
 #include "sdk/ads/PackageInstalledUtils.h"
 #include "sdk/ads/SelfAd.h"
@@ -86,7 +87,8 @@ protected:
                                        server.Url("/pic/"));
         item = std::make_unique<Lumo::SelfAdWrapper>();
         item->Init(canvas, [this](Lumo::AdBase*, Lumo::AdBase::AdEvent e) { events.push_back(e); });
-        item->recommendAds = {"b", "missing", "c"};
+        Lumo::AdSdk::Instance()->checkShowSelfAdCallback = [] { return true; };
+        Lumo::AdSdk::Instance()->recommendAds = {"b", "missing", "c"};
         ASSERT_TRUE(testnet::StepUntilReal(host, [] {
             return Lumo::SelfAd::Instance()->isConfigRead() &&
                    !Lumo::AssetDownloader::Instance()->isRunning();
@@ -106,7 +108,8 @@ protected:
 
 TEST_F(SelfAdViewsTest, InterstitialShowsTheCampaignOpensItsLinkAndReportsTheClose) {
     StartItem();
-    EXPECT_TRUE(item->IsInterstitalLoaded());
+    EXPECT_FALSE(item->IsInterstitalLoaded());  // not requested: no policy asks for it
+    EXPECT_TRUE(Lumo::SelfAd::Instance()->InterstitialReady(true));
     item->ShowInterstitial();
     auto* view = canvas->GetComponentInChildren<Lumo::SelfAdInterstitial>();
     ASSERT_NE(view, nullptr);
@@ -118,7 +121,9 @@ TEST_F(SelfAdViewsTest, InterstitialShowsTheCampaignOpensItsLinkAndReportsTheClo
         host, [&] { return view->uiAdImage->gameObject()->activeSelf(); }));
     ASSERT_TRUE(view->uiAdImage->texture);
     EXPECT_EQ(view->uiAdImage->texture->height, 100);
-    // Room is left for the bottom banner: the box's lower edge is raised by the banner height.
+    // Room is left for the bottom banner (before the show, a frame after Show): the box's lower
+    // edge is raised by the banner height.
+    host.Step(2);
     EXPECT_FLOAT_EQ(view->boxRectTrans->rect().sizeDelta.y, -100);
     EXPECT_FLOAT_EQ(view->boxRectTrans->rect().anchoredPosition.y, 50);
     view->uiAdImageBtn->onClick.Invoke();
@@ -193,7 +198,8 @@ TEST_F(SelfAdViewsTest, GiftIconRotatesThroughTheRecommendedListAndHidesWhenOff)
     EXPECT_EQ(view->tracking, "IconInterstitial");
     gift->ShowAdIcon();
     EXPECT_EQ(gift->currentCampaign->id, "b");
-    EXPECT_EQ(item->recommendAds, (std::vector<std::string>{"missing", "c", "b"}));
+    EXPECT_EQ(Lumo::AdSdk::Instance()->recommendAds,
+              (std::vector<std::string>{"missing", "c", "b"}));
 
     gift->oneTime = true;
     button->onClick.Invoke();
