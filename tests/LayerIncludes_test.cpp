@@ -1,5 +1,6 @@
-// Every include of the sources points down the layer table (or stays in its own layer), and only
-// the SDL back end includes SDL headers.
+// Every include of the sources points down the layer table (or stays in its own layer), the board
+// never includes the controller (it has its host interface), and only the SDL back end includes
+// SDL headers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,6 +60,9 @@ const Layer* LayerOf(std::string_view path) {
     return best;
 }
 
+// The board screen reaches what hosts it through its host interface, never the controller.
+constexpr std::string_view kController = "game/shell/UIControl.h";
+
 bool MayUse(const Layer& from, const Layer& to) {
     return &from == &to ||
            std::find(from.mayUse.begin(), from.mayUse.end(), to.folder) != from.mayUse.end();
@@ -98,6 +102,11 @@ std::vector<std::string> LayerViolations(const fs::path& root) {
             }
             if (!std::regex_search(line, m, quoted)) continue;
             const std::string target = m[1].str();
+            if (from->folder == "game/board" && target == kController) {
+                found.push_back(where + target + " (the board reaches the controller only " +
+                                "through its host)");
+                continue;
+            }
             // A name without a known folder is a neighbour in the same folder.
             const Layer* to = LayerOf(target);
             if (to == nullptr || MayUse(*from, *to)) continue;
@@ -130,7 +139,8 @@ TEST(LayerIncludes, AnUpwardIncludeIsReportedWithItsFileAndLine) {
               "#include \"game/shell/Shell.h\"\n#include \"game/rules/Rule.h\"\n"
               "#include \"game/board/UIGame.h\"\n");
     WriteFile(root / "game/board/Board.cpp",
-              "#include \"game/shell/Shell.h\"\n#include \"game/daily/Daily.h\"\n");
+              "#include \"game/shell/Shell.h\"\n#include \"game/daily/Daily.h\"\n"
+              "#include \"game/shell/UIControl.h\"\n");
     WriteFile(root / "engine/Core.cpp", "#include <SDL.h>\n#include \"Neighbour.h\"\n");
     WriteFile(root / "engine/sdl/Window.cpp", "#include <SDL.h>\n#include \"engine/Core.h\"\n");
     WriteFile(root / "tools/levels/Tool.cpp", "#include \"game/shell/UIControl.h\"\n");
@@ -138,6 +148,8 @@ TEST(LayerIncludes, AnUpwardIncludeIsReportedWithItsFileAndLine) {
     const std::vector<std::string> expected{
         "engine/Core.cpp:1: includes <SDL.h> (SDL outside engine/sdl)",
         "game/board/Board.cpp:2: includes game/daily/Daily.h (game/daily is not below game/board)",
+        "game/board/Board.cpp:3: includes game/shell/UIControl.h (the board reaches the "
+        "controller only through its host)",
         "game/shell/Shell.cpp:3: includes game/board/UIGame.h (game/board is not below "
         "game/shell)",
         "tools/levels/Tool.cpp:1: includes game/shell/UIControl.h (game/shell is not below "

@@ -77,7 +77,8 @@ void UIDailyChallengeRewardMonthItem::SetData(int calendarPageIndex, int year, i
 void UIDailyChallengeRewardMonthItem::CreateRewardDateItems() {
     if (!mDateItems.empty() || mDateItemParent == nullptr) return;
     for (int i = 0; i < kPieces; ++i) {
-        UIDailyChallengeRewardDateItem* item = UIDailyChallengeRewardDateItem::Create(mDateItemParent);
+        UIDailyChallengeRewardDateItem* item =
+            UIDailyChallengeRewardDateItem::Create(mDateItemParent);
         if (item == nullptr) break;
         item->gameObject()->SetName("Piece " + std::to_string(i + 1));
         item->SetDay(i + 1);

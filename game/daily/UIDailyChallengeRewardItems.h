@@ -12,7 +12,7 @@
 // One piece of a reward picture.
 class UIDailyChallengeRewardDateItem : public engine::Behaviour {
 public:
-    engine::ui::Image* mImage = nullptr;        // the piece's picture
+    engine::ui::Image* mImage = nullptr;         // the piece's picture
     engine::GameObject* mRewardImage = nullptr;  // uncovered look
     engine::GameObject* mLockImage = nullptr;    // covered look
     engine::GameObject* mSelectImage = nullptr;  // highlight of the selected day
