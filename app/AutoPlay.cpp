@@ -172,8 +172,43 @@ engine::Routine AutoPlay::Run() {
 engine::Routine AutoPlay::PlayPair() {
     UIGame* board = PlayableBoard();
     if (board == nullptr) co_return;
-    if (mPlan.empty() || !StillTakeable(board, mPlan.front())) {
-        mPlan = board->mState.PlanClear();
+    // A tap that found another tile on top of every point of its tile is not tried again until
+    // the board changes; a plan that starts with such a tile gives way to another free pair.
+    if (board->mState.TilesLeft() != mTilesAtMiss) mMissedTiles.clear();
+    auto missed = [this](const std::array<int, 2>& p) {
+        return std::find(mMissedTiles.begin(), mMissedTiles.end(), p[0]) != mMissedTiles.end() ||
+               std::find(mMissedTiles.begin(), mMissedTiles.end(), p[1]) != mMissedTiles.end();
+    };
+    if (mPlan.empty() || !StillTakeable(board, mPlan.front()) || missed(mPlan.front())) {
+        // A search that found no way through a big board is not run again pair by pair: the
+        // best-looking pairs go first until the board is a good deal smaller.
+        const int tilesLeft = board->mState.TilesLeft();
+        if (tilesLeft > mTilesAtFailedSearch) mTilesAtFailedSearch = 1 << 30;
+        mPlan.clear();
+        if (tilesLeft <= mTilesAtFailedSearch - kTilesBeforeSearchingAgain) {
+            mPlan = board->mState.PlanClear();
+            mTilesAtFailedSearch = mPlan.empty() ? tilesLeft : 1 << 30;
+        }
+        if (!mPlan.empty() && missed(mPlan.front())) {
+            mPlan.clear();
+            for (const auto& p : board->mState.FreePairs()) {
+                if (!missed(p)) {
+                    mPlan.push_back(p);
+                    break;
+                }
+            }
+        }
+        if (mPlan.empty() && !mMissedTiles.empty() && !board->mState.FreePairs().empty()) {
+            // Every free pair has a tile that cannot be tapped: shuffle if we may, or wait for the
+            // stall limit rather than tapping the same point for ever.
+            if (board->mShuffleOn && board->mShuffleOn->activeInHierarchy() &&
+                TapButtonOf(board->mShuffleBtn)) {
+                mMissedTiles.clear();
+                StartWaitingForDeal();
+            }
+            co_await engine::Seconds{Pause(0.5f, 1.0f)};
+            co_return;
+        }
         if (mPlan.empty()) {
             if (auto pair = board->mState.BestLookingPair()) {
                 mPlan.push_back(*pair);
@@ -191,19 +226,30 @@ engine::Routine AutoPlay::PlayPair() {
     }
     const std::array<int, 2> pair = mPlan.front();
     mPlan.erase(mPlan.begin());
-    if (!engine::ui::TapObject(board->TileView(pair[0])->mImage)) {
-        mPlan.clear();
+    // Tap a point of the tile that is really on top: a higher tile's corner may cover its centre.
+    if (!engine::ui::TapShownPart(board->TileView(pair[0])->mImage)) {
+        Missed(board, pair[0]);
         co_await engine::Seconds{0.2f};
         co_return;
     }
     co_await engine::Seconds{Pause(tapPauseMin, tapPauseMax)};
-    if (PlayableBoard() != board || !StillTakeable(board, pair) ||
-        !engine::ui::TapObject(board->TileView(pair[1])->mImage)) {
+    if (PlayableBoard() != board || !StillTakeable(board, pair)) {
         mPlan.clear();
+        co_return;
+    }
+    if (!engine::ui::TapShownPart(board->TileView(pair[1])->mImage)) {
+        Missed(board, pair[1]);
         co_return;
     }
     mLastProgress = engine::Time::time();
     co_await engine::Seconds{Pause(pairPauseMin, pairPauseMax)};
+}
+
+void AutoPlay::Missed(UIGame* board, int tile) {
+    mPlan.clear();
+    mTilesAtMiss = board->mState.TilesLeft();
+    if (std::find(mMissedTiles.begin(), mMissedTiles.end(), tile) == mMissedTiles.end())
+        mMissedTiles.push_back(tile);
 }
 
 bool AutoPlay::ActOnAd() {

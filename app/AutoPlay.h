@@ -18,6 +18,7 @@
 #include "engine/Routine.h"
 #include "game/rules/ClearPlan.h"
 
+class UIGame;
 class UIMahjong;
 namespace Lumo {
 class LumoView;
@@ -107,6 +108,13 @@ private:
     std::vector<autoplay::DayResult> mDayResults;
     engine::Handle<UIDailyChallengeWin> mSeenChallengeWin, mLeftChallengeWin;
     std::vector<std::array<int, 2>> mPlan;  // pairs of tile ids left to take, next first
+    // Tiles a tap could not reach (covered at every point) since the board last changed.
+    std::vector<int> mMissedTiles;
+    int mTilesAtMiss = -1;
+    // Tiles on the board when the last search for a full plan failed (a large number: none).
+    int mTilesAtFailedSearch = 1 << 30;
+    static constexpr int kTilesBeforeSearchingAgain = 12;
+    void Missed(UIGame* board, int tile);
     bool mNoMatchThisLevel = false;
     std::vector<std::string> mAdsThisLevel;
     int mAdSeen = 0;        // which full-screen advert was last noted (0: none up)

@@ -102,6 +102,10 @@ std::vector<Sprite> Resources::LoadAllSprites(std::string_view path) {
             auto data = std::make_shared<SpriteData>();
             data->name = f.value("name", "");
             data->atlasPath = atlas;
+            // A set written in pages names each frame's own atlas.
+            if (auto image = f.find("image"); image != f.end() && image->is_string())
+                data->atlasPath =
+                    (fs::path(file).parent_path() / image->get<std::string>()).string();
             data->rect = {f.at("x").get<float>(), f.at("y").get<float>(), f.at("w").get<float>(),
                           f.at("h").get<float>()};
             if (auto b = f.find("border"); b != f.end() && b->is_array() && b->size() == 4)

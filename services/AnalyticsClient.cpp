@@ -147,10 +147,10 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
             batch.path = entry.path();
             batch.body = ReadAll(entry.path());
             Json json = Json::parse(batch.body, nullptr, false);
-            const bool valid = !json.is_discarded() && json.is_object() &&
-                               json.contains("batch") && json["batch"].is_string() &&
-                               json.contains("events") && json["events"].is_array() &&
-                               json.contains("lastSeq") && json["lastSeq"].is_number_integer();
+            const bool valid = !json.is_discarded() && json.is_object() && json.contains("batch") &&
+                               json["batch"].is_string() && json.contains("events") &&
+                               json["events"].is_array() && json.contains("lastSeq") &&
+                               json["lastSeq"].is_number_integer();
             if (!valid) {
                 engine::LogWarning(Tag() + "damaged outbox batch " + name + " set aside");
                 fs::rename(entry.path(), outbox / ("bad-" + name), ec);
@@ -329,8 +329,8 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
             batches.pop_front();
             return;
         }
-        backoff = backoff <= 0 ? options.retryMinSeconds
-                               : std::min(options.retryMaxSeconds, backoff * 2);
+        backoff =
+            backoff <= 0 ? options.retryMinSeconds : std::min(options.retryMaxSeconds, backoff * 2);
         nextAttemptAt = Now() + backoff;
         engine::LogWarning(Tag() + "sending batch " + id + " failed (" + req.Error() +
                            "); next try in " + std::to_string(static_cast<int>(backoff)) + " s");

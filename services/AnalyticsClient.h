@@ -1,6 +1,6 @@
-// The analytics clients: every event is one JSON line in a size-rotated file per service in the data
-// folder and, when a collector address is set and consent allows, goes into a durable outbox whose
-// batches are POSTed to the collector.
+// The analytics clients: every event is one JSON line in a size-rotated file per service in the
+// data folder and, when a collector address is set and consent allows, goes into a durable outbox
+// whose batches are POSTed to the collector.
 //
 // Outbox (folder/analytics/outbox/<service>/):
 //   pending.jsonl        events not yet in a batch, one per line, each with its outbox "seq";
@@ -9,8 +9,8 @@
 // A batch keeps its id across retries and restarts, so a collector that drops batch ids it has
 // already taken receives every event exactly once even when an answer was lost. A crash between
 // sealing a batch and rewriting pending.jsonl is harmless: events whose seq is not above the last
-// sealed seq are skipped on load. A 4xx answer other than 408 and 429 means the collector will never
-// take the batch: it is renamed "rejected-..." and logged, and the queue moves on.
+// sealed seq are skipped on load. A 4xx answer other than 408 and 429 means the collector will
+// never take the batch: it is renamed "rejected-..." and logged, and the queue moves on.
 //
 // Consent: the consent function is asked before an event enters the outbox and before each send.
 // When it answers false nothing leaves the machine: new events stay in the local file only, and the
@@ -31,8 +31,8 @@ namespace services {
 using Json = nlohmann::ordered_json;
 
 struct AnalyticsClientOptions {
-    std::string service;  // "ga", "firebase": names the files and tags the batches
-    std::string folder;   // the data folder
+    std::string service;                  // "ga", "firebase": names the files and tags the batches
+    std::string folder;                   // the data folder
     std::size_t maxFileBytes = 1u << 20;  // the live events file is rotated past this size
     int keptFiles = 3;                    // rotated files kept: <name>.1 (newest) ... <name>.N
     std::string collectorUrl;             // empty: the events stay on this machine
@@ -47,7 +47,8 @@ struct AnalyticsClientOptions {
     // The options of service from the "analytics" section of the service settings of folder:
     // "collector", "maxFileBytes", "keptFiles", "batchSize", "flushSeconds", "retryMinSeconds",
     // "retryMaxSeconds".
-    static AnalyticsClientOptions FromSettings(const std::string& service, const std::string& folder);
+    static AnalyticsClientOptions FromSettings(const std::string& service,
+                                               const std::string& folder);
 };
 
 class AnalyticsClient {
@@ -91,9 +92,9 @@ public:
     void AddProgressionEvent(const std::string& status, const std::string& progression01,
                              const std::string& progression02,
                              std::optional<int> score = std::nullopt);
-    void AddBusinessEvent(const std::string& currency, int amountInCents, const std::string& itemType,
-                          const std::string& itemId, const std::string& cartType,
-                          const std::string& receipt);
+    void AddBusinessEvent(const std::string& currency, int amountInCents,
+                          const std::string& itemType, const std::string& itemId,
+                          const std::string& cartType, const std::string& receipt);
     // slot 1 to 3; an empty value clears it.
     void SetCustomDimension(int slot, const std::string& value);
 
@@ -114,7 +115,8 @@ private:
 // values cut to 100 characters.
 class FirebaseAnalyticsClient {
 public:
-    explicit FirebaseAnalyticsClient(AnalyticsClientOptions options) : client_(std::move(options)) {}
+    explicit FirebaseAnalyticsClient(AnalyticsClientOptions options)
+        : client_(std::move(options)) {}
 
     // params: a JSON object of string, integer or float values.
     void LogEvent(const std::string& name, const Json& params = Json::object());

@@ -98,7 +98,9 @@ struct LocalNotifications::Desktop {
 #else
     explicit Desktop(const std::string&) {}
     std::vector<LocalNotification> tapped;
-    bool Show(const LocalNotification&) { return false; }
+    bool Show(const LocalNotification&) {
+        return false;
+    }
     void Pump() {}
 #endif
 };
@@ -176,6 +178,25 @@ void LocalNotifications::Load() {
             engine::LogWarning("Notifications: a damaged scheduled notification is skipped");
         }
     }
+    // What fell due while the program was not running: the latest one-time notification is
+    // still shown (at the first poll), the older ones are dropped rather than shown all at once,
+    // and repeating ones move on to their next time.
+    const std::int64_t now = Now();
+    const LocalNotification* latest = nullptr;
+    for (const auto& n : scheduled_)
+        if (n.repeatSeconds == 0 && n.fireAt <= now && (!latest || n.fireAt > latest->fireAt))
+            latest = &n;
+    const int keep = latest != nullptr ? latest->id : 0;
+    const auto before = scheduled_.size();
+    std::erase_if(scheduled_, [&](const LocalNotification& n) {
+        return n.repeatSeconds == 0 && n.fireAt <= now && n.id != keep;
+    });
+    for (auto& n : scheduled_)
+        if (n.repeatSeconds > 0 && n.fireAt <= now)
+            n.fireAt += ((now - n.fireAt) / n.repeatSeconds + 1) * n.repeatSeconds;
+    if (scheduled_.size() != before)
+        engine::Log("Notifications: " + std::to_string(before - scheduled_.size()) +
+                    " notification(s) missed while the game was closed are dropped");
 }
 
 void LocalNotifications::Save() {
@@ -266,13 +287,14 @@ bool LocalNotifications::Show(const LocalNotification& n) {
         // The session's notification service is looked up when first needed.
         if (!desktop_) {
             desktop_ = std::make_unique<Desktop>(options_.appName);
-            engine::Log(std::string("Notifications: desktop notification service ") +
-                        (desktop_->available ? "available" : "not available; notifications are logged"));
+            engine::Log(
+                std::string("Notifications: desktop notification service ") +
+                (desktop_->available ? "available" : "not available; notifications are logged"));
         }
         if (desktop_->available) shown = desktop_->Show(n);
     }
-    const std::string line = "notification " + std::to_string(n.id) + ": " + OneLine(n.title) +
-                             ": " + OneLine(n.text);
+    const std::string line =
+        "notification " + std::to_string(n.id) + ": " + OneLine(n.title) + ": " + OneLine(n.text);
     engine::Log("Notifications: " + std::string(shown ? "shown " : "(no desktop service) ") + line);
     std::error_code ec;
     fs::create_directories(Folder(options_), ec);

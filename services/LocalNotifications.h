@@ -4,9 +4,10 @@
 // notifications over D-Bus) when one answers, else written to the log. Every shown notification is
 // also appended to "notifications/shown.log".
 //
-// Due notifications are shown by Poll, on the main thread, while the program runs; one that fell
-// due while it was not running is shown at the next start. A repeating notification then moves on
-// to its next time in the future (missed repeats are not replayed).
+// Due notifications are shown by Poll, on the main thread, while the program runs. Of those that
+// fell due while it was not running, the latest one-time notification is shown at the next start
+// and the older ones are dropped; repeating ones move on to their next time in the future (missed
+// repeats are not replayed).
 #pragma once
 
 #include <cstdint>
@@ -28,8 +29,8 @@ struct LocalNotification {
 };
 
 struct LocalNotificationsOptions {
-    std::string folder;   // the data folder
-    std::string appName;  // the sender's name on the desktop
+    std::string folder;                   // the data folder
+    std::string appName;                  // the sender's name on the desktop
     std::function<std::int64_t()> clock;  // Unix seconds; none: the system clock
     // Shows one notification and answers whether it was shown; none: the desktop service, and
     // the log when no service answers.

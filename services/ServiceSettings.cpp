@@ -17,7 +17,8 @@ constexpr std::uintmax_t kMaxBytes = 1 << 20;
 
 nlohmann::json ServiceSettings::Section(const std::string& name, const std::string& folder) {
     namespace fs = std::filesystem;
-    const fs::path path = fs::path(folder.empty() ? engine::Platform::DataDir() : folder) / kFileName;
+    const fs::path path =
+        fs::path(folder.empty() ? engine::Platform::DataDir() : folder) / kFileName;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return nlohmann::json::object();
     if (fs::file_size(path, ec) > kMaxBytes) {
@@ -29,13 +30,15 @@ nlohmann::json ServiceSettings::Section(const std::string& name, const std::stri
     text << in.rdbuf();
     nlohmann::json all = nlohmann::json::parse(text.str(), nullptr, false);
     if (all.is_discarded() || !all.is_object()) {
-        engine::LogWarning("ServiceSettings: " + path.string() + " is not a JSON object; defaults used");
+        engine::LogWarning("ServiceSettings: " + path.string() +
+                           " is not a JSON object; defaults used");
         return nlohmann::json::object();
     }
     auto it = all.find(name);
     if (it == all.end()) return nlohmann::json::object();
     if (!it->is_object()) {
-        engine::LogWarning("ServiceSettings: section \"" + name + "\" is not an object; defaults used");
+        engine::LogWarning("ServiceSettings: section \"" + name +
+                           "\" is not an object; defaults used");
         return nlohmann::json::object();
     }
     return *it;

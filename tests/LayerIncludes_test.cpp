@@ -1,5 +1,6 @@
-// Every include of the sources points down the layer table (or stays in its own layer), and only
-// the SDL back end includes SDL headers.
+// Every include of the sources points down the layer table (or stays in its own layer), the board
+// never includes the controller (it has its host interface), and only the SDL back end includes
+// SDL headers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,22 +25,24 @@ struct Layer {
 
 const std::vector<Layer>& LayerTable() {
     static const std::vector<Layer> table{
-        {"app", {"game", "game/board", "game/shell", "game/daily", "game/rules", "sdk", "services",
-                 "engine", "engine/sdl", "tools"}},
+        {"app",
+         {"game", "game/board", "game/shell", "game/daily", "game/rules", "sdk", "services",
+          "engine", "engine/sdl", "tools"}},
         {"game/rules", {"engine"}},
         {"game/board", {"game/rules", "game/shell", "sdk", "engine"}},
         {"game/shell", {"game/rules", "sdk", "engine"}},
         {"game/daily", {"game/rules", "game/shell", "sdk", "engine"}},
         // The scene that puts the game's layers together.
-        {"game", {"game/board", "game/shell", "game/daily", "game/rules", "sdk", "services",
-                  "engine"}},
+        {"game",
+         {"game/board", "game/shell", "game/daily", "game/rules", "sdk", "services", "engine"}},
         {"sdk", {"services", "engine"}},
         {"services", {"engine"}},
         {"engine/sdl", {"engine"}},
         {"engine", {}},
         // The screenshot tool plays the whole game, as the program does.
-        {"tools/shots", {"game", "game/board", "game/shell", "game/daily", "game/rules", "sdk",
-                         "services", "engine", "engine/sdl"}},
+        {"tools/shots",
+         {"game", "game/board", "game/shell", "game/daily", "game/rules", "sdk", "services",
+          "engine", "engine/sdl"}},
         {"tools", {"game/rules", "engine", "engine/sdl"}},
     };
     return table;
@@ -50,12 +53,15 @@ const Layer* LayerOf(std::string_view path) {
     const Layer* best = nullptr;
     for (const Layer& layer : LayerTable()) {
         const std::string_view f = layer.folder;
-        const bool inside = path.size() > f.size() && path.substr(0, f.size()) == f &&
-                            path[f.size()] == '/';
+        const bool inside =
+            path.size() > f.size() && path.substr(0, f.size()) == f && path[f.size()] == '/';
         if (inside && (best == nullptr || f.size() > best->folder.size())) best = &layer;
     }
     return best;
 }
+
+// The board screen reaches what hosts it through its host interface, never the controller.
+constexpr std::string_view kController = "game/shell/UIControl.h";
 
 bool MayUse(const Layer& from, const Layer& to) {
     return &from == &to ||
@@ -96,11 +102,16 @@ std::vector<std::string> LayerViolations(const fs::path& root) {
             }
             if (!std::regex_search(line, m, quoted)) continue;
             const std::string target = m[1].str();
+            if (from->folder == "game/board" && target == kController) {
+                found.push_back(where + target + " (the board reaches the controller only " +
+                                "through its host)");
+                continue;
+            }
             // A name without a known folder is a neighbour in the same folder.
             const Layer* to = LayerOf(target);
             if (to == nullptr || MayUse(*from, *to)) continue;
-            found.push_back(where + target + " (" + std::string(to->folder) +
-                            " is not below " + std::string(from->folder) + ")");
+            found.push_back(where + target + " (" + std::string(to->folder) + " is not below " +
+                            std::string(from->folder) + ")");
         }
     }
     return found;
@@ -119,16 +130,17 @@ TEST(LayerIncludes, TheSourcesIncludeOnlyDownTheLayerTable) {
 }
 
 TEST(LayerIncludes, AnUpwardIncludeIsReportedWithItsFileAndLine) {
-    const fs::path root = fs::temp_directory_path() /
-                          ("jl_layers_" + std::to_string(::testing::UnitTest::GetInstance()
-                                                             ->random_seed()));
+    const fs::path root =
+        fs::temp_directory_path() /
+        ("jl_layers_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(root);
     WriteFile(root / "game/rules/Rule.h", "#pragma once\n#include \"engine/Log.h\"\n");
     WriteFile(root / "game/shell/Shell.cpp",
               "#include \"game/shell/Shell.h\"\n#include \"game/rules/Rule.h\"\n"
               "#include \"game/board/UIGame.h\"\n");
     WriteFile(root / "game/board/Board.cpp",
-              "#include \"game/shell/Shell.h\"\n#include \"game/daily/Daily.h\"\n");
+              "#include \"game/shell/Shell.h\"\n#include \"game/daily/Daily.h\"\n"
+              "#include \"game/shell/UIControl.h\"\n");
     WriteFile(root / "engine/Core.cpp", "#include <SDL.h>\n#include \"Neighbour.h\"\n");
     WriteFile(root / "engine/sdl/Window.cpp", "#include <SDL.h>\n#include \"engine/Core.h\"\n");
     WriteFile(root / "tools/levels/Tool.cpp", "#include \"game/shell/UIControl.h\"\n");
@@ -136,6 +148,8 @@ TEST(LayerIncludes, AnUpwardIncludeIsReportedWithItsFileAndLine) {
     const std::vector<std::string> expected{
         "engine/Core.cpp:1: includes <SDL.h> (SDL outside engine/sdl)",
         "game/board/Board.cpp:2: includes game/daily/Daily.h (game/daily is not below game/board)",
+        "game/board/Board.cpp:3: includes game/shell/UIControl.h (the board reaches the "
+        "controller only through its host)",
         "game/shell/Shell.cpp:3: includes game/board/UIGame.h (game/board is not below "
         "game/shell)",
         "tools/levels/Tool.cpp:1: includes game/shell/UIControl.h (game/shell is not below "

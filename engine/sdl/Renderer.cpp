@@ -86,6 +86,7 @@ SDL_Texture* Renderer::PictureTexture(const std::string& path, int* width, int* 
         }
         it = pictures_.emplace(path, pic).first;
     }
+    it->second.lastUsed = Now();
     if (width) *width = it->second.width;
     if (height) *height = it->second.height;
     return it->second.texture;
@@ -122,6 +123,25 @@ const Renderer::TextEntry* Renderer::TextTexture(const std::string& font, int pi
         textLru_.pop_back();
     }
     return &textLru_.front();
+}
+
+double Renderer::Now() const {
+    return SDL_GetTicks64() / 1000.0;
+}
+
+void Renderer::DropIdlePictures() {
+    const double now = Now();
+    if (now - lastSweep_ < 1) return;
+    lastSweep_ = now;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        // Files that failed to load stay listed, so that they are reported once.
+        if (it->second.texture && now - it->second.lastUsed > pictureIdleSeconds) {
+            SDL_DestroyTexture(it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Renderer::Flush() {
@@ -331,6 +351,7 @@ void Renderer::DrawList(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMa
     }
     Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    DropIdlePictures();
 }
 
 }  // namespace engine::sdl

@@ -40,6 +40,9 @@ public:
     Color background = Color::Black();
     // Rendered text lines kept for reuse; the least recently drawn go first.
     size_t textCacheCapacity = 512;
+    // A picture file (an atlas, a raw image) no frame has drawn for this long is unloaded; it
+    // loads again when drawn. Keeps a screen's pictures off the heap once it is left.
+    double pictureIdleSeconds = 10;
 
     struct Stats {
         size_t atlasTextures = 0;  // loaded picture files (atlases and raw images)
@@ -58,7 +61,11 @@ private:
     struct Picture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        double lastUsed = 0;  // seconds on the renderer's clock
     };
+    // Frees the textures of pictures no frame has drawn for pictureIdleSeconds.
+    void DropIdlePictures();
+    double Now() const;
     struct TextKey {
         std::string font;
         int pixelSize;
@@ -93,6 +100,7 @@ private:
     std::list<TextEntry> textLru_;  // most recently used first
     std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash> textIndex_;
     size_t textRenders_ = 0;
+    double lastSweep_ = 0;
 
     // The batch being built: one texture, one clip.
     SDL_Texture* batchTexture_ = nullptr;

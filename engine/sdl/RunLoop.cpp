@@ -3,6 +3,7 @@
 #include "engine/sdl/RunLoop.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +43,14 @@ constexpr int kSettledLookEvery = 4;
 
 double FrameSeconds(const Scene& scene) {
     return 1.0 / (scene.targetFrameRate > 0 ? scene.targetFrameRate : 60);
+}
+
+// A GPU the OpenGL renderer could use: a DRM render or card node, or the proprietary driver's.
+bool HasGpuDevice() {
+    for (const char* node : {"/dev/dri/renderD128", "/dev/dri/card0", "/dev/nvidia0"}) {
+        if (::access(node, F_OK) == 0) return true;
+    }
+    return false;
 }
 
 void PublishScreen(int pixelWidth, int pixelHeight) {
@@ -222,7 +231,13 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         return 1;
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const bool software = driver == "offscreen" || driver == "dummy";
+    // Without a GPU, OpenGL would run on a software rasteriser that costs more memory and
+    // threads than SDL's own software renderer, which draws the window's framebuffer directly.
+    const bool noGpu = !EnvSet("SDL_RENDER_DRIVER") && !HasGpuDevice();
+    if (noGpu && driver != "offscreen" && driver != "dummy") {
+        Log("Window: no GPU device found; drawing with the software renderer");
+    }
+    const bool software = driver == "offscreen" || driver == "dummy" || noGpu;
     // Without a display the window's own memory framebuffer is drawn into directly; SDL would
     // otherwise try to back it with a GPU renderer it cannot have.
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -252,13 +252,12 @@ void EventSystem::Process(const PointerInput& input) {
     }
 }
 
-bool TapObject(GameObject* target) {
-    if (!target || !target->activeInHierarchy()) return false;
+namespace {
+
+bool TapAt(GameObject* target, Vec2 centre) {
     Scene* scene = target->scene();
     EventSystem* es = EventSystem::Get(*scene);
     if (!es) return false;
-    Frame f = FrameOf(*target);
-    Vec2 centre = f.world.Apply(f.LocalRect().Center());
     GameObject* hit = Raycast(*scene, centre);
     if (!hit || !(hit->IsChildOf(target) || target->IsChildOf(hit))) return false;
     GameObject* click = FindHandler<IPointerClickHandler>(hit);
@@ -271,6 +270,37 @@ bool TapObject(GameObject* target) {
     es->Process({PointerAction::Down, kTapPointerId, centre, {}});
     es->Process({PointerAction::Up, kTapPointerId, centre, {}});
     return true;
+}
+
+bool HitsTarget(GameObject* target, Vec2 point) {
+    GameObject* hit = Raycast(*target->scene(), point);
+    return hit && (hit->IsChildOf(target) || target->IsChildOf(hit));
+}
+
+}  // namespace
+
+bool TapObject(GameObject* target) {
+    if (!target || !target->activeInHierarchy()) return false;
+    Frame f = FrameOf(*target);
+    return TapAt(target, f.world.Apply(f.LocalRect().Center()));
+}
+
+bool TapShownPart(GameObject* target) {
+    if (!target || !target->activeInHierarchy()) return false;
+    Frame f = FrameOf(*target);
+    const auto rect = f.LocalRect();
+    const Vec2 centre = f.world.Apply(rect.Center());
+    if (HitsTarget(target, centre)) return TapAt(target, centre);
+    constexpr int kSteps = 7;
+    for (int y = 1; y < kSteps; ++y) {
+        for (int x = 1; x < kSteps; ++x) {
+            const Vec2 local{rect.x + rect.width * static_cast<float>(x) / kSteps,
+                             rect.y + rect.height * static_cast<float>(y) / kSteps};
+            const Vec2 point = f.world.Apply(local);
+            if (HitsTarget(target, point)) return TapAt(target, point);
+        }
+    }
+    return false;
 }
 
 void InstallTestDriver(TestHost& host) {

@@ -138,6 +138,10 @@ private:
 // target, inside it, or one of its ancestors, delivers down and up there at once. Returns false
 // when something else is on top, nothing is hit, or no interactable click or down handler takes it.
 bool TapObject(GameObject* target);
+// The same, but where a player would tap: at the centre when the target is on top there, else at
+// the first point of a grid over its rectangle where it is (another object's corner may cover
+// the centre). False when no point of it is on top.
+bool TapShownPart(GameObject* target);
 // Sets host.tapDriver to TapObject.
 void InstallTestDriver(TestHost& host);
 // Drags a pointer from `from` to `to` (scene-root units) over `seconds` of frames, stepping the

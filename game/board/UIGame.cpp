@@ -104,10 +104,10 @@ void UIGame::ForgetResume() {
 }
 
 bool UIGame::RestoreGame(const DataResumeGame& game) {
-    const bool sameLevel = game.mode == CurrentGameMode() &&
-                           (game.mode == Define::GameMode::daily
-                                ? game.dailyId == DailyChallengeId()
-                                : game.levelId == PresentLevelId());
+    const bool sameLevel =
+        game.mode == CurrentGameMode() &&
+        (game.mode == Define::GameMode::daily ? game.dailyId == DailyChallengeId()
+                                              : game.levelId == PresentLevelId());
     auto state = sameLevel ? board::Board::FromJson(game.board) : std::nullopt;
     if (!state || state->Positions() != board::LayoutTiles(mjList) || state->Cleared()) {
         engine::LogWarning("The stored game is not one of this level's; a new game is dealt");
@@ -143,10 +143,8 @@ bool UIGame::RestoreGame(const DataResumeGame& game) {
     mShuffleTimes = game.shuffles;
     mUndoTimes = game.undos;
     redealTimes = game.redealTimes;
-    if (CurrentGameMode() == Define::GameMode::normal) {
-        mLevelRank = std::min(game.rank, rules::StarCap(mShuffleTimes, mUndoTimes));
-        ShowRank();
-    }
+    mLevelRank = game.rank;
+    CapStars();
     mResume = game;
     ShowBoard([this] { SetBottomToggle(true); });
     return true;
@@ -194,7 +192,8 @@ void UIGame::SyncLists() {
         if (UIMahjong* tile = TileView(id)) uiMjList.push_back(tile);
     }
     mjPairList.clear();
-    for (const auto& pair : mState.Removed()) mjPairList.push_back({TileView(pair[0]), TileView(pair[1])});
+    for (const auto& pair : mState.Removed())
+        mjPairList.push_back({TileView(pair[0]), TileView(pair[1])});
     if (UIMahjong* selected = TileView(mState.Selected())) mjPairList.push_back({selected});
     // The undo button is dimmed and takes no taps while there is no pair to put back.
     auto* group = mUndoBtn != nullptr ? mUndoBtn->GetComponent<engine::ui::CanvasGroup>() : nullptr;
@@ -275,6 +274,8 @@ void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suit
     }
     for (size_t i = 0; i < mjlist.size(); ++i) {
         if (result.faces[i] >= 0) mjlist[i]->SetMjSuit(mState.Face(ids[i]));
+        // A hint marked before a re-deal no longer names a pair.
+        if (!mState.Hinted(ids[i])) mjlist[i]->CloseHintMask();
     }
     if (result.oddTile >= 0) {
         UIMahjong* odd = mjlist[result.oddTile];
@@ -548,10 +549,7 @@ void UIGame::Undo() {
     const auto pair = mState.Undo();
     if (!pair) return;
     ++mUndoTimes;
-    if (CurrentGameMode() == Define::GameMode::normal) {
-        mLevelRank = std::min(mLevelRank, rules::StarCap(mShuffleTimes, mUndoTimes));
-        ShowRank();
-    }
+    CapStars();
     SyncLists();
     for (int id : *pair) {
         if (UIMahjong* tile = TileView(id)) {
@@ -641,8 +639,7 @@ void UIGame::Shuffle() {
     SetBottomToggle(false);
     if (CurrentGameMode() == Define::GameMode::normal) {
         ++mShuffleTimes;
-        mLevelRank = std::min(mLevelRank, rules::StarCap(mShuffleTimes, mUndoTimes));
-        ShowRank();
+        CapStars();
     }
     ReDealMj();
     Report("DoShuffle");

@@ -14,10 +14,10 @@
 #include "engine/Routine.h"
 #include "engine/TweenComponent.h"
 #include "game/board/Board.h"
-#include "game/rules/BoardRules.h"
 #include "game/board/DataAutoFit.h"
-#include "game/rules/Define.h"
 #include "game/board/UIMahjong.h"
+#include "game/rules/BoardRules.h"
+#include "game/rules/Define.h"
 #include "game/shell/DataResumeGame.h"
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/UIDialog.h"
@@ -235,6 +235,8 @@ private:
     void ShowMasks(const std::vector<UIMahjong*>& list);
     // Shows the stars and the star title for mLevelRank.
     void ShowRank();
+    // In a normal game: lowers the stars to what the shuffles and undos leave, and shows them.
+    void CapStars();
     void OnPairStrike(engine::Vec2 mid);
     void OnPairToDrawer(UIMahjong* tile, bool isRight, int tilesLeft);
     // A pair has reached the display: starts an undo that waited for it.

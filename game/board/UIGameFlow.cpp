@@ -1,5 +1,6 @@
 // The game around the board: starting, the timer and stars, winning, restarting, the next level,
 // giving up, the pause dialog, the hint and coin buttons and the screen's show and close hooks.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -8,11 +9,11 @@
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/rules/Levels.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataStatistics.h"
-#include "game/rules/GameFlowRules.h"
 #include "sdk/core/LumoLog.h"
 
 namespace {
@@ -120,6 +121,12 @@ void UIGame::Hint() {
 void UIGame::ShowStar(int index, bool lit) {
     if (mStarsOn[index] != nullptr) mStarsOn[index]->SetActive(lit);
     if (mStarsOff[index] != nullptr) mStarsOff[index]->SetActive(!lit);
+}
+
+void UIGame::CapStars() {
+    if (CurrentGameMode() != Define::GameMode::normal) return;
+    mLevelRank = std::min(mLevelRank, rules::StarCap(mShuffleTimes, mUndoTimes));
+    ShowRank();
 }
 
 void UIGame::ShowRank() {

@@ -183,8 +183,7 @@ void UIMahjong::MoveToTop(bool isLeft, engine::Vec3 aroundPos, engine::Vec3 comp
     engine::Tween::Scale(go, {1, 1}, 0.35f, engine::Ease::InCirc);
 }
 
-void UIMahjong::MoveBack(engine::Vec2 meetPos, engine::Vec2 homePos,
-                         std::function<void()> landed) {
+void UIMahjong::MoveBack(engine::Vec2 meetPos, engine::Vec2 homePos, std::function<void()> landed) {
     engine::GameObject* go = gameObject();
     SetReceivesClicks(false);
     CloseSelectMask();

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "engine/Prefab.h"
-#include "game/shell/DataCalendar.h"
 #include "game/daily/UIDailyChallengeWin.h"
+#include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataStatistics.h"
 #include "game/shell/GameSaveData.h"
@@ -65,7 +65,8 @@ void UIDailyChallenge::CreateRewardMonthItems() {
             screen->UpdateRewardItemSelectCallback(page, date, active);
     });
     mCalendarMonthItem->SetClickPlayCallback([self](int page, int month, int date, int id) {
-        if (UIDailyChallenge* screen = self.Get()) screen->PlayDailyChallenge(page, month, date, id);
+        if (UIDailyChallenge* screen = self.Get())
+            screen->PlayDailyChallenge(page, month, date, id);
     });
 }
 
@@ -77,7 +78,8 @@ void UIDailyChallenge::BeforeShow() {
     mScrollController->SetPageNum(kPages);
     const int month = Today().month;
     const auto it = std::find(mCalendarMonths.begin(), mCalendarMonths.end(), month);
-    const int index = it == mCalendarMonths.end() ? 0 : static_cast<int>(it - mCalendarMonths.begin());
+    const int index =
+        it == mCalendarMonths.end() ? 0 : static_cast<int>(it - mCalendarMonths.begin());
     mScrollController->LocateTargetHorizontalItem(index, 0, false, false);
 }
 

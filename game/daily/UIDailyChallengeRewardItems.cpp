@@ -37,6 +37,10 @@ void UIDailyChallengeRewardDateItem::SetImage(engine::Sprite image) {
     if (mImage != nullptr) mImage->sprite = std::move(image);
 }
 
+void UIDailyChallengeRewardDateItem::SetDay(int day) {
+    if (mDayText != nullptr) mDayText->text = std::to_string(day);
+}
+
 void UIDailyChallengeRewardDateItem::UpdateState(bool finish) {
     Show(mSelectImage, false);
     Show(mRewardImage, finish);
@@ -52,6 +56,7 @@ void UIDailyChallengeRewardDateItem::BindFields(engine::FieldBinder& binder) {
     binder.Bind("mRewardImage", mRewardImage);
     binder.Bind("mLockImage", mLockImage);
     binder.Bind("mSelectImage", mSelectImage);
+    binder.Bind("mDayText", mDayText);
 }
 
 // --- A month's picture ---
@@ -72,9 +77,11 @@ void UIDailyChallengeRewardMonthItem::SetData(int calendarPageIndex, int year, i
 void UIDailyChallengeRewardMonthItem::CreateRewardDateItems() {
     if (!mDateItems.empty() || mDateItemParent == nullptr) return;
     for (int i = 0; i < kPieces; ++i) {
-        UIDailyChallengeRewardDateItem* item = UIDailyChallengeRewardDateItem::Create(mDateItemParent);
+        UIDailyChallengeRewardDateItem* item =
+            UIDailyChallengeRewardDateItem::Create(mDateItemParent);
         if (item == nullptr) break;
         item->gameObject()->SetName("Piece " + std::to_string(i + 1));
+        item->SetDay(i + 1);
         mDateItems.push_back(item);
     }
 }

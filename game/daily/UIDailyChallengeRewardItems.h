@@ -12,15 +12,17 @@
 // One piece of a reward picture.
 class UIDailyChallengeRewardDateItem : public engine::Behaviour {
 public:
-    engine::ui::Image* mImage = nullptr;        // the piece's picture
+    engine::ui::Image* mImage = nullptr;         // the piece's picture
     engine::GameObject* mRewardImage = nullptr;  // uncovered look
     engine::GameObject* mLockImage = nullptr;    // covered look
     engine::GameObject* mSelectImage = nullptr;  // highlight of the selected day
+    engine::ui::Text* mDayText = nullptr;        // the piece's day on its cover; may be missing
 
     // Made from "Prefabs/UIDailyChallengeRewardDateItem" under parent; null (logged) without it.
     static UIDailyChallengeRewardDateItem* Create(engine::GameObject* parent);
 
     void SetImage(engine::Sprite image);
+    void SetDay(int day);
     // Hides the highlight; shows the picture when finish, the cover otherwise.
     void UpdateState(bool finish);
     void UpdateSelectState(bool active);

@@ -90,14 +90,21 @@ std::vector<TilePos> LayoutTiles(const LevelRows& rows) {
                            " rows, fewer than 144; the missing rows are empty");
     }
     const int available = static_cast<int>(std::min<size_t>(rows.size(), kLayoutRowCount));
+    bool wide = false;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int j = kRowsPerLayer * layer; j < kRowsPerLayer * (layer + 1) && j < available; ++j) {
             const std::span<const int> row = rows[j];
-            for (int c = static_cast<int>(row.size()) - 1; c >= 0; --c) {
+            // A cell past the grid's last column would land on the next row's coordinates.
+            if (row.size() > static_cast<size_t>(kColumnCount)) wide = true;
+            const int columns = std::min(static_cast<int>(row.size()), kColumnCount);
+            for (int c = columns - 1; c >= 0; --c) {
                 if (row[c] == 1) tiles.push_back(TilePos::At(layer, j - kRowsPerLayer * layer, c));
             }
         }
     }
+    if (wide)
+        engine::LogWarning("Level layout has rows longer than " + std::to_string(kColumnCount) +
+                           " cells; the cells past them are ignored");
     return tiles;
 }
 
@@ -408,7 +415,12 @@ DealAttempt DealOnce(std::span<const TilePos> tiles, const std::vector<int>* sui
                     ++blocked;
                 }
             }
-            if (freeList.empty()) break;
+            if (freeList.empty()) {
+                // Every tile left blocks another (cells wrapping round a row's end can do this):
+                // no deal of them gets through.
+                if (blocked > 0) attempt.deadEnd = true;
+                break;
+            }
             if (freeList.size() == 1) {
                 if (blocked > 0) {
                     attempt.deadEnd = true;

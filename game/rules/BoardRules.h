@@ -74,8 +74,8 @@ LevelRows ParseLevelLine(std::string_view line);
 
 // The tile positions of a layout in the board's creation order: layer 0 to 8, rows top to
 // bottom, columns right to left. Rows 16*L to 16*L+15 form layer L; fields beyond 144 are
-// ignored; a layout with fewer rows is logged and its missing rows read as empty. Only the
-// digit 1 places a tile.
+// ignored, and so (logged) are cells past column 36; a layout with fewer rows is logged and its
+// missing rows read as empty. Only the digit 1 places a tile.
 std::vector<TilePos> LayoutTiles(const LevelRows& rows);
 
 // One line of the time table: fields split at ',' and read as decimal integers (surrounding
@@ -134,7 +134,7 @@ std::vector<int> DrawPair(std::vector<int>& list, std::span<const TilePos> tiles
 // One try at dealing, from scratch.
 struct DealAttempt {
     std::vector<int> pairsPerPass;  // pairs dealt by each pass, in order
-    bool deadEnd = false;           // one free tile was left with blocked tiles behind it
+    bool deadEnd = false;  // one free tile, or none, was left with blocked tiles behind it
     int tilesLeft = 0;              // tiles this try left undealt (odd tile excluded)
 };
 

@@ -185,10 +185,10 @@ bool UIScrollRectController::IsGliding() const {
 void UIScrollRectController::LocateTargetVerticalItem(int index, int preItemNum, bool playAnim,
                                                       bool longer) {
     if (mScrollRect != nullptr && !mScrollRect->vertical) UsePage();
-    engine::GameObject* page = currentPageIndex >= 0 &&
-                                       currentPageIndex < static_cast<int>(pages.size())
-                                   ? pages[currentPageIndex]
-                                   : pageSample;
+    engine::GameObject* page =
+        currentPageIndex >= 0 && currentPageIndex < static_cast<int>(pages.size())
+            ? pages[currentPageIndex]
+            : pageSample;
     if (page == nullptr) return;
     const int row = std::max(0, index);
     const int rows = row - std::min(row, std::max(0, preItemNum));
@@ -223,10 +223,10 @@ void UIScrollRectController::SetVerticalItemsVisible(engine::Vec2 pos) {
 // An item is in view while its top is less than half a row above the viewport's top and more
 // than half a row (and a gap) below its bottom.
 engine::Routine UIScrollRectController::DoVisibilityPass() {
-    engine::GameObject* page = currentPageIndex >= 0 &&
-                                       currentPageIndex < static_cast<int>(pages.size())
-                                   ? pages[currentPageIndex]
-                                   : pageSample;
+    engine::GameObject* page =
+        currentPageIndex >= 0 && currentPageIndex < static_cast<int>(pages.size())
+            ? pages[currentPageIndex]
+            : pageSample;
     if (page != nullptr) {
         const float pageY = page->rect().anchoredPosition.y;
         const float above = verticalItemHeight / 2;

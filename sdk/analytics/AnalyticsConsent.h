@@ -16,7 +16,8 @@ public:
     static constexpr const char* PrefsKey = "GDPRConfirm";
 
     static bool Given();
-    // Tests and hosts without a stored record: answer this instead of the record (none: the record).
+    // Tests and hosts without a stored record: answer this instead of the record (none: the
+    // record).
     static void Override(std::optional<bool> given);
 };
 

@@ -6,9 +6,9 @@
 
 #include "engine/Scene.h"
 #include "sdk/ads/AdBase.h"
+#include "sdk/analytics/EventDefine.h"
 #include "sdk/analytics/FirebaseAnalytics.h"
 #include "sdk/analytics/GaAnalytics.h"
-#include "sdk/analytics/EventDefine.h"
 #include "sdk/core/LumoAndroidUtils.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/core/LumoPrefs.h"
@@ -74,9 +74,8 @@ void AnalyticsManager::SubscribeAdMessages() {
 }
 
 void AnalyticsManager::LoadCustomDimension() {
-    mCustomDimension =
-        LumoPrefs::LoadFromJson<GaCustomDimension>(PrefsKey_CustomDimension).value_or(
-            GaCustomDimension{});
+    mCustomDimension = LumoPrefs::LoadFromJson<GaCustomDimension>(PrefsKey_CustomDimension)
+                           .value_or(GaCustomDimension{});
     const GaCustomDimension stored = mCustomDimension;
     for (const auto& tag : stored.customDimension01) SetCustomDimension01(tag, false);
     for (const auto& tag : stored.customDimension02) SetCustomDimension02(tag, false);
@@ -220,7 +219,8 @@ void AnalyticsManager::Update() {
 void AnalyticsManager::OnApplicationPause(bool paused) {
     if (paused) {
         for (auto* service : Chosen(Mode::Undefine)) service->OnPause();
-        if (mSaveCustomDimension) LumoPrefs::SaveJsonData(PrefsKey_CustomDimension, mCustomDimension);
+        if (mSaveCustomDimension)
+            LumoPrefs::SaveJsonData(PrefsKey_CustomDimension, mCustomDimension);
     } else {
         for (auto* service : Chosen(Mode::Undefine)) service->OnResume();
     }

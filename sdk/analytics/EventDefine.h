@@ -1,5 +1,5 @@
-// The SDK's analytics names: ad forms and actions, self-promotion clicks, milestone events, rewarded
-// video steps and the ad SDK errors' event names.
+// The SDK's analytics names: ad forms and actions, self-promotion clicks, milestone events,
+// rewarded video steps and the ad SDK errors' event names.
 #pragma once
 
 #include <optional>

@@ -1,6 +1,7 @@
 // The Firebase Analytics adapter: named events with parameters through the Firebase-kind client,
-// whose events file is "analytics/firebase_events.jsonl" in the data folder. Not ready (every report
-// dropped) when the Firebase client was not usable at start; event names holding ":" never reach it.
+// whose events file is "analytics/firebase_events.jsonl" in the data folder. Not ready (every
+// report dropped) when the Firebase client was not usable at start; event names holding ":" never
+// reach it.
 #pragma once
 
 #include <memory>

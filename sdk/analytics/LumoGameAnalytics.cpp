@@ -34,8 +34,8 @@ LumoGameAnalytics::LumoGameAnalytics() {
         seconds = std::strtoll(stored.c_str(), &end, 10);
         if (end == nullptr || *end != '\0') seconds = sentinel;
     }
-    firstGameLogin = seconds == sentinel ? TimerUtils::Now()
-                                         : TimerUtils::UnixTimeStampToDateTime(seconds);
+    firstGameLogin =
+        seconds == sentinel ? TimerUtils::Now() : TimerUtils::UnixTimeStampToDateTime(seconds);
 }
 
 bool LumoGameAnalytics::SendOnce(const std::string& eventName, const float* value) {
@@ -56,7 +56,8 @@ bool LumoGameAnalytics::LogFirstGameStart() {
     firstGameStart = true;
     LumoPrefs::SaveBool(EventDefine::First_Game_Start, true);
     // The milestone's flag shares the key "First_Game_Start" just saved, so it is sent directly.
-    if (auto* manager = AnalyticsManager::Instance()) manager->OnEvent(EventDefine::First_Game_Start);
+    if (auto* manager = AnalyticsManager::Instance())
+        manager->OnEvent(EventDefine::First_Game_Start);
     firstGameLogin = TimerUtils::Now();
     LumoPrefs::SaveString(kFirstGameLogin, std::to_string(TimerUtils::GetTimeStamp()));
     return true;
@@ -69,15 +70,32 @@ int LumoGameAnalytics::LogEventGameComplete() {
     LumoLog::Debug("SaveGameCompleteTimes : " + std::to_string(lastGameComplete));
     const char* name = nullptr;
     switch (lastGameComplete) {
-        case 1: name = EventDefine::First_Game_Complete; break;
-        case 2: name = EventDefine::Game_Complete_2; break;
-        case 3: name = EventDefine::Game_Complete_3; break;
-        case 5: name = EventDefine::Game_Complete_5; break;
-        case 10: name = EventDefine::Game_Complete_10; break;
-        case 15: name = EventDefine::Game_Complete_15; break;
-        case 20: name = EventDefine::Game_Complete_20; break;
-        case 30: name = EventDefine::Game_Complete_30; break;
-        default: break;
+        case 1:
+            name = EventDefine::First_Game_Complete;
+            break;
+        case 2:
+            name = EventDefine::Game_Complete_2;
+            break;
+        case 3:
+            name = EventDefine::Game_Complete_3;
+            break;
+        case 5:
+            name = EventDefine::Game_Complete_5;
+            break;
+        case 10:
+            name = EventDefine::Game_Complete_10;
+            break;
+        case 15:
+            name = EventDefine::Game_Complete_15;
+            break;
+        case 20:
+            name = EventDefine::Game_Complete_20;
+            break;
+        case 30:
+            name = EventDefine::Game_Complete_30;
+            break;
+        default:
+            break;
     }
     if (name != nullptr && SendOnce(name) && lastGameComplete >= 5)
         if (auto* manager = AnalyticsManager::Instance()) manager->SetCustomDimension01(name, true);
@@ -87,12 +105,18 @@ int LumoGameAnalytics::LogEventGameComplete() {
 const char* LumoGameAnalytics::DayLoginEvent(int d) {
     if (d <= 0) return nullptr;
     switch (d) {
-        case 1: return EventDefine::Game_Day_2;
-        case 2: return EventDefine::Game_Day_3;
-        case 3: return EventDefine::Game_Day_4;
-        case 4: return EventDefine::Game_Day_5;
-        case 5: return EventDefine::Game_Day_6;
-        default: break;
+        case 1:
+            return EventDefine::Game_Day_2;
+        case 2:
+            return EventDefine::Game_Day_3;
+        case 3:
+            return EventDefine::Game_Day_4;
+        case 4:
+            return EventDefine::Game_Day_5;
+        case 5:
+            return EventDefine::Game_Day_6;
+        default:
+            break;
     }
     if (d <= 12) return EventDefine::Game_Day_7;
     if (d <= 28) return EventDefine::Game_Day_14;

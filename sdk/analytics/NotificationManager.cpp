@@ -163,11 +163,20 @@ engine::Routine NotificationManager::Schedule() {
     }
     const std::string timeSpan = AdConfig::GetOptAsString(opts, "timespan", "");
     switch (exe) {
-        case 1: SetOneTimeNotification(timeSpan, userData); break;
-        case 2: SetRepeatNotification(timeSpan, userData); break;
-        case 9001: TestSetOneTimeNotification(userData); break;
-        case 9002: TestSetRepeatNotification(userData); break;
-        default: break;
+        case 1:
+            SetOneTimeNotification(timeSpan, userData);
+            break;
+        case 2:
+            SetRepeatNotification(timeSpan, userData);
+            break;
+        case 9001:
+            TestSetOneTimeNotification(userData);
+            break;
+        case 9002:
+            TestSetRepeatNotification(userData);
+            break;
+        default:
+            break;
     }
     // The push topic is read and passed on; nothing subscribes to it on the desktop.
     (void)AdConfig::GetOptAsString(opts, "push_topic", "");
@@ -201,8 +210,8 @@ std::vector<int> NotificationManager::RepeatHours(const std::string& timeSpan) {
 void NotificationManager::ScheduleOneTime(long long seconds,
                                           const std::map<std::string, std::string>& userData) {
     LumoLog::Debug("SetOneTimeNotification : " + std::to_string(seconds));
-    mService->ScheduleOneTime(seconds, ProductName, GetNofictionText(),
-                              static_cast<int>(seconds), userData, 1);
+    mService->ScheduleOneTime(seconds, ProductName, GetNofictionText(), static_cast<int>(seconds),
+                              userData, 1);
 }
 
 void NotificationManager::SetOneTimeNotification(

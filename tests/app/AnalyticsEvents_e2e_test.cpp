@@ -23,7 +23,8 @@ std::vector<nlohmann::json> Lines(const std::filesystem::path& path) {
 TEST_F(NormalModeE2E, TenLevelsOfPlayLeaveTheirAnalyticsEventsInTheEventsFiles) {
     StartGame();
     int exitCode = -1;
-    AutoPlay::Attach(10, 3, [](const std::string&) {}, [&](int code) { exitCode = code; });
+    AutoPlay::Attach(
+        10, 3, [](const std::string&) {}, [&](int code) { exitCode = code; });
     ASSERT_TRUE(host_->StepUntil([&] { return exitCode >= 0; }, 3000));
     ASSERT_EQ(exitCode, 0);
     StopGame();

@@ -44,7 +44,8 @@ TEST(AutoPlayLines, DayLine) {
     r.levelId = 127;
     r.seconds = 3725;
     r.noMatch = true;
-    EXPECT_EQ(autoplay::FormatDayLine(r), "day 2024-5-7 (daily level 127): time 59:05, no-match offer yes");
+    EXPECT_EQ(autoplay::FormatDayLine(r),
+              "day 2024-5-7 (daily level 127): time 59:05, no-match offer yes");
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ protected:
     }
 
     static void RecordNumbered(AnalyticsClient& client, int from, int to) {
-        for (int i = from; i < to; ++i) client.Record(Json{{"kind", "design"}, {"id", "E" + std::to_string(i)}});
+        for (int i = from; i < to; ++i)
+            client.Record(Json{{"kind", "design"}, {"id", "E" + std::to_string(i)}});
     }
 
     static std::multiset<std::string> Ids(const std::vector<nlohmann::json>& events) {

@@ -98,6 +98,23 @@ TEST_F(LocalNotificationsTest, TheScheduleOutlivesTheProgramAndTheSwitchHoldsSho
     EXPECT_TRUE(Make()->Scheduled().empty());
 }
 
+TEST_F(LocalNotificationsTest, OfWhatFellDueWhileClosedOnlyTheLatestIsShown) {
+    {
+        auto client = Make();
+        client->ScheduleOneTime(100, "Jadeloom", "day 1", 100, {}, 1);
+        client->ScheduleOneTime(200, "Jadeloom", "day 3", 200, {}, 1);
+        client->ScheduleOneTime(5000, "Jadeloom", "later", 5000, {}, 1);
+        client->ScheduleRepeating(now + 50, 100, "Jadeloom", "daily", 1, {}, 1);
+    }
+    now += 1000;
+    auto client = Make();
+    client->Poll();
+    EXPECT_EQ(shown, std::vector<std::string>{"200 day 3"});
+    ASSERT_EQ(client->Scheduled().size(), 2u);
+    EXPECT_EQ(client->Scheduled()[0].id, 5000);
+    EXPECT_EQ(client->Scheduled()[1].fireAt, now - 1000 + 50 + 1000);  // the next repeat ahead
+}
+
 TEST_F(LocalNotificationsTest, ADamagedScheduleIsSetAsideAndOneBadEntryCostsOnlyItself) {
     fs::create_directories(dir / "notifications");
     std::ofstream(dir / "notifications" / "scheduled.json")

@@ -90,8 +90,9 @@ private:
     }
 
     void Reply(int fd, int status, const std::string& body) {
-        std::string out = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-                          std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        std::string out = "HTTP/1.1 " + std::to_string(status) +
+                          " X\r\nContent-Length: " + std::to_string(body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + body;
         ::send(fd, out.data(), out.size(), MSG_NOSIGNAL);
     }
 

@@ -90,5 +90,8 @@ bool MakeContactSheets(const Options& options, Fonts& fonts, Built& built);
 // A set must not be changed once handed over: the writer reads it while the sheets are drawn.
 void WriteSet(const Options& options, Built& built, const std::string& name,
               SpriteSetBuilder builder);
+// The same, written in pages of perPage frames (SpriteSetBuilder::WritePaged).
+void WritePagedSet(const Options& options, Built& built, const std::string& name,
+                   SpriteSetBuilder builder, size_t perPage);
 
 }  // namespace art

@@ -62,4 +62,15 @@ void WriteSet(const Options& options, Built& built, const std::string& name,
     });
 }
 
+void WritePagedSet(const Options& options, Built& built, const std::string& name,
+                   SpriteSetBuilder builder, size_t perPage) {
+    const SpriteSetBuilder& kept =
+        built.sets.insert_or_assign(name, std::move(builder)).first->second;
+    built.Defer([&options, &kept, name, perPage] {
+        bool ok = kept.WritePaged(options.out, name, perPage, 4096, WritePngFast);
+        if (!ok) engine::LogError("jadeloom-art: could not write sprite set " + name);
+        return ok;
+    });
+}
+
 }  // namespace art

@@ -47,8 +47,8 @@ Image LevelMap(const std::vector<board::TilePos>& tiles) {
         board::Bounds(tiles).value_or(board::TileBounds{});
     // The same box the board fits to the screen, drawn with the map's slimmer tile.
     const float layerStep = board::kLayerUnits, edge = 8;
-    const board::BoxSize box = board::BoxExtent({minRow, maxRow, minCol, maxCol, maxLayer},
-                                                80 + edge, 114 + edge);
+    const board::BoxSize box =
+        board::BoxExtent({minRow, maxRow, minCol, maxCol, maxLayer}, 80 + edge, 114 + edge);
     const float w = box.width, h = box.height;
     const float margin = 5;
     // At most the board's own enlargement at the map's size relative to the screen's width,
@@ -125,11 +125,13 @@ bool MakeMaps(const Options& options, Built& built) {
         for (size_t id = first; id < first + kMapsPerSet && id < maps.size(); ++id)
             set.Add(std::to_string(id), std::move(maps[id]));
         std::string name = "MahjongMap/Map_" + std::to_string(4 + first / kMapsPerSet);
-        WriteSet(options, built, name, std::move(set));
+        // One page per level pack: level select shows a pack or two at a time, so it holds
+        // one or two small atlases instead of a set's whole one.
+        WritePagedSet(options, built, name, std::move(set), rules::kLevelsPerPack);
     }
     if (missing > 0)
-        engine::Log("jadeloom-art: " + std::to_string(missing) +
-                    " of " + std::to_string(rules::kNormalLevels) + " level maps are empty frames");
+        engine::Log("jadeloom-art: " + std::to_string(missing) + " of " +
+                    std::to_string(rules::kNormalLevels) + " level maps are empty frames");
     return ok;
 }
 

@@ -728,7 +728,7 @@ bool MakePictures(const Options& options, Built& built) {
     for (int d = 1; d <= kPieceCols * kPieceRows; ++d) {
         int col = (d - 1) % kPieceCols, row = (d - 1) / kPieceCols;
         index.frames.push_back(
-            {std::to_string(d), {col * kPiece, row * kPiece, kPiece, kPiece}, {}});
+            {std::to_string(d), {col * kPiece, row * kPiece, kPiece, kPiece}, {}, {}});
     }
     for (int m = 1; m <= 12; ++m) {
         std::string name = "Pictures/" + std::to_string(m);

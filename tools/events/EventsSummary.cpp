@@ -64,7 +64,8 @@ void AddEvents(std::istream& lines, Summary& s) {
             std::string full = name;
             if (e.contains("params") && e["params"].is_object()) {
                 for (const auto& [key, value] : e["params"].items()) {
-                    full += " " + key + "=" + (value.is_string() ? value.get<std::string>() : value.dump());
+                    full += " " + key + "=" +
+                            (value.is_string() ? value.get<std::string>() : value.dump());
                     if (value.is_string()) CountAd(name, key, s, current);
                 }
             }

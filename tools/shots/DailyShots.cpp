@@ -66,7 +66,8 @@ std::string WriteDailyShots(engine::TestHost& host, UIControl& control,
     host.StepSeconds(0.6);
 
     // Today's challenge, cleared pair by pair.
-    const std::string play = "Canvas/UIDailyChallenge/Calendar/UIDailyChallengeCalendarMonthItem/Play";
+    const std::string play =
+        "Canvas/UIDailyChallenge/Calendar/UIDailyChallengeCalendarMonthItem/Play";
     if (!host.Tap(play)) return "the play button took no tap";
     if (!host.StepUntil([&] { return board->IsShow() && board->bottomToggleOn(); }, 10))
         return "the daily board was not dealt";
@@ -83,7 +84,8 @@ std::string WriteDailyShots(engine::TestHost& host, UIControl& control,
     host.StepSeconds(1.5);
     write("challenge_win");
 
-    if (!host.Tap("Canvas/UIDailyChallengeWin/Panel/Back")) return "the win's back button took no tap";
+    if (!host.Tap("Canvas/UIDailyChallengeWin/Panel/Back"))
+        return "the win's back button took no tap";
     if (!host.StepUntil(onTop, 5)) return "the daily screen did not show again";
     host.StepSeconds(0.6);
     write("daily_after_win");

@@ -22,6 +22,7 @@ std::string SpriteSetToJson(const SpriteSetIndex& index) {
         j["w"] = f.rect.w;
         j["h"] = f.rect.h;
         if (f.border != std::array<int, 4>{}) j["border"] = f.border;
+        if (!f.image.empty()) j["image"] = f.image;
         frames.push_back(std::move(j));
     }
     nlohmann::ordered_json doc;
@@ -69,6 +70,11 @@ std::optional<SpriteSetIndex> SpriteSetFromJson(std::string_view text, std::stri
                     return fail("frame \"" + frame.name + "\" has a bad \"border\"");
                 frame.border[k] = b[k].get<int>();
             }
+        }
+        if (f.contains("image")) {
+            if (!f["image"].is_string())
+                return fail("frame \"" + frame.name + "\" has a bad \"image\"");
+            frame.image = f["image"].get<std::string>();
         }
         index.frames.push_back(std::move(frame));
     }
@@ -163,7 +169,7 @@ SpriteSetBuilder::Packed SpriteSetBuilder::Pack(int maxSize) const {
             for (int x = 0; x < img.Width(); ++x)
                 if (r.x + x < packed.atlas.Width() && r.y + y < packed.atlas.Height())
                     packed.atlas.At(r.x + x, r.y + y) = img.At(x, y);
-        packed.index.frames.push_back({entries_[i].name, r, entries_[i].border});
+        packed.index.frames.push_back({entries_[i].name, r, entries_[i].border, {}});
     }
     return packed;
 }
@@ -176,6 +182,45 @@ bool SpriteSetBuilder::Write(const std::string& root, const std::string& name, i
         return false;
     }
     return WriteSpriteSet(root, name, packed.atlas, std::move(packed.index), writePng);
+}
+
+bool SpriteSetBuilder::WritePaged(const std::string& root, const std::string& name,
+                                  size_t perPage, int maxSize, PngWriter writePng) const {
+    namespace fs = std::filesystem;
+    if (perPage == 0) perPage = entries_.size();
+    SpriteSetIndex all;
+    bool ok = true;
+    for (size_t first = 0, page = 1; first < entries_.size(); first += perPage, ++page) {
+        SpriteSetBuilder part(gutter_);
+        for (size_t i = first; i < std::min(entries_.size(), first + perPage); ++i)
+            part.entries_.push_back(entries_[i]);
+        Packed packed = part.Pack(maxSize);
+        if (!packed.fits) {
+            LogError("art: " + name + " page " + std::to_string(page) + " is larger than " +
+                     std::to_string(maxSize) + " px");
+            return false;
+        }
+        const std::string pageName = name + "_" + std::to_string(page);
+        ok = WriteSpriteSet(root, pageName, packed.atlas, packed.index, writePng) && ok;
+        const std::string image = fs::path(pageName).filename().string() + ".png";
+        if (all.image.empty()) all.image = image;
+        for (SpriteFrame& frame : packed.index.frames) {
+            frame.image = image;
+            all.frames.push_back(std::move(frame));
+        }
+    }
+    const fs::path base = fs::path(root) / name;
+    std::ofstream out(base.string() + ".json", std::ios::binary | std::ios::trunc);
+    out << SpriteSetToJson(all);
+    out.close();
+    if (!out) {
+        LogError("art: cannot write " + base.string() + ".json");
+        return false;
+    }
+    // An atlas of the whole set left from an earlier build would only mislead.
+    std::error_code ec;
+    fs::remove(base.string() + ".png", ec);
+    return ok;
 }
 
 }  // namespace engine::art

@@ -17,6 +17,9 @@ struct SpriteFrame {
     PixelRect rect;
     // Nine-slice insets in pixels: left, bottom, right, top. All zero means none (not written).
     std::array<int, 4> border{};
+    // The atlas file holding this frame when it is not the set's own (a set written in pages);
+    // empty for the set's atlas.
+    std::string image;
     friend bool operator==(const SpriteFrame&, const SpriteFrame&) = default;
 };
 
@@ -63,6 +66,11 @@ public:
     Packed Pack(int maxSize = 4096) const;
     bool Write(const std::string& root, const std::string& name, int maxSize = 4096,
                PngWriter writePng = nullptr) const;
+    // Writes the set as one frame list over several atlases of perPage frames each,
+    // <name>_1.png, <name>_2.png ..., so that a screen showing a few of its pictures loads only
+    // their page.
+    bool WritePaged(const std::string& root, const std::string& name, size_t perPage,
+                    int maxSize = 4096, PngWriter writePng = nullptr) const;
 
 private:
     int gutter_;

@@ -2,7 +2,11 @@
 // the back keys, and pause while the window is hidden.
 #include "engine/sdl/Input.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Platform.h"
@@ -107,6 +111,33 @@ TEST_F(InputTest, BackKeyIsSeenDuringTheNextFrame) {
     EXPECT_TRUE(host_.scene().BackKeyDown());
     host_.Step();
     EXPECT_FALSE(host_.scene().BackKeyDown());
+}
+
+TEST_F(InputTest, CtrlZIsTheUndoKeySeenDuringTheNextFrame) {
+    // modifiers, scancode, whether it is the undo key
+    const std::vector<std::tuple<Uint16, SDL_Scancode, bool>> cases{
+        {KMOD_LCTRL, SDL_SCANCODE_Z, true},
+        {KMOD_RCTRL, SDL_SCANCODE_Z, true},
+        {KMOD_LGUI, SDL_SCANCODE_Z, true},
+        {KMOD_NONE, SDL_SCANCODE_Z, false},
+        {KMOD_LCTRL | KMOD_LSHIFT, SDL_SCANCODE_Z, false},  // redo in other programs
+        {KMOD_LCTRL, SDL_SCANCODE_Y, false},
+    };
+    for (const auto& [mod, scancode, undo] : cases) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.mod = mod;
+        WindowInput in;
+        const bool mapped = InputRouter::FromSdl(e, in);
+        EXPECT_EQ(mapped && in.kind == Kind::UndoKey, undo) << "mod " << mod;
+    }
+    Send(Kind::UndoKey);
+    host_.Step();
+    EXPECT_TRUE(host_.scene().UndoKeyDown());
+    EXPECT_FALSE(host_.scene().BackKeyDown());
+    host_.Step();
+    EXPECT_FALSE(host_.scene().UndoKeyDown());
 }
 
 TEST_F(InputTest, HidingPausesGameTimeAndShowingResumesIt) {

@@ -10,13 +10,13 @@
 #include "engine/Log.h"
 #include "engine/LogCapture.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/ui/Animation.h"
 #include "engine/Prefab.h"
+#include "engine/ui/Animation.h"
 #include "game/GameScene.h"
 #include "game/board/BoardHooks.h"
 #include "game/board/UIGame.h"
-#include "game/shell/ScreenContracts.h"
 #include "game/rules/BoardRules.h"
+#include "game/shell/ScreenContracts.h"
 
 namespace boardtest {
 
@@ -39,7 +39,7 @@ struct RecordedHooks : IBoardHost {
     int pauses = 0;
     int stores = 0;
     int coinOffers = 0;
-    std::vector<std::string> levelReports;  // "start 3", "fail 3", "finish 3"
+    std::vector<std::string> levelReports;      // "start 3", "fail 3", "finish 3"
     std::vector<std::array<int, 3>> levelWins;  // stars, time, best before
     std::vector<int> dailyWins;                 // times
     int faceCount = 42;
@@ -82,7 +82,9 @@ struct RecordedHooks : IBoardHost {
     void ReportEvent(const std::string& e, const std::string& v) override {
         events.emplace_back(e, v);
     }
-    void ReportLevelStart(int id) override { levelReports.push_back("start " + std::to_string(id)); }
+    void ReportLevelStart(int id) override {
+        levelReports.push_back("start " + std::to_string(id));
+    }
     void ReportLevelFail(int id) override { levelReports.push_back("fail " + std::to_string(id)); }
     void ReportLevelFinish(int id) override {
         levelReports.push_back("finish " + std::to_string(id));

@@ -24,10 +24,10 @@ TEST(BoardTest, TapsSelectMoveDeselectMatchAndRefuseBlockedOrRemovedTiles) {
         int selectedAfter;
     };
     const std::vector<Step> steps{
-        {1, SelectResult::blocked, -1},  {0, SelectResult::selected, 0},
-        {0, SelectResult::nothing, -1},  {3, SelectResult::selected, 3},
+        {1, SelectResult::blocked, -1}, {0, SelectResult::selected, 0},
+        {0, SelectResult::nothing, -1}, {3, SelectResult::selected, 3},
         {0, SelectResult::selected, 0},  // another face: the selection moves
-        {2, SelectResult::matched, -1},  {0, SelectResult::nothing, -1},  // off the board
+        {2, SelectResult::matched, -1}, {0, SelectResult::nothing, -1},  // off the board
         {7, SelectResult::nothing, -1},
     };
     for (const Step& s : steps) {

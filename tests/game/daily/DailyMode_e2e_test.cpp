@@ -14,12 +14,14 @@
 #include "game/shell/NormalModeFixture.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
+#include "sdk/views/LumoCommonMsgDialog.h"
 #include "sdk/views/CurrentTopDialog.h"
 
 namespace {
 
 constexpr const char* kDaily = "Canvas/UIDailyChallenge";
-constexpr const char* kPlay = "Canvas/UIDailyChallenge/Calendar/UIDailyChallengeCalendarMonthItem/Play";
+constexpr const char* kPlay =
+    "Canvas/UIDailyChallenge/Calendar/UIDailyChallengeCalendarMonthItem/Play";
 
 class DailyModeE2E : public e2e::NormalModeE2E {
 protected:
@@ -36,7 +38,8 @@ protected:
         return nullptr;
     }
     bool PieceCovered(int page, int day) const {
-        return Daily()->mRewardMonthItems[static_cast<size_t>(page)]
+        return Daily()
+            ->mRewardMonthItems[static_cast<size_t>(page)]
             ->mDateItems[static_cast<size_t>(day - 1)]
             ->mLockImage->activeSelf();
     }
@@ -62,13 +65,15 @@ protected:
     void CloseInterstitial() {
         host_->StepSeconds(1.5);
         if (!Open("MediationNetwork/Interstitial")) return;
-        ASSERT_TRUE(host_->StepUntil([&] { return Open("MediationNetwork/Interstitial/Close"); }, 6));
+        ASSERT_TRUE(
+            host_->StepUntil([&] { return Open("MediationNetwork/Interstitial/Close"); }, 6));
         ASSERT_TRUE(host_->Tap("MediationNetwork/Interstitial/Close"));
         host_->Step(3);
     }
     static std::string Days(int n, int doneDay = 0) {
         std::string s = "[";
-        for (int i = 1; i <= n; ++i) s += std::string(i > 1 ? "," : "") + (i == doneDay ? "1" : "0");
+        for (int i = 1; i <= n; ++i)
+            s += std::string(i > 1 ? "," : "") + (i == doneDay ? "1" : "0");
         return s + "]";
     }
     // The record of a 2024 calendar with 15 May completed.
@@ -164,6 +169,43 @@ TEST_F(DailyModeE2E, TodaysChallengeIsWonAndItsPieceStaysUncovered) {
     EXPECT_EQ(Day(15)->State(), daily::DayState::completed);
     EXPECT_FALSE(PieceCovered(4, 15));
     EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// A daily challenge left by quitting is offered at the next start and, won, marks its own day.
+TEST_F(DailyModeE2E, AChallengeLeftByQuittingIsResumedAndWonOnItsDay) {
+    StartGame();
+    CollectLogin();
+    OpenDaily();
+    PlaySelectedDay();
+    UIGame* board = Board();
+    const auto plan = board->mState.PlanClear();
+    ASSERT_FALSE(plan.empty());
+    ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][0])->mImage));
+    host_->Step(3);
+    ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][1])->mImage));
+    host_->StepSeconds(2);
+    const board::Board before = board->mState;
+    StopGame();
+
+    StartGame();
+    Lumo::LumoCommonMsgDialog* offer = nullptr;
+    ASSERT_TRUE(host_->StepUntil(
+        [&] {
+            for (auto* d : host_->scene().FindObjectsOfType<Lumo::LumoCommonMsgDialog>())
+                if (d->IsShow()) offer = d;
+            return offer != nullptr;
+        },
+        3));
+    host_->StepSeconds(0.5);
+    ASSERT_EQ(offer->buttons.size(), 2u);
+    ASSERT_TRUE(engine::ui::TapObject(offer->buttons[1]->gameObject()));
+    ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
+    EXPECT_EQ(control_->gameMode, Define::GameMode::daily);
+    EXPECT_EQ(control_->mDailyChallengeId, 135);
+    EXPECT_EQ(Board()->mState, before);
+    ClearBoard();
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
+    EXPECT_EQ(Stored("DataCalendar"), CalendarWithMay15());
 }
 
 }  // namespace

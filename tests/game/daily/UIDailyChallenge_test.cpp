@@ -308,7 +308,8 @@ TEST_F(DailyScreenTest, DayStatesAndTheButtonsTheyLeave) {
     EXPECT_EQ(Buttons(), "video masked");
     EXPECT_EQ(Calendar()->mSelectedPlayDate.Get(), nullptr);
     // With nothing selected the buttons do nothing.
-    ASSERT_TRUE(Tap("Canvas/UIDailyChallenge/Calendar/UIDailyChallengeCalendarMonthItem/VideoPlay"));
+    ASSERT_TRUE(
+        Tap("Canvas/UIDailyChallenge/Calendar/UIDailyChallengeCalendarMonthItem/VideoPlay"));
     Settle(1);
     EXPECT_TRUE(screen_->IsShow());
     EXPECT_FALSE(board_->IsShow());
@@ -389,8 +390,8 @@ TEST(DailyRules, WeekdaysAndDayNumbers) {
 
 TEST(DailyRules, TimeText) {
     const std::vector<std::pair<int, std::string>> cases{
-        {0, "00:00"}, {9, "00:09"}, {125, "02:05"}, {309, "05:09"}, {3599, "59:59"},
-        {3600, "59:00"}, {3725, "59:05"}};
+        {0, "00:00"},    {9, "00:09"},    {125, "02:05"}, {309, "05:09"},
+        {3599, "59:59"}, {3600, "59:00"}, {3725, "59:05"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(daily::GetTimeFormat(seconds), text);
 }
 

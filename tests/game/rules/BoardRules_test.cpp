@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -472,3 +474,34 @@ TEST(DealPropertyTest, RemovingPairsInDealingOrderClearsEveryBoard) {
 
 }  // namespace
 }  // namespace board
+
+namespace {
+
+// Layouts from a damaged level file whose rows run past the grid's 36 columns: the extra cells
+// are ignored (logged), and every deal that gets through pairs every tile but the odd one, so no
+// undealt tile is left on a board to shuffle for ever.
+TEST(DamagedLevelTest, RowsPastTheGridNeverLeaveUndealtTiles) {
+    engine::LogCapture log;
+    const auto wide = board::ParseLevelLine(std::string(40, '1'));
+    const auto tiles = board::LayoutTiles(wide);
+    EXPECT_EQ(tiles.size(), 36u);
+    EXPECT_TRUE(log.Has("rows longer than 36 cells; the cells past them are ignored"));
+
+    std::ifstream in(std::string(JL_TEST_DATA_DIR) + "/game/rules/data/wrapping-rows.level",
+                     std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(text.empty());
+    for (const std::string& line : board::SplitLines(text, false)) {
+        const auto positions = board::LayoutTiles(board::ParseLevelLine(line));
+        if (board::UnplayableLayout(positions)) continue;
+        for (std::uint32_t seed = 0; seed < 20; ++seed) {
+            board::SeededRandom random(seed);
+            int redeals = 10;
+            const auto dealt = board::DealFaces(positions, nullptr, redeals, random);
+            if (dealt.restartGame) continue;
+            EXPECT_EQ(dealt.pairs.size() * 2 + (dealt.oddTile >= 0 ? 1 : 0), positions.size());
+        }
+    }
+}
+
+}  // namespace

@@ -6,8 +6,10 @@
 
 #include "NormalModeFixture.h"
 #include "sdk/ads/AdConfig.h"
+#include "sdk/ads/AdSdk.h"
 #include "sdk/ads/DefaultConfig.h"
 #include "sdk/ads/LumoSdkSettings.h"
+#include "services/MediationService.h"
 #include "services/TestLoopbackServer.h"
 #include "services/remoteconfig/RemoteSettings.h"
 
@@ -17,6 +19,7 @@ class RemotePolicyE2E : public NormalModeE2E {
 protected:
     void TearDown() override {
         NormalModeE2E::TearDown();
+        services::MediationSdk::ResetForTest();  // each run of the game starts the network anew
         Lumo::LumoSdkSettings::SetOverrideFile("");
         Lumo::LumoSdkSettings::Reload();
     }
@@ -54,10 +57,18 @@ protected:
 };
 
 TEST_F(RemotePolicyE2E, AFileThatSwitchesInterstitialsOffIsThePolicy) {
-    UsePolicyFile({{"ad_opts", "banner_on=1;full_on=0;rewardedvideo_on=1"}});
+    UsePolicyFile({{"ad_opts",
+                    "banner_on=1;full_on=0;rewardedvideo_on=1;retry_times=3;retry_interval=30;"
+                    "mediation=1"}});
     Lumo::AdConfig* config = StartWithPolicy();
     EXPECT_FALSE(config->showInterstitial());
     EXPECT_TRUE(config->showRewardedVideo());
+
+    // The ads start on this policy: videos load, no interstitial is asked for or shown.
+    Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
+    ASSERT_TRUE(testnet::StepUntilReal(*host_, [ads] { return ads->IsVideoReady(); }));
+    EXPECT_FALSE(ads->IsInterstitialReady());
+    for (int count : {0, 1, 2, 3, 6}) EXPECT_FALSE(ads->ShowSmartInterstitial(count)) << count;
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
@@ -67,6 +78,13 @@ TEST_F(RemotePolicyE2E, AFileThatChangesTimesChangesTheCountingRule) {
     EXPECT_TRUE(config->showInterstitial());
     EXPECT_EQ(config->full_mode(), Lumo::AdConfig::FULL_MODE_TIMES);
     EXPECT_EQ(config->show_interval(), 2);
+
+    // The frequency rule on the game's count: every second game, once an interstitial is loaded.
+    Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
+    ASSERT_TRUE(testnet::StepUntilReal(*host_, [ads] { return ads->IsInterstitialReady(); }));
+    EXPECT_FALSE(ads->ShowSmartInterstitial(1));
+    EXPECT_FALSE(ads->ShowSmartInterstitial(3));
+    EXPECT_TRUE(ads->ShowSmartInterstitial(2));
 }
 
 }  // namespace e2e

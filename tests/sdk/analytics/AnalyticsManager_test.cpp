@@ -129,7 +129,8 @@ protected:
     AnalyticsManager* Start(bool firebaseReady = true) {
         std::vector<std::unique_ptr<AnalyticsAbstract>> list;
         list.push_back(std::make_unique<Lumo::GaAnalytics>(Options("ga")));
-        list.push_back(std::make_unique<Lumo::FirebaseAnalytics>(firebaseReady, Options("firebase")));
+        list.push_back(
+            std::make_unique<Lumo::FirebaseAnalytics>(firebaseReady, Options("firebase")));
         auto* manager = AnalyticsManager::Instance();
         manager->Init(std::move(list));
         return manager;
@@ -161,8 +162,10 @@ protected:
 TEST_F(AnalyticsServicesTest, EventsReachEachServiceInItsForm) {
     auto* manager = Start();
     manager->OnEvent("NoMatch", std::string("Daily_35"));
-    manager->OnEvent("Six", Lumo::EventValues{{"a", "1"}, {"b", ""}, {"c", "3"}, {"d", "4"},
-                                              {"e", "5"}, {"f", "6"}, {"g", "7"}});
+    manager->OnEvent(
+        "Six",
+        Lumo::EventValues{
+            {"a", "1"}, {"b", ""}, {"c", "3"}, {"d", "4"}, {"e", "5"}, {"f", "6"}, {"g", "7"}});
     manager->OnEvent("Notification:NtfOn");
     manager->OnEvent("OnlyGa", AnalyticsAbstract::Mode::GA);
     manager->OnEvent("Nobody", AnalyticsAbstract::Mode::Facebook);
@@ -174,10 +177,10 @@ TEST_F(AnalyticsServicesTest, EventsReachEachServiceInItsForm) {
     manager->FailLevel("5");
     manager->BusinessEvent("hints10", "USD", 1, 0.125f, "");
 
-    EXPECT_EQ(DesignIds(), (std::vector<std::string>{
-                               "NoMatch:Daily_35", "Six:1:3:4:5", "Notification:NtfOn", "OnlyGa",
-                               "OpenGooglePlayAppDetail", "AD_RECOMMEND_ICON:abc",
-                               "AD_RECOMMEND_QUIT:"}));
+    EXPECT_EQ(DesignIds(),
+              (std::vector<std::string>{"NoMatch:Daily_35", "Six:1:3:4:5", "Notification:NtfOn",
+                                        "OnlyGa", "OpenGooglePlayAppDetail",
+                                        "AD_RECOMMEND_ICON:abc", "AD_RECOMMEND_QUIT:"}));
     const auto ga = Lines("ga");
     EXPECT_EQ(ga[4]["value"], 1.0);
     std::vector<std::string> progression;
@@ -207,11 +210,19 @@ TEST_F(AnalyticsServicesTest, AdEventsAndSdkErrorsMapToTheirForms) {
         const char* expected;  // GameAnalytics id, or "" for nothing
     };
     const Case cases[] = {
-        {0, "ADBanner:Request:maxm"},        {4, "ADBanner:Open:maxm"},
-        {5, "ADInterstitial:Request:maxm"},  {8, "ADInterstitial:Open:maxm"},
-        {9, "ADInterstitial:Click:maxm"},    {10, ""}, {11, ""}, {12, ""},
-        {14, "ADRewardVideo:Loaded:maxm"},   {18, "ADRewardVideo:Finished:maxm"},
-        {19, ""}, {33, ""}, {-1, ""},
+        {0, "ADBanner:Request:maxm"},
+        {4, "ADBanner:Open:maxm"},
+        {5, "ADInterstitial:Request:maxm"},
+        {8, "ADInterstitial:Open:maxm"},
+        {9, "ADInterstitial:Click:maxm"},
+        {10, ""},
+        {11, ""},
+        {12, ""},
+        {14, "ADRewardVideo:Loaded:maxm"},
+        {18, "ADRewardVideo:Finished:maxm"},
+        {19, ""},
+        {33, ""},
+        {-1, ""},
     };
     std::vector<std::string> expected;
     for (const Case& c : cases) {
@@ -237,8 +248,10 @@ TEST_F(AnalyticsServicesTest, AdMessagesOnTheBusBecomeEvents) {
                                                          AdBase::AdEvent::rewardvideo_finished);
     Lumo::Messenger::Broadcast<AdBase*, AdBase::AdEvent>("MESSAGE_ADSDK_EVENT", &max,
                                                          AdBase::AdEvent::interstitial_closed);
-    Lumo::Messenger::Broadcast("MESSAGE_ADSDK_ERROR_EVENT", Lumo::AdSdkError::interstitial_show_nofill);
-    Lumo::Messenger::Broadcast("MESSAGE_ADSDK_ERROR_EVENT", Lumo::AdSdkError::rewardinti_show_nofill);
+    Lumo::Messenger::Broadcast("MESSAGE_ADSDK_ERROR_EVENT",
+                               Lumo::AdSdkError::interstitial_show_nofill);
+    Lumo::Messenger::Broadcast("MESSAGE_ADSDK_ERROR_EVENT",
+                               Lumo::AdSdkError::rewardinti_show_nofill);
     EXPECT_EQ(DesignIds(), (std::vector<std::string>{"ADRewardVideo:Finished:maxm",
                                                      "SdkError:ShowInti_Nofill"}));
 }
@@ -247,7 +260,8 @@ TEST_F(AnalyticsServicesTest, AFirebaseClientNotReadyDropsEverything) {
     auto* manager = Start(false);
     manager->OnEvent("DoHint", std::string("Normal_1"));
     manager->OnAdEvent("own", 8, "interstitial_opened");
-    EXPECT_EQ(DesignIds(), (std::vector<std::string>{"DoHint:Normal_1", "ADInterstitial:Open:own"}));
+    EXPECT_EQ(DesignIds(),
+              (std::vector<std::string>{"DoHint:Normal_1", "ADInterstitial:Open:own"}));
     EXPECT_TRUE(Lines("firebase").empty());
 }
 
@@ -305,8 +319,7 @@ TEST_F(AnalyticsServicesTest, MilestonesAreSentOncePerInstallation) {
     tracker.LogEventDayLogin();
     EXPECT_EQ(DesignIds(), (std::vector<std::string>{
                                "First_Game_Start", "First_Game_Complete", "Game_Complete_2",
-                               "Game_Complete_3", "Game_Complete_5", "day7_login",
-                               "day90_login"}));
+                               "Game_Complete_3", "Game_Complete_5", "day7_login", "day90_login"}));
     const auto ga = Lines("ga");
     EXPECT_EQ(ga[5]["value"], 10.0);
     EXPECT_EQ(ga[6]["value"], 201.0);

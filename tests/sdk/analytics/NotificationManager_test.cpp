@@ -37,8 +37,8 @@ protected:
         using namespace std::chrono;
         Lumo::TimerUtils::SetClockForTest([] {
             // 10:30 local time on 1 March 2026.
-            return system_clock::from_time_t(static_cast<std::time_t>(Lumo::LocalToUnixTime(
-                Lumo::TimerUtils::MakeDateTime(2026, 3, 1, 10, 30))));
+            return system_clock::from_time_t(static_cast<std::time_t>(
+                Lumo::LocalToUnixTime(Lumo::TimerUtils::MakeDateTime(2026, 3, 1, 10, 30))));
         });
         dir = fs::temp_directory_path() /
               ("jl_ntfm_" + std::to_string(::getpid()) + "_" +
@@ -129,17 +129,16 @@ TEST_P(ScheduleModes, EachModeSchedulesItsReminders) {
 
 INSTANTIATE_TEST_SUITE_P(
     NotificationManager, ScheduleModes,
-    ::testing::Values(
-        ModeCase{"exe=0", {}, {}},
-        ModeCase{"exe=7", {}, {}},
-        ModeCase{"exe=1;timespan=2,x,48", {7200, 172800}, {7200, 172800}},
-        // Both hours are scheduled with id 1, so the client keeps the later one.
-        ModeCase{"exe=2;timespan=20,20,9", {1}, {}, 9, 86400},
-        ModeCase{"exe=2;timespan=0,21", {1}, {}, 21, 86400},
-        ModeCase{"exe=2;timespan=abc", {1}, {}, 18, 86400},
-        ModeCase{"exe=2", {1}, {86400}, -1, 86400},
-        ModeCase{"exe=9001;timespan=1", {300, 600, 1200, 1800}, {300, 600, 1200, 1800}},
-        ModeCase{"exe=9002", {1}, {300}, -1, 300}));
+    ::testing::Values(ModeCase{"exe=0", {}, {}}, ModeCase{"exe=7", {}, {}},
+                      ModeCase{"exe=1;timespan=2,x,48", {7200, 172800}, {7200, 172800}},
+                      // Both hours are scheduled with id 1, so the client keeps the later one.
+                      ModeCase{"exe=2;timespan=20,20,9", {1}, {}, 9, 86400},
+                      ModeCase{"exe=2;timespan=0,21", {1}, {}, 21, 86400},
+                      ModeCase{"exe=2;timespan=abc", {1}, {}, 18, 86400},
+                      ModeCase{"exe=2", {1}, {86400}, -1, 86400},
+                      ModeCase{
+                          "exe=9001;timespan=1", {300, 600, 1200, 1800}, {300, 600, 1200, 1800}},
+                      ModeCase{"exe=9002", {1}, {300}, -1, 300}));
 
 TEST_F(NotificationManagerTest, RepeatingHoursSkipRepeatsAndReadBadPartsAsEvening) {
     EXPECT_EQ(NotificationManager::RepeatHours("20,20,9"), (std::vector<int>{20, 9}));
@@ -149,8 +148,9 @@ TEST_F(NotificationManagerTest, RepeatingHoursSkipRepeatsAndReadBadPartsAsEvenin
 }
 
 TEST_F(NotificationManagerTest, PicturesAndLinksAndTheHostsSettingShapeTheReminders) {
-    auto* client = Run("exe=1;timespan=1;img=https://p/i.png;open=https://p/go",
-                       [] { return Lumo::LumoNotificationSetting{true, "Come back!"}; });
+    auto* client = Run("exe=1;timespan=1;img=https://p/i.png;open=https://p/go", [] {
+        return Lumo::LumoNotificationSetting{true, "Come back!"};
+    });
     ASSERT_EQ(client->Scheduled().size(), 1u);
     EXPECT_EQ(client->Scheduled()[0].text, "Come back!");
     EXPECT_EQ(client->Scheduled()[0].userData,

@@ -42,9 +42,9 @@ Image Tagged(int w, int h, uint8_t tag) {
 
 TEST(SpriteSetJson, RoundTripKeepsOrderRectsAndBorders) {
     SpriteSetIndex index{"UI.png",
-                         {{"panel", {0, 0, 96, 96}, {28, 30, 28, 26}},
-                          {"icon", {98, 0, 72, 72}, {}},
-                          {"0", {172, 4, 88, 122}, {}}}};
+                         {{"panel", {0, 0, 96, 96}, {28, 30, 28, 26}, {}},
+                          {"icon", {98, 0, 72, 72}, {}, "Page_2.png"},  // on another page
+                          {"0", {172, 4, 88, 122}, {}, {}}}};
     std::string text = SpriteSetToJson(index);
     auto back = SpriteSetFromJson(text);
     ASSERT_TRUE(back.has_value());
