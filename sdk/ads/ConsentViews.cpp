@@ -23,16 +23,16 @@ void UIGDPRConfirmDialog::Awake() {
     });
 }
 
+// The record counts as asked only once answered: a game closed while the question is on screen
+// asks again at its next start, and nothing personal is allowed meanwhile.
 void UIGDPRConfirmDialog::AfterShow() {
-    if (DataGDPRConfirm* consent = DataGDPRConfirm::Instance()) consent->SetGDPRFirstShow(false);
     if (mScrollRect != nullptr) mScrollRect->SetEnabled(true);
 }
 
 void UIGDPRConfirmDialog::Answer(bool agree) {
     if (DataGDPRConfirm* consent = DataGDPRConfirm::Instance()) {
-        // Answered before the show had finished: it has been shown all the same.
-        if (consent->GetGDPRFirstShow()) consent->SetGDPRFirstShow(false);
         consent->SetGDPRAgreeState(agree);
+        consent->SetGDPRFirstShow(false);
     }
     LumoLog::IntegrationLog(std::string("GDPR consent answered: ") +
                             (agree ? "agree" : "disagree"));
