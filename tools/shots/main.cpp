@@ -4,7 +4,7 @@
 // level-win dialog, and the daily challenge (its screen, a swipe, the help and the challenge win)
 // on a calendar opened on 15 May 2024.
 //
-//   jadeloom-shots --out DIR [--level ID]
+//   jadeloom-shots --out DIR [--level ID] [--size WxH]
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -81,14 +81,19 @@ int Fail(const char* what) {
 int main(int argc, char** argv) {
     Shots shots;
     int level = -1;
+    int width = 720, height = 1280;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             shots.out = argv[++i];
         } else if (arg == "--level" && i + 1 < argc) {
             level = std::atoi(argv[++i]);
+        } else if (arg == "--size" && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 && width >= 64 &&
+                   height >= 64 && width <= 8192 && height <= 8192) {
+            ++i;
         } else {
-            std::fprintf(stderr, "usage: jadeloom-shots --out DIR [--level ID]\n");
+            std::fprintf(stderr, "usage: jadeloom-shots --out DIR [--level ID] [--size WxH]\n");
             return 2;
         }
     }
@@ -98,13 +103,13 @@ int main(int argc, char** argv) {
     fs::remove_all(data);
     engine::Platform::SetDataDir(data.string());
     engine::PlayerPrefs::Open((data / "prefs.db").string());
-    engine::Platform::SetScreenSize(720, 1280);
+    engine::Platform::SetScreenSize(width, height);
     // One date for every run, so the calendar's pictures are the same each time.
     SetDateSource([] { return LocalDate{2024, 5, 15}; });
 
     auto fonts = std::make_shared<engine::sdl::FontLibrary>();
     engine::ui::SetTextMeasurer(std::make_shared<engine::sdl::TtfTextMeasurer>(fonts));
-    shots.target = std::make_unique<engine::sdl::OffscreenTarget>(720, 1280, fonts);
+    shots.target = std::make_unique<engine::sdl::OffscreenTarget>(width, height, fonts);
     if (!shots.target->ok()) return Fail("no offscreen renderer");
     engine::ui::InstallTestDriver(shots.host);
 
@@ -117,6 +122,14 @@ int main(int argc, char** argv) {
         return Fail("home did not show");
     shots.host.StepSeconds(0.5);
     shots.host.PressBack();  // the first start's login reward
+    shots.host.StepSeconds(0.5);
+    shots.Write("home");
+    if (!shots.host.Tap("Canvas/UIHome/Menu/Play")) return Fail("home's play took no tap");
+    shots.host.StepSeconds(1);
+    shots.Write("levels");
+    shots.host.PressBack();
+    if (!shots.Until([&] { return Lumo::CurrentTopDialog::Get() == control.uiHome.Get(); }, 5))
+        return Fail("home did not show after level select");
     shots.host.StepSeconds(0.5);
     const economy::WriteShot write = [&shots](const std::string& name) {
         return shots.Write(name);
