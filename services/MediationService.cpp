@@ -252,6 +252,7 @@ struct NetworkState {
     int nextCreative = 0;
     int consent = -2;  // -2: not read from the data folder yet
     engine::Handle<MediationNetwork> network;
+    bool hadNetwork = false;
 };
 
 NetworkState& State() {
@@ -394,6 +395,16 @@ MediationNetwork* Network() {
     NetworkState& s = State();
     if (MediationNetwork* n = s.network.Get()) return n;
     if (engine::Scene::Current() == nullptr) return nullptr;
+    if (s.hadNetwork) {
+        // The scene it lived in is gone, and with it every ad on screen and the SDK's start:
+        // a new scene starts the SDK again.
+        s.initStarted = s.initialized = false;
+        s.units.clear();
+        s.banners.clear();
+        s.showing = MediationFullscreen::None;
+        s.fullscreenView.Reset();
+    }
+    s.hadNetwork = true;
     RegisterMediationComponents();
     engine::GameObject* go = engine::GameObject::Create("MediationNetwork");
     go->AddComponent<engine::ui::Canvas>();
