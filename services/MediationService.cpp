@@ -382,6 +382,10 @@ public:
         Deliveries().Stop();
     }
     void Update() override { Tick(); }
+    // What the network produced during a frame has reached its handlers before the next frame
+    // begins, so the game sees its answers at the same point of game time however fast frames
+    // run (a headless run may run hundreds of frames in a real millisecond).
+    void LateUpdate() override { Deliveries().WaitIdle(); }
 
 private:
     void TakeBackKey();
