@@ -661,9 +661,9 @@ void MediationSdk::SetSdkKey(const std::string& sdkKey) { State().sdkKey = sdkKe
 
 void MediationSdk::InitializeSdk() {
     NetworkState& s = State();
-    if (s.initStarted) return;
     EnsureSettings();
-    if (Network() == nullptr) return;
+    if (Network() == nullptr) return;  // first, so that a new scene starts afresh
+    if (s.initStarted) return;
     s.initStarted = true;
     s.initAt = Now() + s.settings.initDelay;
 }
