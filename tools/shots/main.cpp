@@ -4,11 +4,15 @@
 // level-win dialog, and the daily challenge (its screen, a swipe, the help and the challenge win)
 // on a calendar opened on 15 May 2024.
 //
-//   jadeloom-shots --out DIR [--level ID]
+//   jadeloom-shots --out DIR [--level ID] [--ads]
+//
+// With --ads only the adverts are drawn: the banner on home, a rewarded video, the ad-break overlay
+// and an interstitial.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +37,7 @@
 #include "game/shell/UILevel.h"
 #include "game/shell/UITipNoMatch.h"
 #include "sdk/views/CurrentTopDialog.h"
+#include "tools/shots/AdShots.h"
 #include "tools/shots/DailyShots.h"
 #include "tools/shots/EconomyShots.h"
 
@@ -81,14 +86,17 @@ int Fail(const char* what) {
 int main(int argc, char** argv) {
     Shots shots;
     int level = -1;
+    bool adsOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             shots.out = argv[++i];
         } else if (arg == "--level" && i + 1 < argc) {
             level = std::atoi(argv[++i]);
+        } else if (arg == "--ads") {
+            adsOnly = true;
         } else {
-            std::fprintf(stderr, "usage: jadeloom-shots --out DIR [--level ID]\n");
+            std::fprintf(stderr, "usage: jadeloom-shots --out DIR [--level ID] [--ads]\n");
             return 2;
         }
     }
@@ -98,6 +106,10 @@ int main(int argc, char** argv) {
     fs::remove_all(data);
     engine::Platform::SetDataDir(data.string());
     engine::PlayerPrefs::Open((data / "prefs.db").string());
+    // The local ad network fills every request, so the advert pictures are always there.
+    fs::create_directories(data);
+    std::ofstream(data / "mediation_network.json")
+        << R"({"fillRate": 1, "networkErrorRate": 0, "seed": 1})";
     engine::Platform::SetScreenSize(720, 1280);
     // One date for every run, so the calendar's pictures are the same each time.
     SetDateSource([] { return LocalDate{2024, 5, 15}; });
@@ -121,6 +133,10 @@ int main(int argc, char** argv) {
     const economy::WriteShot write = [&shots](const std::string& name) {
         return shots.Write(name);
     };
+    if (adsOnly) {
+        const std::string failed = adshots::WriteAdShots(shots.host, control, write);
+        return failed.empty() ? 0 : Fail(failed.c_str());
+    }
     if (!economy::WriteSkinShots(shots.host, control, write))
         return Fail("the skin pictures failed");
 
