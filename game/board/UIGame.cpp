@@ -535,8 +535,15 @@ void UIGame::OnPairLanded() {
 void UIGame::Update() {
     UIDialog::Update();
     engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
-    if (scene == nullptr || !scene->UndoKeyDown()) return;
-    if (IsShow() && !HasFloatSonDialog() && Lumo::CurrentTopDialog::Get() == this) Undo();
+    if (scene == nullptr) return;
+    if (!IsShow() || HasFloatSonDialog() || Lumo::CurrentTopDialog::Get() != this) return;
+    if (scene->UndoKeyDown()) Undo();
+    // Desktop shortcuts: Space or P pauses, H asks for a hint (as their buttons do).
+    if (scene->ShortcutDown(' ') || scene->ShortcutDown('p')) {
+        Pause();
+        return;
+    }
+    if (scene->ShortcutDown('h') && !mWin && !uiMjList.empty()) Hint();
 }
 
 void UIGame::Undo() {

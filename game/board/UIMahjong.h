@@ -33,6 +33,10 @@ public:
     engine::GameObject* mParticalSpark = nullptr;
     engine::GameObject* mSelectMask = nullptr;
     engine::GameObject* mHintMask = nullptr;
+    // Under the picture: the tile's shadow, longer and darker the higher its layer.
+    engine::GameObject* mShadow = nullptr;
+    // Over the picture's corner while the tile is blocked: a shape as well as the darker tint.
+    engine::GameObject* mBlockedMark = nullptr;
 
     // The tile's id on the board (its index in the board's creation order), -1 before SetData.
     int mId = -1;
@@ -55,6 +59,10 @@ public:
 
     void SetData(engine::GameObject* parent, int layer, int row, int column, ClickCallback cb);
     void ShowPosition();
+    // The shadow's drop and darkness for the tile's layer.
+    void ShowDepth();
+    // The blocked mark shown or hidden.
+    void ShowBlocked(bool blocked);
     void SetMjSuit(int suitid);
     void SetMjPartner(const std::vector<UIMahjong*>& list);
     void ReSetMjPartner() { uiMjPartner.clear(); }
