@@ -1,5 +1,7 @@
 // The game controller: start-up, picture sets, dialog openers and rewarded-video flows.
 #include "game/shell/UIControl.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/RateController.h"
 
 
 #include "engine/Log.h"
@@ -35,7 +37,10 @@
 #include "game/shell/UITipVideoAddHints.h"
 #include "game/shell/UITipVideoOpen.h"
 #include "game/shell/UITipVideoUnavailable.h"
+#include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdLogicManager.h"
+#include "sdk/ads/ConsentViews.h"
+#include "sdk/ads/PackageInstalledUtils.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
@@ -154,6 +159,14 @@ engine::Routine UIControl::DoStart() {
     co_await engine::NextFrame{};
 
     if (DataStatistics* statistics = DataStatistics::Instance()) statistics->OpenApp();
+    Lumo::PackageInstalledUtils::SetApplicationIdentifier(GameSettings::Get().applicationId);
+    // The rating prompt's frequency is the ad policy's app_opts/rate_pop, once it is ready.
+    if (!RateController::ratePopSource)
+        RateController::ratePopSource = [] {
+            Lumo::AdConfig* policy = Lumo::AdConfig::Instance();
+            if (policy == nullptr || !policy->ready()) return 0;
+            return Lumo::AdConfig::GetOptAsInt(policy->GetOpts("app_opts"), "rate_pop", 0);
+        };
     if (auto* sdk = Lumo::AdLogicManager::Instance()) sdk->Init(canvasAd);
     // The board's tiles and buttons reach the screen's edges: no banner goes there.
     engine::Handle<UIControl> self(this);
@@ -630,8 +643,8 @@ void UIControl::ShowVideoUnavailable() {
 
 void UIControl::ShowGDPRDialog() {
     if (uiGdprDialog) return;
-    uiGdprDialog =
-        Lumo::LumoFloatDialog::Create<Lumo::LumoFloatDialog>(canvas, "UIGDPRConfirmDialog");
+    uiGdprDialog = Lumo::LumoFloatDialog::Create<Lumo::UIGDPRConfirmDialog>(
+        canvas, Lumo::UIGDPRConfirmDialog::PREFAB);
     if (uiGdprDialog) uiGdprDialog->Show(true);
 }
 
