@@ -9,7 +9,9 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/board/BoardHooks.h"
+#include "game/shell/DataComfort.h"
 
 namespace {
 
@@ -81,6 +83,7 @@ void UIMahjong::BindFields(engine::FieldBinder& binder) {
     binder.Bind("mHintMask", mHintMask);
     binder.Bind("mShadow", mShadow);
     binder.Bind("mBlockedMark", mBlockedMark);
+    binder.Bind("mIndex", mIndex);
 }
 
 void UIMahjong::SetData(engine::GameObject* parent, int layer, int row, int column,
@@ -120,6 +123,15 @@ void UIMahjong::ShowDepth() {
         image->color = {0, 0, 0, std::min(0.55f, 0.24f + 0.05f * static_cast<float>(mLayer))};
 }
 
+void UIMahjong::ShowIndex(bool on) {
+    mIndexOn = on;
+    if (mIndex == nullptr) return;
+    if (on) {
+        if (auto* text = mIndex->GetComponent<engine::ui::Text>()) text->text = FaceIndexLabel(mSuit);
+    }
+    if (mIndex->activeSelf() != on) mIndex->SetActive(on);
+}
+
 void UIMahjong::ShowBlocked(bool blocked) {
     if (mBlockedMark != nullptr && mBlockedMark->activeSelf() != blocked)
         mBlockedMark->SetActive(blocked);
@@ -128,6 +140,7 @@ void UIMahjong::ShowBlocked(bool blocked) {
 void UIMahjong::SetMjSuit(int suitid) {
     mSuit = board::WrapFace(suitid, boardview::FaceCount());
     boardview::ShowFace(mImage, mSuit);
+    ShowIndex(mIndexOn);
     SetReceivesClicks(true);
 }
 

@@ -37,6 +37,9 @@ public:
     engine::GameObject* mShadow = nullptr;
     // Over the picture's corner while the tile is blocked: a shape as well as the darker tint.
     engine::GameObject* mBlockedMark = nullptr;
+    // The small corner index (suit letter and number), shown when the player asks for it.
+    engine::GameObject* mIndex = nullptr;
+    bool mIndexOn = false;
 
     // The tile's id on the board (its index in the board's creation order), -1 before SetData.
     int mId = -1;
@@ -63,6 +66,8 @@ public:
     void ShowDepth();
     // The blocked mark shown or hidden.
     void ShowBlocked(bool blocked);
+    // The corner index shown or hidden; its text follows the face.
+    void ShowIndex(bool on);
     void SetMjSuit(int suitid);
     void SetMjPartner(const std::vector<UIMahjong*>& list);
     void ReSetMjPartner() { uiMjPartner.clear(); }

@@ -1,6 +1,6 @@
 // The board from a desktop keyboard and how its tiles read: Space or P pauses and resumes, H shows
 // a hint; a higher tile casts a longer, darker shadow; a blocked tile carries a mark as well as its
-// darker tint.
+// darker tint; the options' tile labels put a small corner index on every tile.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,7 +9,9 @@
 #include "engine/ui/Graphic.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
+#include "game/shell/DataComfort.h"
 #include "game/shell/DataGameUser.h"
+#include "engine/ui/Text.h"
 #include "game/shell/NormalModeFixture.h"
 #include "game/shell/UIControl.h"
 #include "sdk/views/CurrentTopDialog.h"
@@ -82,6 +84,42 @@ TEST_F(BoardKeysE2E, HigherTilesCastLongerShadowsAndBlockedTilesAreMarked) {
     }
     EXPECT_GT(blocked, 0);
     EXPECT_GT(free, 0);
+}
+
+TEST(FaceIndexLabel, NamesEveryFaceOfTheSheetsOrder) {
+    const struct {
+        int face;
+        const char* label;
+    } cases[] = {{0, "C1"},  {8, "C9"},  {9, "B1"},  {17, "B9"}, {18, "D1"}, {26, "D9"},
+                 {27, "E"},  {30, "N"},  {31, "Rd"}, {33, "Wh"}, {34, "F1"}, {37, "F4"},
+                 {38, "S1"}, {41, "S4"}, {42, ""},   {-1, ""}};
+    for (const auto& c : cases) EXPECT_EQ(FaceIndexLabel(c.face), c.label) << c.face;
+}
+
+TEST_F(BoardKeysE2E, TileLabelsFromTheOptionsShowOnEveryTileAndAreStoredInTheirOwnRecord) {
+    StartGame();
+    if (host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2)) {
+        host_->StepSeconds(1);
+        ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
+        host_->StepSeconds(2.5);
+    }
+    EXPECT_EQ(Stored(DataComfort::kKey), "") << "a save from before the setting has no record";
+    ASSERT_TRUE(host_->Tap("Canvas/UIHome/Bottom/Options/Button"));
+    host_->StepSeconds(1);
+    ASSERT_TRUE(host_->Tap("Canvas/UIOption/Panel/Indices/Toggle"));
+    host_->Step(2);
+    EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":true})");
+    host_->PressBack();
+    host_->StepSeconds(1);
+    ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));
+    host_->StepSeconds(1);
+    TapLevelCell(0);
+    host_->Step(2);
+    ASSERT_FALSE(Board()->uiMjList.empty());
+    for (UIMahjong* tile : Board()->uiMjList) {
+        ASSERT_TRUE(tile->mIndex->activeInHierarchy());
+        EXPECT_EQ(tile->mIndex->GetComponent<engine::ui::Text>()->text, FaceIndexLabel(tile->mSuit));
+    }
 }
 
 }  // namespace
