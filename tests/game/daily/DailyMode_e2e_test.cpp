@@ -64,6 +64,12 @@ protected:
     // closes it once it can be closed.
     void CloseInterstitial() {
         host_->StepSeconds(1.5);
+        // The self-promotion interstitial (the "own" item may win the draw) closes at once.
+        if (Open("CanvasAd/LumoAdsWindow")) {
+            ASSERT_TRUE(host_->Tap("CanvasAd/LumoAdsWindow/Box/Frame/Close"));
+            host_->Step(3);
+            return;
+        }
         if (!Open("MediationNetwork/Interstitial")) return;
         ASSERT_TRUE(
             host_->StepUntil([&] { return Open("MediationNetwork/Interstitial/Close"); }, 6));
