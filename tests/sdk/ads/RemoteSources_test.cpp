@@ -61,7 +61,9 @@ protected:
         LumoSdkSettings::Reload();
         Lumo::AdSdk::REMOTECONFIG_MODE = RemoteMode::Engine;
         engine::Platform::SetDataDir("");
-        fs::remove_all(dir_);
+        // A download still in flight (the slow server's) may be removing its partial file.
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
     }
 
     void Settings(const nlohmann::json& fields) {
