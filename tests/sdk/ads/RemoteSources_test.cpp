@@ -61,9 +61,9 @@ protected:
         LumoSdkSettings::Reload();
         Lumo::AdSdk::REMOTECONFIG_MODE = RemoteMode::Engine;
         engine::Platform::SetDataDir("");
-        // A download still in flight (the slow server's) may be removing its partial file.
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        // A worker of the run just ended may still be writing its last file here.
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
     }
 
     void Settings(const nlohmann::json& fields) {
