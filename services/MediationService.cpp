@@ -382,6 +382,10 @@ public:
         Deliveries().Stop();
     }
     void Update() override { Tick(); }
+    // What the network produced during a frame has reached its handlers before the next frame
+    // begins, so the game sees its answers at the same point of game time however fast frames
+    // run (a headless run may run hundreds of frames in a real millisecond).
+    void LateUpdate() override { Deliveries().WaitIdle(); }
 
 private:
     void TakeBackKey();
@@ -657,9 +661,9 @@ void MediationSdk::SetSdkKey(const std::string& sdkKey) { State().sdkKey = sdkKe
 
 void MediationSdk::InitializeSdk() {
     NetworkState& s = State();
-    if (s.initStarted) return;
     EnsureSettings();
-    if (Network() == nullptr) return;
+    if (Network() == nullptr) return;  // first, so that a new scene starts afresh
+    if (s.initStarted) return;
     s.initStarted = true;
     s.initAt = Now() + s.settings.initDelay;
 }
