@@ -1,5 +1,6 @@
 // The analytics events of ten levels of automatic play, read back from the events files: every
-// level's start and win with its index, the notification state, and only names of the game's own.
+// level's start and win with its index, the notification state, the adverts asked for and shown,
+// and only names of the game's own.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -55,7 +56,13 @@ TEST_F(NormalModeE2E, TenLevelsOfPlayLeaveTheirAnalyticsEventsInTheEventsFiles) 
         expected.push_back("Complete " + std::to_string(level));
     }
     EXPECT_EQ(progression, expected);
-    EXPECT_NE(std::find(design.begin(), design.end(), "Notification:NtfOn"), design.end());
+    auto has = [&](const std::string& id) {
+        return std::find(design.begin(), design.end(), id) != design.end();
+    };
+    EXPECT_TRUE(has("Notification:NtfOn"));
+    // The adverts are asked for from the start.
+    EXPECT_TRUE(has("ADInterstitial:Request:maxm"));
+    EXPECT_TRUE(has("ADRewardVideo:Request:maxm"));
     // Each interstitial the player met is in the file under its level.
     ASSERT_EQ(report.size(), 10u);
     for (int i = 0; i < 10; ++i) {
@@ -75,11 +82,15 @@ TEST_F(NormalModeE2E, TenLevelsOfPlayLeaveTheirAnalyticsEventsInTheEventsFiles) 
     for (const auto& id : design) EXPECT_TRUE(std::regex_match(id, known)) << id;
 
     // Firebase gets the events without ":" only, each with its one parameter.
+    int interstitialRequests = 0;
     for (const auto& e : Lines(folder_.dir / "analytics" / "firebase_events.jsonl")) {
         const std::string name = e["name"];
         EXPECT_EQ(name.find(':'), std::string::npos) << name;
         EXPECT_EQ(e["params"].size(), 1u) << name;
+        interstitialRequests +=
+            name == "ADInterstitial" && e["params"].value("Request", "") == "maxm";
     }
+    EXPECT_GE(interstitialRequests, 1);
 }
 
 }  // namespace
