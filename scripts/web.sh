@@ -34,6 +34,8 @@ need_packages "$root/scripts/packages.txt"
 need_packages "$root/scripts/web-packages.txt"
 [ "$mode" = test ] && need_packages "$root/scripts/web-test-packages.txt"
 
+# emcc's JavaScript tools use the node modules Debian installs with it.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 start=$(date +%s)
 "$root/web/deps.sh" "$out/deps" "$jobs"
 

@@ -38,7 +38,7 @@ std::atomic<bool> gStoreFlushed{false};
 // Copies the data folder to the browser's storage; a request made while one runs is done after it.
 void SyncDataFolder() {
     MAIN_THREAD_EM_ASM({
-        if (!Module.jlSync) Module.jlSync = {running : false, again : false};
+        if (!Module.jlSync) Module.jlSync = {};
         const s = Module.jlSync;
         if (s.running) {
             s.again = true;
