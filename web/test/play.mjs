@@ -33,16 +33,25 @@ try {
   page.on("pageerror", (e) => console.error("page error: " + e.message));
 
   const probe = async () => JSON.parse(await page.evaluate(() =>
-    window.Module && Module._jl_web_probe ? UTF8ToString(Module._jl_web_probe()) : '{"screen":"loading","taps":[]}'));
+    window.jadeloomReady && Module._jl_web_probe && Module.UTF8ToString ? Module.UTF8ToString(Module._jl_web_probe()) : '{"screen":"loading","taps":[]}'));
   const tap = async ([x, y]) => { await page.touchscreen.tap(Math.round(x), Math.round(y)); };
 
   // Home: dialogs that come up at the start (consent, the login reward) are answered first.
   async function reachHome(limitMs) {
     const start = Date.now();
     for (;;) {
-      if (Date.now() - start > limitMs) fail("home did not come up; last screen: " + (await probe()).screen);
+      if (Date.now() - start > limitMs) {
+        await page.screenshot({ path: path.join(outDir, "stuck.png") });
+        fail("home did not come up; last screen: " + (await probe()).screen);
+      }
       const p = await probe();
-      if (p.screen === "home" && p.taps.length) return p;
+      if (p.screen === "home" && p.taps.length) {
+        // A dialog may still be on its way in (the daily reward): home must stay home a moment.
+        await sleep(1500);
+        const again = await probe();
+        if (again.screen === "home" && again.taps.length) return again;
+        continue;
+      }
       if (p.screen !== "loading" && p.screen !== "board" && p.taps.length) await tap(p.taps[0]);
       await sleep(p.taps.length ? 900 : 200);
     }
