@@ -24,6 +24,8 @@
 #include "game/shell/UITipRate.h"
 #include "game/shell/UITipVideoOpen.h"
 #include "sdk/ads/AdSdk.h"
+#include "sdk/ads/ConsentViews.h"
+#include "sdk/ads/SelfAdViews.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
 #include "services/MediationService.h"
@@ -72,6 +74,18 @@ T* OpenDialog() {
     UIControl* control = UIControl::gUIControl;
     if (control == nullptr || control->canvas == nullptr) return nullptr;
     for (const auto& child : control->canvas->Children()) {
+        if (!child->activeInHierarchy() || child->IsDestroying()) continue;
+        if (T* dialog = child->GetComponent<T>()) return dialog;
+    }
+    return nullptr;
+}
+
+// The open SDK dialog of type T under the ad canvas, if any.
+template <class T>
+T* OpenSdkDialog() {
+    UIControl* control = UIControl::gUIControl;
+    if (control == nullptr || control->canvasAd == nullptr) return nullptr;
+    for (const auto& child : control->canvasAd->Children()) {
         if (!child->activeInHierarchy() || child->IsDestroying()) continue;
         if (T* dialog = child->GetComponent<T>()) return dialog;
     }
@@ -315,6 +329,28 @@ bool AutoPlay::Act() {
         mTopSince = now;
     }
     if (now - mTopSince < kReactionSeconds) return false;
+
+    // The SDK's own dialogs, answered like a player would.
+    if (auto* consent = OpenSdkDialog<Lumo::UIGDPRConfirmDialog>()) {
+        engine::ui::Button* answer = agreeToConsent ? consent->mAgreeBtn : consent->mDisagreeBtn;
+        return answer != nullptr && TapButtonOf(answer->gameObject());
+    }
+    if (auto* gate = OpenSdkDialog<Lumo::LumoAgeGate>()) {
+        if (gate->age != playerAge) {
+            gate->TapAt(playerAge / 100.0f * 2 * Lumo::LumoAgeGate::TAP_HALF_WIDTH -
+                        Lumo::LumoAgeGate::TAP_HALF_WIDTH);
+            return true;
+        }
+        return gate->uiConfirmBtn != nullptr && TapButtonOf(gate->uiConfirmBtn->gameObject());
+    }
+    if (auto* selfAd = OpenSdkDialog<Lumo::SelfAdInterstitial>()) {
+        if (selfAd->uiCloseBtn == nullptr || !TapButtonOf(selfAd->uiCloseBtn->gameObject()))
+            return false;
+        mAdsThisLevel.push_back("self-promotion interstitial");
+        return true;
+    }
+    if (auto* quit = OpenSdkDialog<Lumo::SelfAdQuitDialog>())
+        return quit->uiMoreBtn != nullptr && TapButtonOf(quit->uiMoreBtn->gameObject());
 
     if (UITipDailyLogin* login = OpenDialog<UITipDailyLogin>()) {
         return login->mCollectButton && TapButtonOf(login->mCollectButton->gameObject());

@@ -73,6 +73,9 @@ public:
     std::function<void(int exitCode)> onFinished;
     // Rewarded videos are watched to the end (true) or closed as soon as they can be (false).
     bool watchVideos = true;
+    // The answer to the privacy question: agree (true) or refuse; the age given at an age gate.
+    bool agreeToConsent = true;
+    int playerAge = 30;
 
     // A player object at the scene's root, playing `levels` levels from the current one.
     static AutoPlay* Attach(int levels, std::uint64_t seed,

@@ -110,6 +110,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (v != "watch" && v != "close")
                 return fail("invalid --autoplay-videos '" + v + "' (expected watch or close)");
             o.autoplayWatchVideos = v == "watch";
+        } else if (name == "--autoplay-consent") {
+            if (!value(v)) return fail("option --autoplay-consent needs agree or refuse");
+            if (v != "agree" && v != "refuse")
+                return fail("invalid --autoplay-consent '" + v + "' (expected agree or refuse)");
+            o.autoplayAgree = v == "agree";
         } else if (name == "--autoplay-daily") {
             if (!flag()) return fail("option --autoplay-daily takes no value");
             o.autoplayDaily = true;
@@ -140,6 +145,8 @@ std::string Usage() {
            "  --autoplay N                    play N normal levels, then exit\n"
            "  --autoplay-videos watch|close   the automatic player watches rewarded videos to the\n"
            "                                  end (default) or closes them at once\n"
+           "  --autoplay-consent agree|refuse the automatic player's answer to the privacy\n"
+           "                                  question (default agree)\n"
            "  --autoplay-daily                with --autoplay: play N arrived calendar days from\n"
            "                                  the daily challenge screen instead\n"
            "  --time-scale X                  headless: game time runs X times faster (0: as fast "

@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     int autoplay = 0;        // levels to play automatically; 0: a normal run
     bool autoplayWatchVideos = true;  // --autoplay-videos watch|close
+    bool autoplayAgree = true;        // --autoplay-consent agree|refuse
     bool autoplayDaily = false;  // the automatic player plays arrived calendar days instead
     double timeScale = 1.0;  // headless runs: game seconds per real second; 0: as fast as possible
     bool help = false;

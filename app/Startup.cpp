@@ -41,6 +41,7 @@ void BuildScene(engine::Scene& scene, const StartContext& context) {
         AutoPlay* player = AutoPlay::Attach(context.options.autoplay,
                                             context.options.seed.value_or(1), nullptr, context.quit);
         player->watchVideos = context.options.autoplayWatchVideos;
+        player->agreeToConsent = context.options.autoplayAgree;
         player->dailyMode = context.options.autoplayDaily;
     }
     // A headless run at another pace than real time keeps the wall clock in step with game time,

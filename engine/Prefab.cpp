@@ -55,6 +55,11 @@ std::set<std::string, std::less<>>& ReportedPaths() {
     return paths;
 }
 bool gQuietBuild = false;
+// Paths whose missing root component was logged.
+std::set<std::string, std::less<>>& MissingReported() {
+    static std::set<std::string, std::less<>> paths;
+    return paths;
+}
 
 void LogProblem(LogLevel level, const std::string& line) {
     if (gQuietBuild) return;
@@ -1000,10 +1005,13 @@ GameObject* Prefab::Clone(GameObject* original, GameObject* parent) {
 void Prefab::ClearCache() {
     DocCache().clear();
     ReportedPaths().clear();
+    MissingReported().clear();
 }
 
 void Prefab::MissingComponent(GameObject* go, std::string_view path) {
-    LogError(std::string(path) + ": the prefab has no component of the requested type");
+    // Once per path until the cache is cleared, like the prefab's other problems.
+    if (MissingReported().emplace(path).second)
+        LogError(std::string(path) + ": the prefab has no component of the requested type");
     GameObject::Destroy(go);
 }
 

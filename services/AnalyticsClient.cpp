@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <deque>
@@ -50,6 +51,13 @@ std::string UtcNow() {
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
                   tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
                   static_cast<int>(ms.count() % 1000));
+    return text;
+}
+
+// "0.5", "20": a wait for the log.
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", std::round(s * 10) / 10);
     return text;
 }
 
@@ -333,7 +341,7 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
             backoff <= 0 ? options.retryMinSeconds : std::min(options.retryMaxSeconds, backoff * 2);
         nextAttemptAt = Now() + backoff;
         engine::LogWarning(Tag() + "sending batch " + id + " failed (" + req.Error() +
-                           "); next try in " + std::to_string(static_cast<int>(backoff)) + " s");
+                           "); next try in " + Seconds(backoff) + " s");
     }
 };
 

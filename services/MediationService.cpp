@@ -252,6 +252,7 @@ struct NetworkState {
     int nextCreative = 0;
     int consent = -2;  // -2: not read from the data folder yet
     engine::Handle<MediationNetwork> network;
+    bool hadNetwork = false;
 };
 
 NetworkState& State() {
@@ -381,6 +382,10 @@ public:
         Deliveries().Stop();
     }
     void Update() override { Tick(); }
+    // What the network produced during a frame has reached its handlers before the next frame
+    // begins, so the game sees its answers at the same point of game time however fast frames
+    // run (a headless run may run hundreds of frames in a real millisecond).
+    void LateUpdate() override { Deliveries().WaitIdle(); }
 
 private:
     void TakeBackKey();
@@ -394,6 +399,16 @@ MediationNetwork* Network() {
     NetworkState& s = State();
     if (MediationNetwork* n = s.network.Get()) return n;
     if (engine::Scene::Current() == nullptr) return nullptr;
+    if (s.hadNetwork) {
+        // The scene it lived in is gone, and with it every ad on screen and the SDK's start:
+        // a new scene starts the SDK again.
+        s.initStarted = s.initialized = false;
+        s.units.clear();
+        s.banners.clear();
+        s.showing = MediationFullscreen::None;
+        s.fullscreenView.Reset();
+    }
+    s.hadNetwork = true;
     RegisterMediationComponents();
     engine::GameObject* go = engine::GameObject::Create("MediationNetwork");
     go->AddComponent<engine::ui::Canvas>();
@@ -646,9 +661,9 @@ void MediationSdk::SetSdkKey(const std::string& sdkKey) { State().sdkKey = sdkKe
 
 void MediationSdk::InitializeSdk() {
     NetworkState& s = State();
-    if (s.initStarted) return;
     EnsureSettings();
-    if (Network() == nullptr) return;
+    if (Network() == nullptr) return;  // first, so that a new scene starts afresh
+    if (s.initStarted) return;
     s.initStarted = true;
     s.initAt = Now() + s.settings.initDelay;
 }

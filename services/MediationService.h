@@ -5,7 +5,8 @@
 // after a short delay, a banner refreshes itself) and shows its ads as views over the game on its
 // own top-most canvas. Every event is delivered on the client's delivery thread, never on the
 // main thread, one at a time and in the order the network produced it; a handler that needs the
-// main thread must hand its work over itself.
+// main thread must hand its work over itself. The events of one frame have been delivered by the
+// end of that frame (the network's object waits for its thread in its late update).
 #pragma once
 
 #include <cstdint>

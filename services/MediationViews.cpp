@@ -130,7 +130,8 @@ void MediationRewardedView::Refresh() {
     const float progress = duration > 0 ? std::clamp(mElapsed / duration, 0.0f, 1.0f) : 1.0f;
     if (mProgress != nullptr) mProgress->fillAmount = mRewarded ? 1.0f : progress;
     if (mRewarded) {
-        SetText(mCountdown, "");
+        if (mCountdown != nullptr && mCountdown->gameObject()->parent() != nullptr)
+            mCountdown->gameObject()->parent()->SetActive(false);
         SetText(mStatus, "Reward earned! Close to collect.");
     } else {
         SetText(mCountdown, WholeSeconds(Remaining()));

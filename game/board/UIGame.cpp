@@ -274,6 +274,8 @@ void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suit
     }
     for (size_t i = 0; i < mjlist.size(); ++i) {
         if (result.faces[i] >= 0) mjlist[i]->SetMjSuit(mState.Face(ids[i]));
+        // A hint marked before a re-deal no longer names a pair.
+        if (!mState.Hinted(ids[i])) mjlist[i]->CloseHintMask();
     }
     if (result.oddTile >= 0) {
         UIMahjong* odd = mjlist[result.oddTile];

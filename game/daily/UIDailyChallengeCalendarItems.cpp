@@ -5,7 +5,6 @@
 #include "engine/Prefab.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/GameSaveData.h"
-#include "sdk/ads/AdSdk.h"
 #include "sdk/analytics/AnalyticsManager.h"
 
 namespace {
@@ -252,10 +251,9 @@ void UIDailyChallengeCalendarMonthItem::Play() {
     engine::Log("mSelectedPlayDate = " + DateText(year, month, day));
     engine::Log("LevelId = " + std::to_string(levelId));
     if (levelId == 0) return;  // the 31st has no challenge
-    if (mClickPlayCallback) {
-        if (auto* ads = Lumo::AdSdk::Instance()) ads->ShowInterstitial({}, nullptr);
-        mClickPlayCallback(date->GetCalendarPageIndex(), month, day, levelId);
-    }
+    // The interstitial of a daily start is asked for once, paced, by the screen's
+    // PlayDailyChallenge: an unpaced request here would show one at every start of a day.
+    if (mClickPlayCallback) mClickPlayCallback(date->GetCalendarPageIndex(), month, day, levelId);
     if (auto* analytics = Lumo::AnalyticsManager::Instance())
         analytics->OnEvent("PlayDailyChallenge", DateText(year, month, day));
 }

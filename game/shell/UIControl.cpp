@@ -1,5 +1,7 @@
 // The game controller: start-up, picture sets, dialog openers and rewarded-video flows.
 #include "game/shell/UIControl.h"
+#include "game/shell/GameSettings.h"
+#include "game/shell/RateController.h"
 
 
 #include "engine/Log.h"
@@ -35,7 +37,10 @@
 #include "game/shell/UITipVideoAddHints.h"
 #include "game/shell/UITipVideoOpen.h"
 #include "game/shell/UITipVideoUnavailable.h"
+#include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdLogicManager.h"
+#include "sdk/ads/ConsentViews.h"
+#include "sdk/ads/PackageInstalledUtils.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
@@ -71,7 +76,11 @@ void UIControl::Start() {
 
 void UIControl::Update() {
     if (mLoadingComplete && engine::PlayerPrefs::TakeSaveFailureNotice()) ShowSaveFailure();
+    // The window may be resized at any time: the scaler's match follows its aspect, and the
+    // screens are kept in the portrait column.
+    CheckCanvasScalerMatch();
     KeepBannerOffTheBoard();
+    KeepScreensInTheColumn();
 }
 
 void UIControl::ShowSaveFailure() {
@@ -150,6 +159,14 @@ engine::Routine UIControl::DoStart() {
     co_await engine::NextFrame{};
 
     if (DataStatistics* statistics = DataStatistics::Instance()) statistics->OpenApp();
+    Lumo::PackageInstalledUtils::SetApplicationIdentifier(GameSettings::Get().applicationId);
+    // The rating prompt's frequency is the ad policy's app_opts/rate_pop, once it is ready.
+    if (!RateController::ratePopSource)
+        RateController::ratePopSource = [] {
+            Lumo::AdConfig* policy = Lumo::AdConfig::Instance();
+            if (policy == nullptr || !policy->ready()) return 0;
+            return Lumo::AdConfig::GetOptAsInt(policy->GetOpts("app_opts"), "rate_pop", 0);
+        };
     if (auto* sdk = Lumo::AdLogicManager::Instance()) sdk->Init(canvasAd);
     // The board's tiles and buttons reach the screen's edges: no banner goes there.
     engine::Handle<UIControl> self(this);
@@ -182,6 +199,54 @@ void UIControl::KeepBannerOffTheBoard() {
     engine::RectTransform& rect = canvas->rect();
     rect.sizeDelta.y = -band;
     rect.anchoredPosition.y = top ? -band / 2 : band / 2;
+}
+
+namespace {
+
+bool Stretched(const engine::RectTransform& r) {
+    return r.anchorMin.x == 0 && r.anchorMin.y == 0 && r.anchorMax.x == 1 && r.anchorMax.y == 1;
+}
+bool InColumn(const engine::RectTransform& r) {
+    return r.anchorMin.x == 0.5f && r.anchorMax.x == 0.5f && r.anchorMin.y == 0 &&
+           r.anchorMax.y == 1;
+}
+
+}  // namespace
+
+void UIControl::KeepScreensInTheColumn() {
+    if (canvas == nullptr) return;
+    engine::Scene* scene = gameObject()->scene();
+    if (scene == nullptr) return;
+    // Wider than the portrait design, the screens and dialogs keep the design's width in the
+    // middle, and their backdrop (the first child, stretched over them) reaches both edges.
+    const float width = scene->screenSize.x;
+    const float column = canvasScaler != nullptr ? canvasScaler->referenceResolution.x : 720.0f;
+    const bool wide = width > column + 0.5f;
+    const float extra = wide ? width - column : 0.0f;
+    for (size_t i = 0; i < canvas->ChildCount(); ++i) {
+        engine::GameObject* view = canvas->Child(i);
+        engine::RectTransform& r = view->rect();
+        if (wide && Stretched(r)) {
+            r.anchorMin = {0.5f, 0};
+            r.anchorMax = {0.5f, 1};
+            r.sizeDelta.x = column;
+            r.anchoredPosition.x = 0;
+        } else if (!wide && InColumn(r)) {
+            r.anchorMin = {0, 0};
+            r.anchorMax = {1, 1};
+            r.sizeDelta.x = 0;
+        } else if (!InColumn(r)) {
+            continue;
+        }
+        if (view->ChildCount() == 0) continue;
+        engine::GameObject* backdrop = view->Child(0);
+        engine::RectTransform& b = backdrop->rect();
+        if (Stretched(b) && (b.sizeDelta.x == 0 || b.sizeDelta.x == mColumnExtra)) {
+            b.sizeDelta.x = extra;
+            b.anchoredPosition.x = 0;
+        }
+    }
+    mColumnExtra = extra;
 }
 
 void UIControl::OnLoadingComplete() {
@@ -578,8 +643,8 @@ void UIControl::ShowVideoUnavailable() {
 
 void UIControl::ShowGDPRDialog() {
     if (uiGdprDialog) return;
-    uiGdprDialog =
-        Lumo::LumoFloatDialog::Create<Lumo::LumoFloatDialog>(canvas, "UIGDPRConfirmDialog");
+    uiGdprDialog = Lumo::LumoFloatDialog::Create<Lumo::UIGDPRConfirmDialog>(
+        canvas, Lumo::UIGDPRConfirmDialog::PREFAB);
     if (uiGdprDialog) uiGdprDialog->Show(true);
 }
 

@@ -215,6 +215,8 @@ private:
 
 private:
     void KeepBannerOffTheBoard();
+    void KeepScreensInTheColumn();
+    float mColumnExtra = 0;  // canvas units each backdrop reaches past the column
     bool mBoardUp = false;
     float mBannerBand = 0;  // canvas units kept free for the banner
 };

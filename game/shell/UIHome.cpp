@@ -13,6 +13,7 @@
 #include "game/shell/UIOption.h"
 #include "game/shell/UITipRate.h"
 #include "sdk/ads/AdLogicManager.h"
+#include "sdk/ads/SelfAdViews.h"
 #include "sdk/ads/AdSdk.h"
 
 namespace {
@@ -49,6 +50,7 @@ void UIHome::BeforeShow() {
         mDailySymbol->SetActive(calendar != nullptr && calendar->GetTodayChallenge());
     }
     UpdateCoinsNum();
+    if (auto* gift = gameObject()->GetComponentInChildren<Lumo::UIGiftIcon>(true)) gift->ShowAdIcon();
 }
 
 void UIHome::UpdateCoinsNum() {

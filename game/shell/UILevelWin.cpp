@@ -12,6 +12,7 @@
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UILevel.h"
+#include "sdk/ads/SelfAdViews.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void UILevelWin::SetTimeData(int stars, int current, int lastBest) {
 void UILevelWin::BeforeShow() {
     for (engine::ui::AnimationPlayer* star : mStarsAnimation)
         if (star != nullptr) star->gameObject()->rect().localScale = {0, 0};
+    if (auto* gift = gameObject()->GetComponentInChildren<Lumo::UIGiftIcon>(true)) gift->ShowAdIcon();
 }
 
 void UILevelWin::AfterShow() {

@@ -25,6 +25,9 @@ void UIOption::Awake() {
     SetBtnOnClick(mLikeButton, [self] {
         if (UIOption* o = self.Get()) o->FbLikeUs();
     });
+    SetBtnOnClick(mPrivacyButton, [self] {
+        if (UIOption* o = self.Get()) o->ShowGDPR();
+    });
 }
 
 void UIOption::Start() {
@@ -88,6 +91,10 @@ void UIOption::Contact() {
     engine::Platform::OpenUrl(url);
 }
 
+void UIOption::ShowGDPR() {
+    if (UIControl* control = UIControl::gUIControl) control->ShowGDPRDialog();
+}
+
 void UIOption::FbLikeUs() {
     const std::string& page = GameSettings::Get().socialPage;
     if (!GameSettings::IsHttpsAddress(page)) {
@@ -103,4 +110,5 @@ void UIOption::BindFields(engine::FieldBinder& binder) {
     binder.Bind("ToggleSound", ToggleSound);
     binder.Bind("mContactButton", mContactButton);
     binder.Bind("mLikeButton", mLikeButton);
+    binder.Bind("mPrivacyButton", mPrivacyButton);
 }

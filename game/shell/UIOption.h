@@ -15,6 +15,7 @@ public:
     engine::ui::Toggle* ToggleSound = nullptr;
     UIButton* mContactButton = nullptr;
     UIButton* mLikeButton = nullptr;
+    UIButton* mPrivacyButton = nullptr;
 
     void Awake() override;
     // Wires the switches and sets them to the stored settings.
@@ -26,7 +27,8 @@ public:
     void Contact();
     // Opens the game's social page in the browser.
     void FbLikeUs();
-    void ShowGDPR() {}
+    // The consent dialog again, so that an answer is changed as easily as it was given.
+    void ShowGDPR();
 
     // The text percent-encoded (a space as "%20", never "+").
     static std::string MyEscapeURL(std::string_view url);

@@ -23,14 +23,14 @@ bool Flag(const AdOpts& opts, const std::string& key) {
 }  // namespace
 
 void AdConfig::Init(Remotes remotes) {
-    Start(std::move(remotes));
+    Begin(std::move(remotes));
 }
 
 void AdConfig::Init() {
-    Start(std::nullopt);
+    Begin(std::nullopt);
 }
 
-void AdConfig::Start(std::optional<Remotes> remotes) {
+void AdConfig::Begin(std::optional<Remotes> remotes) {
     if (mIsInit) return;
     mShowBanner = false;
     mShowInterstitial = false;

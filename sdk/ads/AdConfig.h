@@ -102,7 +102,7 @@ public:
     const char* TypeName() const override { return "AdConfig"; }
 
 private:
-    void Start(std::optional<Remotes> remotes);
+    void Begin(std::optional<Remotes> remotes);
     engine::Routine Parse();
     void ReadNames(const std::string& key, const std::string& countLog, const std::string& entryLog,
                    std::vector<std::string>& into, bool countFirst);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "engine/Platform.h"
 #include "engine/Routine.h"
@@ -61,6 +62,17 @@ std::string PercentDecode(const std::string& text) {
         }
     }
     return out;
+}
+
+// "yyyy-MM-dd HH:mm:ss".
+std::string FormatDateTime(DateTime dt) {
+    const auto day = std::chrono::floor<std::chrono::days>(dt);
+    const std::chrono::hh_mm_ss time(dt - day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(time.hours().count()),
+                  static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return TimerUtils::FormatDate(dt) + " " + text;
 }
 
 double SecondsBetween(AdSdk::TimePoint from, AdSdk::TimePoint to) {
@@ -428,8 +440,7 @@ engine::Routine AdSdk::ShowInterstitialRoutine(AdBase* ad) {
     SetShowResumeAdState(false);
     ad->ShowInterstitial();
     mLatelyShowIntiDT = TimerUtils::NowPrecise();
-    DebugLog("ShowIntiCD lately : " + TimerUtils::FormatDate(TimerUtils::Now()) + " " +
-             std::to_string(TimerUtils::DateTimeToUnixTimeStamp(TimerUtils::Now())));
+    DebugLog("ShowIntiCD lately : " + FormatDateTime(TimerUtils::Now()));
     if (breakShown) {
         if (engine::GameObject* overlay = adBreakObj.Get()) {
             overlay->SetActive(false);

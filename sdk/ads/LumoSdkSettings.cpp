@@ -55,6 +55,7 @@ bool Apply(const nlohmann::json& j, LumoSdkSettings& s) {
     Read(j, "remoteSettingsUrl", s.remoteSettingsUrl);
     Read(j, "remoteConfigUrl", s.remoteConfigUrl);
     Read(j, "analyticsCollectorUrl", s.analyticsCollectorUrl);
+    Read(j, "selfAdServerUrl", s.selfAdServerUrl);
     if (auto it = j.find("remoteConfigMode"); it != j.end()) {
         std::string text = it->is_string()           ? it->get<std::string>()
                            : it->is_number_integer() ? std::to_string(it->get<long long>())

@@ -26,6 +26,10 @@ struct LumoSdkSettings {
     // Where the analytics clients post their batches (http or https); "" keeps every event on the
     // machine. The "collector" of the data folder's services.json, when set, takes its place.
     std::string analyticsCollectorUrl;
+    // The self-promotion server (http, https or file, ending in "/"), under which the campaign
+    // configuration, icons and pictures lie; "" serves the campaigns that ship with the game
+    // (the StreamingAssets folder "SelfPromo/").
+    std::string selfAdServerUrl;
 
     // The loaded settings, or none when the resource is missing or unreadable ("Error getting
     // Settings: " is logged). Loaded once; a field of the wrong type keeps its default.

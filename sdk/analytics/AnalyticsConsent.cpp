@@ -20,6 +20,10 @@ bool AnalyticsConsent::Given() {
     if (text.empty()) return true;
     const nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
     if (record.is_discarded() || !record.is_object()) return false;
+    // Not asked yet: nothing leaves the machine before the player has answered.
+    if (auto first = record.find("firstShow");
+        first != record.end() && (!first->is_boolean() || first->get<bool>()))
+        return false;
     auto it = record.find("agree");
     if (it == record.end()) return true;
     return it->is_boolean() && it->get<bool>();

@@ -1,6 +1,7 @@
 // The player's analytics consent, read from the stored consent record "GDPRConfirm" (its "agree"
-// field; no record counts as agreed, as a new record does, while a record that cannot be read
-// counts as refused: a damaged answer never turns into a yes). The analytics
+// field once the player has answered; no record counts as agreed, while a record not answered yet
+// ("firstShow" true) or one that cannot be read counts as refused: a damaged answer never turns
+// into a yes). The analytics
 // clients ask Given() before any event is queued for upload and before every upload, so saving the
 // record is all a consent dialog has to do: a refusal stops uploads at once and deletes what was
 // still waiting to leave; events then stay in the local files only.

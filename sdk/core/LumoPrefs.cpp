@@ -28,9 +28,12 @@ void LumoPrefs::StoreJson(const std::string& name, const std::string& json) {
 }
 
 void LumoPrefs::KeepDamaged(const std::string& name, const std::string& text) {
-    LumoLog::Warning("Load name: " + name + " , FromJson error! Stored text kept as " + name +
-                     "_damaged");
-    SaveString(name + "_damaged", text);
+    // An older copy is never replaced: name_damaged, then name_damaged2, ... name_damaged10.
+    std::string key = name + "_damaged";
+    for (int n = 2; n <= 10 && engine::PlayerPrefs::HasKey(key); ++n)
+        key = name + "_damaged" + std::to_string(n);
+    LumoLog::Warning("Load name: " + name + " , FromJson error! Stored text kept as " + key);
+    SaveString(key, text);
 }
 
 }  // namespace Lumo

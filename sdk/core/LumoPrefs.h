@@ -43,8 +43,9 @@ public:
     }
 
     // The record stored under name, or none when the text is missing or empty. Text that is not a
-    // valid record also gives none, after a warning; it is first kept under name + "_damaged" so
-    // that the fresh record the caller saves next does not destroy the only copy.
+    // valid record also gives none, after a warning; it is first kept under name + "_damaged" (or
+    // the next free "_damaged2" ... when an older copy is there) so that the fresh record the
+    // caller saves next does not destroy the only copy.
     template <class T>
     static std::optional<T> LoadFromJson(const std::string& name) {
         const std::string text = GetString(name, "");

@@ -2,6 +2,8 @@
 #include "sdk/views/ViewComponents.h"
 
 #include "engine/Prefab.h"
+#include "sdk/ads/ConsentViews.h"
+#include "sdk/ads/SelfAdViews.h"
 #include "sdk/views/LumoAdBreak.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
 #include "sdk/views/LumoQuitWindow.h"
@@ -16,6 +18,8 @@ void RegisterViewComponents() {
     PrefabRegistry::Register<LumoCommonMsgDialog>("LumoCommonMsgDialog");
     PrefabRegistry::Register<LumoAdBreak>("LumoAdBreak");
     PrefabRegistry::Register<LumoQuitWindow>("LumoQuitWindow");
+    RegisterSelfAdViews();
+    RegisterConsentViews();
 }
 
 }  // namespace Lumo

@@ -31,6 +31,8 @@ public:
     static RemoteSettings* Get();
 
     // Once; later calls are ignored. Serves the saved set at once, then fetches the fresh one.
+    // (The behaviour's own Start stays reachable beside it.)
+    using engine::Behaviour::Start;
     void Start(const RemoteSettingsOptions& options);
     bool started() const { return started_; }
     // The fetch is over (or none was made).

@@ -327,7 +327,10 @@ TEST_F(PrefabTest, ADamagedPrefabBuiltAgainAndAgainLogsItsProblemOnce) {
         ASSERT_NE(go, nullptr);
         GameObject::Destroy(go);
     }
-    EXPECT_EQ(log.lines.size(), 3u) << log.All();
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(Prefab::Instantiate<UIProbe>("Prefabs/Shapeless", canvas), nullptr);
+    EXPECT_EQ(log.lines.size(), 4u) << log.All();
+    EXPECT_TRUE(log.Has("Prefabs/Shapeless: the prefab has no component of the requested type"));
     EXPECT_TRUE(log.Has("Prefabs/Garbage: malformed JSON"));
     EXPECT_TRUE(log.Has("Prefabs/Shapeless: /childs: unknown key, ignored"));
     EXPECT_TRUE(log.Has("unknown component type \"Nope\""));

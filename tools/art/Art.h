@@ -84,6 +84,8 @@ bool MakeUi(const Options& options, Fonts& fonts, Built& built);
 bool MakePictures(const Options& options, Built& built);
 bool MakeMaps(const Options& options, Built& built);
 bool MakeSounds(const Options& options);
+// The maker's other games for the self-promotion campaigns (icons, pictures, configuration).
+bool MakeSelfPromo(const Options& options, Fonts& fonts);
 bool MakeContactSheets(const Options& options, Fonts& fonts, Built& built);
 
 // Keeps one set for the contact sheets and writes it in the background (see Built::Finish).

@@ -22,7 +22,7 @@ int Usage() {
                  "usage: jadeloom-art --out DIR [--work DIR] [--resources DIR] [--steps LIST]\n"
                  "       [--font-symbols F] [--font-symbola F] [--font-cjk F] [--font-emoji F]\n"
                  "       [--font-ui F] [--font-ui-regular F]\n"
-                 "steps: skins, ui, pictures, maps, sounds, sheets (default: all)\n");
+                 "steps: skins, ui, pictures, maps, sounds, sheets, selfpromo (default: all)\n");
     return 2;
 }
 
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     }
     if (options.out.empty()) return Usage();
     if (options.work.empty()) options.work = options.out + "/../art-work";
-    const std::set<std::string> known{"skins", "ui", "pictures", "maps", "sounds", "sheets"};
+    const std::set<std::string> known{"skins",  "ui",     "pictures", "maps",
+                                      "sounds", "sheets", "selfpromo"};
     for (const std::string& s : steps) {
         if (!known.count(s)) {
             std::fprintf(stderr, "jadeloom-art: unknown step '%s'\n", s.c_str());
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     run("skins", [&] { return art::MakeSkins(options, fonts, built); });
     run("ui", [&] { return art::MakeUi(options, fonts, built); });
     run("maps", [&] { return art::MakeMaps(options, built); });
+    run("selfpromo", [&] { return art::MakeSelfPromo(options, fonts); });
     pictures.join();
     sounds.join();
     run("sheets", [&] { return art::MakeContactSheets(options, fonts, built); });

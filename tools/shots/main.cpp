@@ -4,11 +4,15 @@
 // level-win dialog, and the daily challenge (its screen, a swipe, the help and the challenge win)
 // on a calendar opened on 15 May 2024.
 //
-//   jadeloom-shots --out DIR [--level ID]
+//   jadeloom-shots --out DIR [--level ID] [--size WxH] [--ads]
+//
+// With --ads only the adverts are drawn: the banner on home, a rewarded video, the ad-break overlay
+// and an interstitial.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +37,7 @@
 #include "game/shell/UILevel.h"
 #include "game/shell/UITipNoMatch.h"
 #include "sdk/views/CurrentTopDialog.h"
+#include "tools/shots/AdShots.h"
 #include "tools/shots/DailyShots.h"
 #include "tools/shots/EconomyShots.h"
 
@@ -81,14 +86,23 @@ int Fail(const char* what) {
 int main(int argc, char** argv) {
     Shots shots;
     int level = -1;
+    int width = 720, height = 1280;
+    bool adsOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             shots.out = argv[++i];
         } else if (arg == "--level" && i + 1 < argc) {
             level = std::atoi(argv[++i]);
+        } else if (arg == "--size" && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 && width >= 64 &&
+                   height >= 64 && width <= 8192 && height <= 8192) {
+            ++i;
+        } else if (arg == "--ads") {
+            adsOnly = true;
         } else {
-            std::fprintf(stderr, "usage: jadeloom-shots --out DIR [--level ID]\n");
+            std::fprintf(stderr,
+                         "usage: jadeloom-shots --out DIR [--level ID] [--size WxH] [--ads]\n");
             return 2;
         }
     }
@@ -98,13 +112,17 @@ int main(int argc, char** argv) {
     fs::remove_all(data);
     engine::Platform::SetDataDir(data.string());
     engine::PlayerPrefs::Open((data / "prefs.db").string());
-    engine::Platform::SetScreenSize(720, 1280);
+    // The local ad network fills every request, so the advert pictures are always there.
+    fs::create_directories(data);
+    std::ofstream(data / "mediation_network.json")
+        << R"({"fillRate": 1, "networkErrorRate": 0, "seed": 1})";
+    engine::Platform::SetScreenSize(width, height);
     // One date for every run, so the calendar's pictures are the same each time.
     SetDateSource([] { return LocalDate{2024, 5, 15}; });
 
     auto fonts = std::make_shared<engine::sdl::FontLibrary>();
     engine::ui::SetTextMeasurer(std::make_shared<engine::sdl::TtfTextMeasurer>(fonts));
-    shots.target = std::make_unique<engine::sdl::OffscreenTarget>(720, 1280, fonts);
+    shots.target = std::make_unique<engine::sdl::OffscreenTarget>(width, height, fonts);
     if (!shots.target->ok()) return Fail("no offscreen renderer");
     engine::ui::InstallTestDriver(shots.host);
 
@@ -118,9 +136,24 @@ int main(int argc, char** argv) {
     shots.host.StepSeconds(0.5);
     shots.host.PressBack();  // the first start's login reward
     shots.host.StepSeconds(0.5);
+    if (!adsOnly) {
+        shots.Write("home");
+        if (!shots.host.Tap("Canvas/UIHome/Menu/Play")) return Fail("home's play took no tap");
+        shots.host.StepSeconds(1);
+        shots.Write("levels");
+        shots.host.PressBack();
+        if (!shots.Until([&] { return Lumo::CurrentTopDialog::Get() == control.uiHome.Get(); },
+                         5))
+            return Fail("home did not show after level select");
+        shots.host.StepSeconds(0.5);
+    }
     const economy::WriteShot write = [&shots](const std::string& name) {
         return shots.Write(name);
     };
+    if (adsOnly) {
+        const std::string failed = adshots::WriteAdShots(shots.host, control, write);
+        return failed.empty() ? 0 : Fail(failed.c_str());
+    }
     if (!economy::WriteSkinShots(shots.host, control, write))
         return Fail("the skin pictures failed");
 

@@ -46,6 +46,24 @@ TEST_F(EventTest, RaycastFindsTheTopMostTarget) {
     EXPECT_EQ(Hit({0, 0}), a->gameObject());
 }
 
+// A free tile whose centre lies under a higher tile's corner: a tap at the centre reaches the
+// other tile, the automatic player's tap finds a point of the tile that is on top.
+TEST_F(EventTest, TapShownPartTapsWhereTheTargetIsOnTop) {
+    int lowClicks = 0;
+    int highClicks = 0;
+    Button* low = MakeButton("Low", canvas, {0, 0}, {90, 120}, &lowClicks);
+    MakeButton("High", canvas, {40, 30}, {90, 120}, &highClicks);  // covers Low's centre
+    EXPECT_TRUE(TapObject(low->gameObject()) == false);
+    EXPECT_TRUE(TapShownPart(low->gameObject()));
+    EXPECT_EQ(lowClicks, 1);
+    EXPECT_EQ(highClicks, 0);
+    // Wholly covered: no point to tap.
+    Button* hidden = MakeButton("Hidden", canvas, {300, 300}, {40, 40}, &lowClicks);
+    MakeButton("Cover", canvas, {300, 300}, {60, 60}, &highClicks);
+    EXPECT_FALSE(TapShownPart(hidden->gameObject()));
+    EXPECT_EQ(lowClicks, 1);
+}
+
 TEST_F(EventTest, RaycastIgnoresWhatAMaskHides) {
     auto* view = MakeImage("View", canvas, {0, 0}, {100, 100});
     view->gameObject()->AddComponent<RectMask>();

@@ -290,6 +290,15 @@ TEST_F(UIGameTest, HintsMarkDifferentPairsUntilNoneIsLeft) {
     EXPECT_EQ(paid, 2);
     EXPECT_FALSE(l[4]->isHinting || l[5]->isHinting);
     EXPECT_EQ(log.Count("No Pair Exist!"), 1);
+
+    // A shuffle deals new faces: the marks go with the old ones.
+    host.StepSeconds(1);
+    game->Shuffle();
+    EXPECT_TRUE(host.StepUntil([&] { return game->bottomToggleOn(); }, 3));
+    for (UIMahjong* tile : l) {
+        EXPECT_FALSE(tile->isHinting);
+        EXPECT_FALSE(tile->mHintMask->activeSelf());
+    }
 }
 
 TEST_F(UIGameTest, GetPairAndFindOnePairOrder) {

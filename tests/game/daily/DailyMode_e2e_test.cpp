@@ -14,6 +14,7 @@
 #include "game/shell/NormalModeFixture.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
+#include "sdk/ads/AdSdk.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
 #include "sdk/views/CurrentTopDialog.h"
 
@@ -64,6 +65,12 @@ protected:
     // closes it once it can be closed.
     void CloseInterstitial() {
         host_->StepSeconds(1.5);
+        // The self-promotion interstitial (the "own" item may win the draw) closes at once.
+        if (Open("CanvasAd/LumoAdsWindow")) {
+            ASSERT_TRUE(host_->Tap("CanvasAd/LumoAdsWindow/Box/Frame/Close"));
+            host_->Step(3);
+            return;
+        }
         if (!Open("MediationNetwork/Interstitial")) return;
         ASSERT_TRUE(
             host_->StepUntil([&] { return Open("MediationNetwork/Interstitial/Close"); }, 6));
@@ -169,6 +176,40 @@ TEST_F(DailyModeE2E, TodaysChallengeIsWonAndItsPieceStaysUncovered) {
     EXPECT_EQ(Day(15)->State(), daily::DayState::completed);
     EXPECT_FALSE(PieceCovered(4, 15));
     EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// Regression: every start of a day asked for an interstitial without the pacing rule, so a new
+// player who went straight to the daily challenge met one before finishing any level.
+TEST_F(DailyModeE2E, NoInterstitialBeforeTheFirstFinishedLevelAndOneAfterIt) {
+    StartGame();
+    CollectLogin();
+    // Time for the ad network to fill its interstitial.
+    ASSERT_TRUE(host_->StepUntil(
+        [] {
+            auto* ads = Lumo::AdSdk::Instance();
+            return ads != nullptr && ads->IsInterstitialReady();
+        },
+        15));
+    OpenDaily();
+    ASSERT_TRUE(host_->Tap(kPlay));
+    ASSERT_TRUE(host_->StepUntil(
+        [&] { return Board() && Board()->IsShow() && Board()->bottomToggleOn(); }, 5));
+    host_->StepSeconds(4);
+    EXPECT_FALSE(Open("MediationNetwork/Interstitial"));
+    ClearBoard();
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
+    host_->StepSeconds(1);
+    ASSERT_TRUE(host_->Tap("Canvas/UIDailyChallengeWin/Panel/Back"));
+    ASSERT_TRUE(host_->StepUntil([&] { return DailyOnTop(); }, 3));
+    host_->StepSeconds(0.5);
+
+    // With a level finished, the next day's start is between levels: one interstitial, once.
+    ASSERT_TRUE(engine::ui::TapObject(Day(14)->mButton->gameObject()));
+    ASSERT_TRUE(host_->Tap(kPlay));
+    EXPECT_TRUE(host_->StepUntil([&] { return Open("MediationNetwork/Interstitial"); }, 6));
+    CloseInterstitial();
+    host_->StepSeconds(2);
+    EXPECT_FALSE(Open("MediationNetwork/Interstitial"));
 }
 
 // A daily challenge left by quitting is offered at the next start and, won, marks its own day.

@@ -42,7 +42,9 @@ public:
         engine::Platform::SetDataDir("");
         engine::RemoveLogSink(sink_);
         engine::SetLogToStderr(true);
-        std::filesystem::remove_all(dir);
+        // A worker of the run just ended may still be writing its last file here.
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
     GameFolder(const GameFolder&) = delete;
     GameFolder& operator=(const GameFolder&) = delete;

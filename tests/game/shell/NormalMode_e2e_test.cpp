@@ -121,6 +121,10 @@ TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel
     // --- An interstitial may follow the win (once the ad policy is in, the shipped pacing allows
     // one after a first level); a player closes it once it can be closed.
     host_->StepSeconds(1.5);
+    if (Open("CanvasAd/LumoAdsWindow")) {  // the self-promotion item won the draw
+        ASSERT_TRUE(host_->Tap("CanvasAd/LumoAdsWindow/Box/Frame/Close"));
+        host_->Step(3);
+    }
     if (Open("MediationNetwork/Interstitial")) {
         EXPECT_FALSE(host_->Tap("Canvas/UILevelWin/Panel/Buttons/Next"));  // the ad is on top
         ASSERT_TRUE(host_->StepUntil([&] { return Open("MediationNetwork/Interstitial/Close"); }, 6));

@@ -87,6 +87,14 @@ TEST_F(RateControllerTest, StoredRecordIsReadBackAndADamagedOneStartsAfresh) {
     EXPECT_FALSE(rate->rated());
     EXPECT_EQ(rate->record().askedRateTime, 0);
     EXPECT_EQ(Stored("RateCtrlSaveDate_damaged"), R"({"askedRateTime":"seven"})");
+
+    // The next damage keeps its own copy beside the first.
+    Lumo::ResetSingletonsForTest();
+    engine::TestHost third;
+    Store("RateCtrlSaveDate", R"({"isRated":"no"})");
+    EXPECT_FALSE(RateController::Instance()->rated());
+    EXPECT_EQ(Stored("RateCtrlSaveDate_damaged"), R"({"askedRateTime":"seven"})");
+    EXPECT_EQ(Stored("RateCtrlSaveDate_damaged2"), R"({"isRated":"no"})");
 }
 
 TEST_F(RateControllerTest, RequestCounterSaturatesAtThe32BitLimit) {

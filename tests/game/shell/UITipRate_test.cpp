@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/RateController.h"
+#include "sdk/core/LumoLog.h"
 #include "tests/game/shell/ScreenFixture.h"
 
 namespace {
@@ -35,6 +36,9 @@ TEST_F(UITipRateTest, EachAnswerIsRecordedOnceAndOnlyFiveStarsOpenTheStore) {
     for (const Case c : {Case{"Panel/Stars/Star5", 5, true}, Case{"Panel/Stars/Star3", 3, false},
                          Case{"Panel/Later", 0, false}}) {
         SCOPED_TRACE(c.tap);
+        // The shipped SDK settings switch debug lines off; this case reads one.
+        Lumo::LumoLog::SetLogType(Lumo::LumoLog::Enable_Debug | Lumo::LumoLog::Enable_Info |
+                                  Lumo::LumoLog::Enable_Warning | Lumo::LumoLog::Enable_Error);
         RateController::Instance()->SetRated(false);
         urls_.clear();
         logs_.clear();

@@ -61,7 +61,9 @@ protected:
         LumoSdkSettings::Reload();
         Lumo::AdSdk::REMOTECONFIG_MODE = RemoteMode::Engine;
         engine::Platform::SetDataDir("");
-        fs::remove_all(dir_);
+        // A worker of the run just ended may still be writing its last file here.
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
     }
 
     void Settings(const nlohmann::json& fields) {

@@ -339,7 +339,7 @@ TEST(AnalyticsConsentTest, TheStoredAnswerDecides) {
         bool given;
     };
     const Case cases[] = {{"", true},
-                          {R"({"firstShow":true,"agree":true})", true},
+                          {R"({"firstShow":true,"agree":true})", false},
                           {R"({"firstShow":false,"agree":false})", false},
                           {R"({"firstShow":false})", true},
                           {R"({"agree":"no"})", false},

@@ -141,17 +141,22 @@ TEST_F(LumoPrefsTest, LoadFromJsonOfMissingEmptyAndPartialText) {
     EXPECT_EQ(loaded->skinStates, (std::vector<int>{1, 0, 0, 0, 0}));
 }
 
+// Each damaged text is kept, the first under name_damaged and later ones beside it, never over it.
 TEST_F(LumoPrefsTest, DamagedRecordGivesNoneAndIsKeptAside) {
-    for (const std::string damaged : {R"({"userCoins":)", R"({"userCoins":"many"})", "[1,2]"}) {
-        SCOPED_TRACE(damaged);
+    const std::vector<std::string> damaged{R"({"userCoins":)", R"({"userCoins":"many"})", "[1,2]"};
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(damaged[i]);
         logs_.clear();
-        LumoPrefs::SetString("DataGameUserSave", damaged);
+        const std::string key =
+            "DataGameUserSave_damaged" + (i == 0 ? std::string() : std::to_string(i + 1));
+        LumoPrefs::SetString("DataGameUserSave", damaged[i]);
         EXPECT_FALSE(LumoPrefs::LoadFromJson<UserSave>("DataGameUserSave"));
-        EXPECT_EQ(LumoPrefs::GetString("DataGameUserSave_damaged", ""), damaged);
+        EXPECT_EQ(LumoPrefs::GetString(key, ""), damaged[i]);
         EXPECT_TRUE(Logged(engine::LogLevel::Warning,
-                           "Load name: DataGameUserSave , FromJson error! Stored text kept as "
-                           "DataGameUserSave_damaged"));
+                           "Load name: DataGameUserSave , FromJson error! Stored text kept as " +
+                               key));
     }
+    EXPECT_EQ(LumoPrefs::GetString("DataGameUserSave_damaged", ""), damaged[0]);
 }
 
 TEST_F(LumoPrefsTest, UnwritableRecordIsNotStored) {

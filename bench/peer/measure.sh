@@ -1,0 +1,271 @@
+#!/usr/bin/env bash
+# Measures Jadeloom side by side with the GTK mahjong game (Debian package gnome-mahjongg, when
+# installed) in a virtual X display, over several alternating rounds, and prints a table: time to
+# the window and to the first frame, time to an interactive home, resident and proportional
+# memory on home and on a 144-tile board, idle CPU, frames presented per second while idle, frame
+# times during a level-select fling and during removal flights, CPU while autoplaying, and the
+# headless autoplay speed. A measurement, not a test: CI does not run it.
+#
+# Usage: bench/peer/measure.sh [--rounds N] [--idle SECONDS] [--display :N] [--game PATH]
+# Needs Xvfb, xdotool and python3; ImageMagick's import for the peer's first frame.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+rounds=3
+idle=10
+display=":90"
+game="$root/build/app/jadeloom"
+peer="/usr/games/gnome-mahjongg"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --rounds) rounds="$2"; shift 2 ;;
+    --idle) idle="$2"; shift 2 ;;
+    --display) display="$2"; shift 2 ;;
+    --game) game="$2"; shift 2 ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    *) echo "measure.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+[ -x "$game" ] || { echo "measure.sh: no game at $game (build it first)" >&2; exit 1; }
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null || { echo "measure.sh: $tool is needed" >&2; exit 1; }
+done
+havePeer=0
+[ -x "$peer" ] && havePeer=1
+
+work="$(mktemp -d /tmp/jl-measure.XXXXXX)"
+export DISPLAY="$display"
+xvfb=""
+children=()
+cleanup() {
+  for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+hz=$(getconf CLK_TCK)
+now() { echo "$EPOCHREALTIME"; }
+elapsed() { python3 -c "print(f'{$2 - $1:.3f}')"; }
+cpuTicks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# Percent of one core over $2 seconds.
+idleCpu() {
+  local a b
+  a=$(cpuTicks "$1"); sleep "$2"; b=$(cpuTicks "$1")
+  python3 -c "print(f'{100.0 * ($b - $a) / $hz / $2:.2f}')"
+}
+# "RSS PSS" in MiB.
+memory() {
+  awk '/^Rss:/ {r = $2} /^Pss:/ {p = $2} END {printf "%.1f %.1f\n", r / 1024, p / 1024}' \
+    "/proc/$1/smaps_rollup"
+}
+# Prefixes each line with the time it arrived.
+stamp() { while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done; }
+# The arrival time of the first line matching $2 in log $1, waiting up to $3 seconds.
+waitLine() {
+  local deadline
+  deadline=$(python3 -c "print($(now) + $3)")
+  while :; do
+    local hit
+    hit=$(grep -m1 -- "$2" "$1" 2>/dev/null | cut -d' ' -f1 || true)
+    [ -n "$hit" ] && { echo "$hit"; return 0; }
+    python3 -c "import sys; sys.exit(0 if $(now) < $deadline else 1)" || { echo ""; return 1; }
+    sleep 0.01
+  done
+}
+# Mean frames presented per second and mean/worst presented frame (ms) from the frame-figure
+# lines of log $1 that arrived between $2 and $3.
+frameFigures() {
+  python3 - "$1" "$2" "$3" <<'EOF'
+import re, sys
+log, start, end = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+counts, means, worst = [], [], 0.0
+for line in open(log, errors="replace"):
+    m = re.match(r"(\S+) Frames: (\d+) presented, \d+ ticks; presented frame ([\d.]+) ms mean, "
+                 r"([\d.]+) ms worst", line)
+    if not m or not start <= float(m.group(1)) <= end:
+        continue
+    counts.append(int(m.group(2)))
+    if int(m.group(2)):
+        means.append(float(m.group(3)))
+        worst = max(worst, float(m.group(4)))
+fps = sum(counts) / len(counts) if counts else float("nan")
+mean = sum(means) / len(means) if means else 0.0
+print(f"{fps:.1f} {mean:.1f} {worst:.1f}")
+EOF
+}
+gameWindow() { xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -1; }
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+stopPid() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
+
+results="$work/results"
+: > "$results"
+record() { echo "$1|$2|$3" >> "$results"; }  # who|metric|value
+
+# A data folder whose current level is id 522, a 144-tile layout, with the day's login reward
+# taken, so that home opens without a dialog and level select opens at that level.
+template="$work/template"
+"$game" --headless --autoplay 20 --time-scale 0 --data-dir "$template" >/dev/null 2>&1
+python3 "$root/bench/peer/seed_progress.py" "$template/prefs.db" 522
+
+# Our window is 540 x 960 points: Play sits at (270, 462), the current level's card (first column
+# of the row level select centres) at (90, 440).
+startOurs() {  # $1: data folder, $2: log, rest: extra options; sets ourPid
+  local data="$1" log="$2"
+  shift 2
+  JL_FRAME_STATS=1 SDL_VIDEODRIVER=x11 "$game" --data-dir "$data" "$@" > >(stamp > "$log") 2>&1 &
+  ourPid=$!
+  children+=("$ourPid")
+}
+
+roundOurs() {
+  local data="$work/ours-$1" log="$work/ours-$1.log"
+  rm -rf "$data"; cp -r "$template" "$data"
+  local t0; t0=$(now)
+  startOurs "$data" "$log"
+  local tw tf th
+  tw=$(waitLine "$log" "Window: [0-9]*x[0-9]* on" 20)
+  tf=$(waitLine "$log" "Window: first frame presented" 20)
+  th=$(waitLine "$log" "UIControl: home interactive" 30)
+  record ours "window (s)" "$(elapsed "$t0" "$tw")"
+  record ours "first frame (s)" "$(elapsed "$t0" "$tf")"
+  record ours "home interactive (s)" "$(elapsed "$t0" "$th")"
+  sleep 3
+  read -r rss pss < <(memory "$ourPid")
+  record ours "RSS home (MiB)" "$rss"; record ours "PSS home (MiB)" "$pss"
+  local a; a=$(now)
+  record ours "idle CPU home (%)" "$(idleCpu "$ourPid" "$idle")"
+  read -r fps _ _ < <(frameFigures "$log" "$a" "$(now)")
+  record ours "frames/s idle home" "$fps"
+
+  local wid; wid=$(gameWindow "$ourPid")
+  click "$wid" 270 462; sleep 2.5
+  click "$wid" 90 440; sleep 4
+  read -r rss pss < <(memory "$ourPid")
+  record ours "RSS 144-tile board (MiB)" "$rss"; record ours "PSS 144-tile board (MiB)" "$pss"
+  a=$(now)
+  record ours "idle CPU board (%)" "$(idleCpu "$ourPid" "$idle")"
+  read -r fps _ _ < <(frameFigures "$log" "$a" "$(now)")
+  record ours "frames/s idle board" "$fps"
+  stopPid "$ourPid"
+
+  # A fling in level select: frame times while the list coasts.
+  data="$work/fling-$1"; log="$work/fling-$1.log"
+  rm -rf "$data"; cp -r "$template" "$data"
+  startOurs "$data" "$log"
+  waitLine "$log" "UIControl: home interactive" 30 >/dev/null
+  sleep 1
+  wid=$(gameWindow "$ourPid")
+  click "$wid" 270 462; sleep 2.5
+  a=$(now)
+  xdotool mousemove --window "$wid" 270 820 mousedown 1
+  for y in 780 720 640 540 420 300 200; do xdotool mousemove --window "$wid" 270 "$y"; sleep 0.01; done
+  xdotool mouseup 1
+  sleep 3
+  read -r fps mean worst < <(frameFigures "$log" "$a" "$(now)")
+  record ours "fling: frame mean (ms)" "$mean"; record ours "fling: frame worst (ms)" "$worst"
+  stopPid "$ourPid"
+
+  # Autoplay in the window: CPU and frame times over three levels of removal flights.
+  data="$work/auto-$1"; log="$work/auto-$1.log"
+  rm -rf "$data"; cp -r "$template" "$data"
+  startOurs "$data" "$log" --autoplay 3
+  waitLine "$log" "UIControl: home interactive" 30 >/dev/null
+  a=$(now); local c0; c0=$(cpuTicks "$ourPid")
+  local c1="$c0"
+  for _ in $(seq 900); do
+    kill -0 "$ourPid" 2>/dev/null || break
+    c1=$(cpuTicks "$ourPid"); sleep 0.1
+  done
+  local b; b=$(now)
+  record ours "autoplay CPU (%)" "$(python3 -c "print(f'{100.0 * ($c1 - $c0) / $hz / ($b - $a):.1f}')")"
+  read -r fps mean worst < <(frameFigures "$log" "$a" "$b")
+  record ours "autoplay: frame mean (ms)" "$mean"; record ours "autoplay: frame worst (ms)" "$worst"
+  stopPid "$ourPid"
+
+  # Headless, as fast as the machine goes.
+  data="$work/headless-$1"; rm -rf "$data"
+  a=$(now)
+  "$game" --headless --autoplay 100 --time-scale 0 --data-dir "$data" >/dev/null 2>&1
+  b=$(now)
+  record ours "headless autoplay (levels/s)" "$(python3 -c "print(f'{100 / ($b - $a):.1f}')")"
+}
+
+roundPeer() {
+  local home="$work/peer-$1" log="$work/peer-$1.log"
+  rm -rf "$home"; mkdir -p "$home"
+  local t0; t0=$(now)
+  HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+    XDG_CACHE_HOME="$home/cache" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
+    "$peer" > "$log" 2>&1 &
+  local pid=$!
+  children+=("$pid")
+  local wid=""
+  for _ in $(seq 2000); do
+    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.01
+  done
+  record peer "window (s)" "$(elapsed "$t0" "$(now)")"
+  # The first frame: the first capture of the window with more than a handful of colours.
+  if command -v import >/dev/null; then
+    for _ in $(seq 200); do
+      local colours
+      colours=$(import -window "$wid" -format '%k' info: 2>/dev/null || echo 0)
+      [ "${colours:-0}" -gt 16 ] && break
+      sleep 0.01
+    done
+    record peer "first frame (s)" "$(elapsed "$t0" "$(now)")"
+  fi
+  sleep 3
+  # It opens on its 144-tile board.
+  read -r rss pss < <(memory "$pid")
+  record peer "RSS 144-tile board (MiB)" "$rss"; record peer "PSS 144-tile board (MiB)" "$pss"
+  record peer "idle CPU board (%)" "$(idleCpu "$pid" "$idle")"
+  stopPid "$pid"
+}
+
+for r in $(seq "$rounds"); do
+  echo "round $r of $rounds..." >&2
+  if [ $((r % 2)) -eq 1 ] || [ "$havePeer" -eq 0 ]; then
+    roundOurs "$r"; [ "$havePeer" -eq 1 ] && roundPeer "$r"
+  else
+    roundPeer "$r"; roundOurs "$r"
+  fi
+done
+
+python3 - "$results" "$rounds" "$havePeer" <<'EOF'
+import collections, math, sys
+path, rounds, have_peer = sys.argv[1], sys.argv[2], sys.argv[3] == "1"
+values = collections.defaultdict(list)
+order = []
+for line in open(path):
+    who, metric, value = line.rstrip("\n").split("|")
+    if metric not in order:
+        order.append(metric)
+    try:
+        values[(who, metric)].append(float(value))
+    except ValueError:
+        pass
+def cell(v):
+    v = [x for x in v if not math.isnan(x)]
+    if not v:
+        return "–"
+    mean = sum(v) / len(v)
+    return f"{mean:.2f} ({min(v):.2f}–{max(v):.2f})" if len(v) > 1 else f"{mean:.2f}"
+print(f"Jadeloom vs {'gnome-mahjongg' if have_peer else '(peer not installed)'}, {rounds} rounds: mean (min–max)")
+print(f"{'what':32} | {'Jadeloom':24} | {'peer':24} | ratio")
+print("-" * 95)
+for metric in order:
+    ours, peer = values[("ours", metric)], values[("peer", metric)]
+    ratio = "–"
+    if ours and peer and sum(peer) != 0:
+        ratio = f"{(sum(ours) / len(ours)) / (sum(peer) / len(peer)):.2f}"
+    print(f"{metric:32} | {cell(ours):24} | {cell(peer):24} | {ratio}")
+EOF

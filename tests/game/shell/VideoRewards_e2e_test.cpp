@@ -1,0 +1,99 @@
+// The game's video offers with the real ad system and its local network: a video watched to the
+// end pays, one closed early pays nothing; the banner stays off the board and clear of home.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "game/board/UIGame.h"
+#include "game/shell/DataGameUser.h"
+#include "game/shell/NormalModeFixture.h"
+#include "game/shell/UIControl.h"
+#include "game/shell/UITipNoMatch.h"
+#include "sdk/ads/AdSdk.h"
+
+namespace {
+
+using e2e::NormalModeE2E;
+
+class VideoRewardsE2E : public NormalModeE2E {
+protected:
+    // The network answers from its own thread in real time: each frame leaves it a moment.
+    bool Await(const std::function<bool()>& pred, double seconds) {
+        return host_->StepUntil([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            return pred();
+        }, seconds);
+    }
+    void StartAtHome() {
+        StartGame();
+        ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2));
+        host_->StepSeconds(1);
+        ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
+        host_->StepSeconds(2.5);
+        ads_ = Lumo::AdSdk::Instance();
+        ASSERT_TRUE(Await([&] { return ads_->IsVideoReady() && ads_->VisibleBannerHeight() > 0; }, 30));
+    }
+    int Coins() const { return DataGameUser::Instance()->GetUserCoins(); }
+    // Waits for the video, then closes it at once or after its end.
+    void PlayVideo(bool watch) {
+        ASSERT_TRUE(Await([&] { return Open("MediationNetwork/Rewarded"); }, 3));
+        if (watch) host_->StepSeconds(15.2);
+        else host_->StepSeconds(2);
+        ASSERT_TRUE(host_->Tap("MediationNetwork/Rewarded/Close"));
+        ASSERT_TRUE(Await([&] { return !Open("MediationNetwork/Rewarded"); }, 1));
+        Await([] { return false; }, 0.5);
+    }
+
+    Lumo::AdSdk* ads_ = nullptr;
+};
+
+TEST_F(VideoRewardsE2E, HomeCoinVideoPaysTenWhenWatchedAndNothingWhenClosed) {
+    StartAtHome();
+    const int before = Coins();
+    // Home keeps its buttons clear of the banner strip.
+    EXPECT_EQ(host_->Find("Canvas")->rect().sizeDelta.y, -ads_->VisibleBannerHeight());
+    ASSERT_TRUE(host_->Tap("Canvas/UIHome/Bottom/Video/Button"));
+    PlayVideo(false);
+    EXPECT_EQ(Coins(), before);
+    EXPECT_TRUE(Open("Canvas/UITipVideoOpen")) << "the notice stays until the player closes it";
+    host_->PressBack();
+    host_->StepSeconds(1);
+
+    ASSERT_TRUE(Await([&] { return ads_->IsVideoReady(); }, 5));
+    ASSERT_TRUE(host_->Tap("Canvas/UIHome/Bottom/Video/Button"));
+    PlayVideo(true);
+    EXPECT_EQ(Coins(), before + 10);
+    EXPECT_TRUE(Open("Canvas/UITipGetGift"));
+    EXPECT_FALSE(Open("Canvas/UITipVideoOpen"));
+}
+
+TEST_F(VideoRewardsE2E, NoMatchReDealsOnlyAfterAWatchedVideoAndTheBoardHasNoBanner) {
+    StartAtHome();
+    ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 2));
+    host_->StepSeconds(0.5);
+    TapLevelCell(0);
+    ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
+    host_->Step(2);
+    EXPECT_EQ(ads_->VisibleBannerHeight(), 0) << "no banner over the board";
+    EXPECT_EQ(host_->Find("Canvas")->rect().sizeDelta.y, 0);
+
+    control_->ShowNoMatch();
+    host_->StepSeconds(1);
+    const std::string cont = "Canvas/UITipNoMatch/Panel/Continue";
+    ASSERT_TRUE(host_->Tap(cont));
+    PlayVideo(false);
+    EXPECT_TRUE(Open("Canvas/UITipNoMatch")) << "a closed video leads to nothing";
+    host_->PressBack();  // the video notice
+    host_->StepSeconds(1);
+
+    ASSERT_TRUE(Await([&] { return ads_->IsVideoReady(); }, 5));
+    ASSERT_TRUE(host_->Tap(cont));
+    PlayVideo(true);
+    host_->StepSeconds(1.5);
+    EXPECT_FALSE(Open("Canvas/UITipNoMatch"));
+    EXPECT_EQ(Board()->mShuffleTimes, 0) << "the re-deal is not a shuffle";
+}
+
+}  // namespace
