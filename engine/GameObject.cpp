@@ -6,6 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ScreenActivity.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 void GameObject::Destroy(GameObject* obj) {
     if (obj && obj->scene_) obj->scene_->QueueDestroy(obj);
+    NoteScreenActivity();
 }
 
 void GameObject::Destroy(Component* component) {
@@ -44,6 +46,7 @@ GameObject* GameObject::Find(std::string_view path) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    NoteScreenActivity();
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     UpdateActiveInHierarchy(parentActive);
 }

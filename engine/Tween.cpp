@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ScreenActivity.h"
 
 namespace engine {
 
@@ -156,6 +157,7 @@ TweenRef Start(TweenKind kind, GameObject* target, Vec2 to, float duration, Ease
     s->madeFrame = scene->frameCount();
     s->apply = std::move(apply);
     set->tweens.push_back(s);
+    NoteScreenActivity();
     return TweenRef(s);
 }
 

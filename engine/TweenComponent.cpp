@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include "engine/Scene.h"
+#include "engine/ScreenActivity.h"
 
 namespace engine {
 
 void TweenComponent::Play(bool forward) {
     mForward = forward;
     mPlaying = true;
+    NoteScreenActivity();
     mDelayLeft = std::max(0.0f, delay);
     if (duration <= 0 && mDelayLeft <= 0) Update();
 }

@@ -133,9 +133,11 @@ roundOurs() {
   tw=$(waitLine "$log" "Window: [0-9]*x[0-9]* on" 20)
   tf=$(waitLine "$log" "Window: first frame presented" 20)
   th=$(waitLine "$log" "UIControl: home interactive" 30)
+  local tfull; tfull=$(waitLine "$log" "UIControl: home shown in full" 30)
   record ours "window (s)" "$(elapsed "$t0" "$tw")"
   record ours "first frame (s)" "$(elapsed "$t0" "$tf")"
   record ours "home interactive (s)" "$(elapsed "$t0" "$th")"
+  record ours "home faded in (s)" "$(elapsed "$t0" "$tfull")"
   sleep 3
   read -r rss pss < <(memory "$ourPid")
   record ours "RSS home (MiB)" "$rss"; record ours "PSS home (MiB)" "$pss"

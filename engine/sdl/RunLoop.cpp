@@ -20,11 +20,13 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "engine/ScreenActivity.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/Input.h"
 #include "engine/sdl/Offscreen.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/WindowPlacement.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Text.h"
 
@@ -39,7 +41,7 @@ bool EnvSet(const char* name) {
 }
 
 constexpr int kSettleTicks = 6;
-constexpr int kSettledLookEvery = 4;
+constexpr int kSettledLookEvery = 10;
 
 double FrameSeconds(const Scene& scene) {
     return 1.0 / (scene.targetFrameRate > 0 ? scene.targetFrameRate : 60);
@@ -191,21 +193,22 @@ public:
         presentedMs_ += ms;
         worstMs_ = std::max(worstMs_, ms);
     }
-    void Ticked(SteadyClock::duration took, SteadyClock::duration logic) {
+    void Ticked(SteadyClock::duration took, SteadyClock::duration logic, bool looked) {
         if (!on_) return;
         ++ticks_;
+        looks_ += looked ? 1 : 0;
         tickMs_ += std::chrono::duration<double, std::milli>(took).count();
         logicMs_ += std::chrono::duration<double, std::milli>(logic).count();
         const auto now = SteadyClock::now();
         if (now - since_ < std::chrono::seconds(1)) return;
-        char line[200];
+        char line[240];
         std::snprintf(line, sizeof line,
                       "Frames: %d presented, %d ticks; presented frame %.2f ms mean, %.2f ms "
-                      "worst; tick %.3f ms mean, of it logic %.3f ms",
+                      "worst; tick %.3f ms mean, of it logic %.3f ms; %d draw lists built",
                       presented_, ticks_, presented_ ? presentedMs_ / presented_ : 0.0, worstMs_,
-                      ticks_ ? tickMs_ / ticks_ : 0.0, ticks_ ? logicMs_ / ticks_ : 0.0);
+                      ticks_ ? tickMs_ / ticks_ : 0.0, ticks_ ? logicMs_ / ticks_ : 0.0, looks_);
         Log(line);
-        presented_ = ticks_ = 0;
+        presented_ = ticks_ = looks_ = 0;
         presentedMs_ = worstMs_ = tickMs_ = logicMs_ = 0;
         since_ = now;
     }
@@ -213,7 +216,7 @@ public:
 private:
     bool on_;
     SteadyClock::time_point since_;
-    int presented_ = 0, ticks_ = 0;
+    int presented_ = 0, ticks_ = 0, looks_ = 0;
     double presentedMs_ = 0, worstMs_ = 0, tickMs_ = 0, logicMs_ = 0;
 };
 
@@ -242,9 +245,36 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
     // otherwise try to back it with a GPU renderer it cannot have.
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, config.width, config.height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int openW = config.width, openH = config.height;
+    int openX = SDL_WINDOWPOS_CENTERED, openY = SDL_WINDOWPOS_CENTERED;
+    Uint32 openFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.restorePlacement && config.screenshotPath.empty()) {
+        if (const auto stored = LoadPlacement(config.placementPath)) {
+            std::vector<DisplayBounds> displays;
+            for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+                SDL_Rect r;
+                if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+            }
+            const OpenPlacement open = PlacementOnDisplays(*stored, displays);
+            openW = open.width;
+            openH = open.height;
+            if (open.x && open.y) {
+                openX = *open.x;
+                openY = *open.y;
+            }
+            if (open.fullScreen) openFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(config.title.c_str(), openX, openY, openW, openH, openFlags);
+    // The windowed place and size, kept while the window is full screen.
+    WindowPlacement windowed{0, 0, openW, openH, false};
+    auto noteWindowed = [&] {
+        if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    };
+    noteWindowed();
     SDL_Renderer* sdlRenderer = nullptr;
     if (window) {
         if (!software) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
@@ -256,7 +286,7 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         SDL_Quit();
         return 1;
     }
-    Log("Window: " + std::to_string(config.width) + "x" + std::to_string(config.height) +
+    Log("Window: " + std::to_string(openW) + "x" + std::to_string(openH) +
         " on the " + driver + " video driver");
 
     int exitCode = 0;
@@ -264,6 +294,11 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         auto fonts = std::make_shared<FontLibrary>();
         Renderer renderer(sdlRenderer, fonts);
         InputRouter input;
+        input.onFullScreenKey = [&] {
+            const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+            if (!full) noteWindowed();
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        };
         Installed installed(scene);
         ui::SetTextMeasurer(std::make_shared<TtfTextMeasurer>(fonts));
         installed.measurer = true;
@@ -298,11 +333,16 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         bool presentedAny = false;
         std::uint64_t shownSignature = 0;
         int stillTicks = 0;  // ticks in a row whose draw list matched the frame shown
+        bool recheck = false;  // a settled look found a change: look again on the next tick
+        std::uint64_t lookedRevision = 0;  // the screen-activity count at the last look
         FrameStats stats(EnvSet("JL_FRAME_STATS"));
         while (running && !control.quitRequested()) {
             bool resized = false;
             running = input.PollSdl(scene, resized);
-            if (resized) measure();
+            if (resized) {
+                measure();
+                noteWindowed();
+            }
             // In the background the application is paused: no frames run until it returns.
             const bool paused = scene.applicationPaused();
             if (!paused) {
@@ -314,17 +354,34 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                     !config.screenshotPath.empty() && scene.time() >= config.screenshotAfter;
                 const bool windowEvent = input.TakeWindowEvent() || resized;
                 const bool activity = input.TakeActivity() || windowEvent;
-                // Once the screen has been still for six ticks, with no input, it is looked
-                // at every fourth tick: a change that starts on its own (a timer's text, a
-                // routine's tween) shows at most three ticks late, then every tick again.
+                // Once the screen has been still for six ticks, with no input, it is looked at
+                // every tenth tick, and at once when an object was shown, hidden or moved in
+                // the hierarchy or a tween, clip or emitter started (those start at full
+                // speed). A change made only by a field (a timer's text) shows at most nine
+                // ticks late. The tick after a change found that way is looked at too: a lone
+                // change (the timer's next second) goes straight back to the slow looks, a
+                // change that goes on (an animation) is followed every tick.
+                const std::uint64_t revision =
+                    ScreenActivity() + GameObject::StructureRevision();
+                const bool poked = revision != lookedRevision;
                 const bool settled = stillTicks >= kSettleTicks && !activity && !screenshotDue;
-                const bool look = !settled || frames % kSettledLookEvery == 0;
+                const bool look =
+                    !settled || recheck || poked || frames % kSettledLookEvery == 0;
                 std::uint64_t signature = shownSignature;
                 if (look) {
                     ui::BuildDrawList(scene, cmds);
                     ui::DrawCmdHashes(cmds, hashes);
                     signature = ui::SignatureOfHashes(hashes);
-                    stillTicks = signature == shownSignature && presentedAny ? stillTicks + 1 : 0;
+                    const bool same = signature == shownSignature && presentedAny;
+                    if (!same) {
+                        stillTicks = 0;
+                    } else if (recheck && !activity) {
+                        stillTicks = kSettleTicks;
+                    } else {
+                        ++stillTicks;
+                    }
+                    recheck = !same && settled;
+                    lookedRevision = revision;
                 }
                 if (look && (!presentedAny || signature != shownSignature || windowEvent ||
                              screenshotDue)) {
@@ -349,7 +406,7 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                     shownSignature = signature;
                     stats.Presented(SteadyClock::now() - tickStart);
                 }
-                stats.Ticked(SteadyClock::now() - tickStart, logicDone - tickStart);
+                stats.Ticked(SteadyClock::now() - tickStart, logicDone - tickStart, look);
             }
             if (config.maxFrames > 0 && frames >= config.maxFrames) break;
 
@@ -372,6 +429,12 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         }
         if (control.quitRequested()) exitCode = control.exitCode();
         scene.quitting = true;
+    }
+    if (!config.placementPath.empty() && config.screenshotPath.empty()) {
+        noteWindowed();
+        WindowPlacement last = windowed;
+        last.fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        SavePlacement(config.placementPath, last);
     }
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);

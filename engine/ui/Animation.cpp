@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/Scene.h"
+#include "engine/ScreenActivity.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -166,6 +167,7 @@ bool AnimationPlayer::IsPlaying(std::string_view name) const {
 }
 
 bool AnimationPlayer::Play(std::string_view name, float speed, float startTime) {
+    NoteScreenActivity();
     std::string_view wanted = name.empty() ? std::string_view(defaultClip) : name;
     ClipRef clip = FindClip(wanted);
     if (!clip) {

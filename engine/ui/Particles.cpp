@@ -6,6 +6,7 @@
 
 #include "engine/Prefab.h"
 #include "engine/Scene.h"
+#include "engine/ScreenActivity.h"
 
 namespace engine::ui {
 namespace {
@@ -20,6 +21,7 @@ void ParticleEmitter::Awake() {
 }
 
 void ParticleEmitter::Play() {
+    NoteScreenActivity();
     rng_.Seed(seed);
     emitting_ = true;
     emitTime_ = 0;

@@ -253,11 +253,13 @@ void UIControl::OnLoadingComplete() {
     mLoadingComplete = true;
     if (UIHome* home = uiHome.Get()) {
         home->afterShowCallback = [this] {
-            if (!mHomeReported) engine::Log("UIControl: home interactive");
+            if (!mHomeReported) engine::Log("UIControl: home shown in full");
             mHomeReported = true;
             if (!OfferResume()) CheckDailyLogin();
         };
         home->Show(true);
+        // Its buttons take clicks from here on, while its fade-in plays.
+        if (!mHomeReported) engine::Log("UIControl: home interactive");
     }
     if (DataSetting* setting = DataSetting::Instance()) ControlGameMusic(setting->GetGameMusic());
 }

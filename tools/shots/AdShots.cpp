@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "game/rules/Define.h"
+#include "game/shell/UILevel.h"
 #include "sdk/ads/AdSdk.h"
 
 namespace adshots {
@@ -25,9 +27,15 @@ void StepSeconds(engine::TestHost& host, double seconds) {
 }  // namespace
 
 std::string WriteAdShots(engine::TestHost& host, UIControl& control, const WriteShot& write) {
-    (void)control;
     Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
     if (ads == nullptr) return "no ad orchestration";
+    // The first start asks for consent before any advert is requested.
+    const std::string agree = "CanvasAd/UIGDPRConfirmDialog/Panel/Buttons/Agree";
+    if (StepUntilAnswered(host, [&] { return host.IsActive(agree); }, 2)) {
+        StepSeconds(host, 0.5);
+        if (!host.Tap(agree)) return "the consent dialog's agree took no tap";
+        StepSeconds(host, 1.0);
+    }
     // The policy falls back to its local defaults after ten seconds; the network then loads.
     if (!StepUntilAnswered(host, [&] { return ads->IsVideoReady() && ads->IsInterstitialReady(); }, 30))
         return "no advert loaded";
@@ -61,6 +69,18 @@ std::string WriteAdShots(engine::TestHost& host, UIControl& control, const Write
     if (!host.Tap("MediationNetwork/Interstitial/Close")) return "the interstitial's close took no tap";
     StepSeconds(host, 1.0);
     write("ad_after");
+
+    // Level select ends above the banner; the board has none.
+    if (!host.Tap("Canvas/UIHome/Menu/Play")) return "home's play took no tap";
+    StepSeconds(host, 1.5);
+    write("ad_banner_levels");
+    control.gameMode = Define::GameMode::normal;
+    control.mPresentLevelId = 0;
+    if (control.uiLevel) control.uiLevel->SetSonDialog(control.uiGame.Get());
+    if (control.uiLevel) control.uiLevel->Close(true);
+    StepSeconds(host, 4.0);
+    if (ads->VisibleBannerHeight() > 0) return "a banner over the board";
+    write("ad_board_no_banner");
     return "";
 }
 
