@@ -28,6 +28,7 @@
 #include "game/shell/UIPause.h"
 #include "game/shell/UITipRate.h"
 #include "game/shell/UITipVideoOpen.h"
+#include "sdk/ads/ConsentViews.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
 #include "services/MediationService.h"
@@ -109,6 +110,15 @@ void Look(Probe& p) {
             p.Tap(network->FindChild("Consent/Panel/Agree"));
         }
         return;
+    }
+    // The privacy questions come over everything else; the test agrees.
+    if (engine::Scene* scene = engine::Scene::Current()) {
+        for (auto* consent : scene->FindObjectsOfType<Lumo::UIGDPRConfirmDialog>()) {
+            if (consent->gameObject()->IsDestroying() || !consent->mAgreeBtn) continue;
+            p.screen = "privacy";
+            p.Tap(consent->mAgreeBtn->gameObject());
+            return;
+        }
     }
     UIControl* control = UIControl::gUIControl;
     if (control == nullptr) return;

@@ -81,6 +81,8 @@ struct Loop {
     std::unique_ptr<Renderer> renderer;
     InputRouter input;
     int pixelW = 0, pixelH = 0;
+    int pageW = 0, pageH = 0;
+    double pageRatio = 0;
     std::vector<ui::DrawCmd> cmds;
     std::vector<std::uint64_t> hashes;
     bool presentedAny = false;
@@ -99,10 +101,31 @@ struct Loop {
             Rect{0, 0, static_cast<float>(pixelW), static_cast<float>(pixelH)});
     }
 
+    // The canvas fills the page: when the browser window (or its pixel ratio) changes, so does
+    // the window the game draws in. True when it changed.
+    bool FollowPage() {
+        int w = 0, h = 0;
+        PageSize(w, h);
+        const double ratio = emscripten_get_device_pixel_ratio();
+        if (w == pageW && h == pageH && ratio == pageRatio) return false;
+        const bool first = pageW == 0;
+        pageW = w;
+        pageH = h;
+        pageRatio = ratio;
+        if (first) return false;
+        SDL_SetWindowSize(window, w, h);
+        // The canvas's backing store in device pixels, its box in CSS pixels.
+        emscripten_set_canvas_element_size("#canvas", static_cast<int>(w * ratio),
+                                           static_cast<int>(h * ratio));
+        emscripten_set_element_css_size("#canvas", w, h);
+        return true;
+    }
+
     void Frame() {
         if (ended) return;
         bool resized = false;
         const bool running = input.PollSdl(*scene, resized);
+        resized = FollowPage() || resized;
         if (resized) Measure();
         if (!running || control->quitRequested()) {
             End();
@@ -190,6 +213,7 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         if (stage == PlayerPrefs::FlushStage::Committed) gStoreFlushed = true;
         return true;
     });
+    loop->FollowPage();
     loop->Measure();
     build();
     emscripten_set_main_loop_arg(FrameCallback, loop, 0, 0);
