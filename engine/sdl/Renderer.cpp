@@ -86,6 +86,8 @@ bool Renderer::PreparePictures(const std::vector<ui::DrawCmd>& cmds) {
                               Decoded d;
                               d.surface = IMG_Load(file.c_str());
                               if (!d.surface) d.error = IMG_GetError();
+                              // SDL keeps its error text per thread; this thread is not SDL's.
+                              SDL_TLSCleanup();
                               return d;
                           }));
     }
