@@ -82,6 +82,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return fail("option --size needs a value WxH");
             if (!ParseSize(v, o.width, o.height))
                 return fail("invalid --size '" + v + "' (expected WxH, 64 to 8192 pixels a side)");
+            o.sizeGiven = true;
         } else if (name == "--screenshot") {
             if (!value(v) || v.empty()) return fail("option --screenshot needs a file name");
             o.screenshotPath = v;
@@ -133,7 +134,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 
 std::string Usage() {
     return "usage: jadeloom [options]\n"
-           "  --size WxH                      window size in pixels (default 540x960)\n"
+           "  --size WxH                      window size in pixels (default: the size and place\n"
+           "                                  the window had last time, else 540x960)\n"
            "  --headless                      no window and no audio\n"
            "  --screenshot FILE [--after S]   run S seconds (default 1), write the frame as PNG, "
            "exit\n"
@@ -151,7 +153,10 @@ std::string Usage() {
            "                                  the daily challenge screen instead\n"
            "  --time-scale X                  headless: game time runs X times faster (0: as fast "
            "as possible)\n"
-           "  --help                          this text\n";
+           "  --help                          this text\n"
+           "\n"
+           "keys: F11 full screen, Space or P pause, H hint, Ctrl+Z undo, Escape or Backspace "
+           "back\n";
 }
 
 }  // namespace app

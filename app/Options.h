@@ -11,6 +11,7 @@ namespace app {
 struct Options {
     int width = 540;  // window size in pixels, portrait by default
     int height = 960;
+    bool sizeGiven = false;  // --size: the remembered window size is not used
     bool headless = false;
     std::string screenshotPath;    // empty: no screenshot
     double screenshotAfter = 1.0;  // seconds of game time before the screenshot is taken

@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
     config.screenshotPath = options.screenshotPath;
     config.screenshotAfter = options.screenshotAfter;
     config.timeScale = options.timeScale;
+    config.placementPath = engine::Platform::DataDir() + "/window.json";
+    config.restorePlacement = !options.sizeGiven;
 
     app::StartContext context{options, [](int code) { gControl.Quit(code); }};
     engine::Log("jadeloom: starting" + std::string(options.headless ? " headless" : ""));

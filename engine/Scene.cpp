@@ -295,6 +295,8 @@ void Scene::Tick() {
     backKeyQueued_ = false;
     undoKeyDown_ = undoKeyQueued_;
     undoKeyQueued_ = false;
+    shortcutsDown_.swap(shortcutsQueued_);
+    shortcutsQueued_.clear();
 
     // 2. Start, Update, LateUpdate.
     if (!pendingStart_.empty()) {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -72,6 +73,12 @@ public:
     // The undo shortcut went down (Ctrl+Z, or Cmd+Z): seen as UndoKeyDown() during the next frame.
     void PressUndoKey() { undoKeyQueued_ = true; }
     bool UndoKeyDown() const { return undoKeyDown_; }
+    // A shortcut key went down: ' ' and 'p' (pause), 'h' (hint), '+' and '-' (zoom). Seen as
+    // ShortcutDown(key) during the next frame.
+    void PressShortcut(char key) { shortcutsQueued_.push_back(key); }
+    bool ShortcutDown(char key) const {
+        return shortcutsDown_.find(key) != std::string::npos;
+    }
     // Quitting: set before the scene tears down, so singletons stop creating themselves.
     bool quitting = false;
 
@@ -137,6 +144,7 @@ private:
     bool backKeyDown_ = false;
     bool undoKeyQueued_ = false;
     bool undoKeyDown_ = false;
+    std::string shortcutsQueued_, shortcutsDown_;
     bool clearing_ = false;
     unsigned long long waitSerial_ = 0;
 

@@ -42,6 +42,7 @@ public:
 
     void PressBack() { scene_.PressBackKey(); }
     void PressUndo() { scene_.PressUndoKey(); }
+    void PressShortcut(char key) { scene_.PressShortcut(key); }
     void Pause(bool paused) { scene_.SetApplicationPaused(paused); }
 
     GameObject* Find(std::string_view path) const { return scene_.Find(path); }

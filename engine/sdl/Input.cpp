@@ -96,6 +96,12 @@ bool InputRouter::Handle(const WindowInput& in, Scene& scene) {
         case Kind::UndoKey:
             scene.PressUndoKey();
             return true;
+        case Kind::Shortcut:
+            scene.PressShortcut(in.key);
+            return true;
+        case Kind::FullScreenKey:
+            if (onFullScreenKey) onFullScreenKey();
+            return true;
         case Kind::Hidden:
             scene.SetApplicationPaused(true);
             // The music goes quiet with the game and comes back only if this pause stopped it.
@@ -164,7 +170,24 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
                 out.kind = Kind::UndoKey;
                 return true;
             }
-            return false;
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+                out.kind = Kind::FullScreenKey;
+                return true;
+            }
+            // Plain keys only: a shortcut with Ctrl, Alt or Cmd belongs to the desktop.
+            if ((e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI | KMOD_ALT)) != 0) return false;
+            switch (e.key.keysym.scancode) {
+                case SDL_SCANCODE_SPACE: out.key = ' '; break;
+                case SDL_SCANCODE_P: out.key = 'p'; break;
+                case SDL_SCANCODE_H: out.key = 'h'; break;
+                case SDL_SCANCODE_EQUALS:
+                case SDL_SCANCODE_KP_PLUS: out.key = '+'; break;
+                case SDL_SCANCODE_MINUS:
+                case SDL_SCANCODE_KP_MINUS: out.key = '-'; break;
+                default: return false;
+            }
+            out.kind = Kind::Shortcut;
+            return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_HIDDEN:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "engine/Math.h"
@@ -28,6 +29,8 @@ struct WindowInput {
         FingerCancel,
         BackKey,
         UndoKey,  // Ctrl+Z (Cmd+Z)
+        Shortcut,       // a game shortcut key: `key` is ' ', 'p', 'h', '+' or '-'
+        FullScreenKey,  // F11
         Hidden,
         Shown,  // minimised or hidden / restored or shown
         FocusLost,
@@ -38,6 +41,7 @@ struct WindowInput {
     Vec2 position;
     Vec2 wheel;               // MouseWheel: steps (y > 0 away from the user)
     std::int64_t finger = 0;  // Finger*: the touch's id
+    char key = 0;             // Shortcut
 };
 
 class InputRouter {
@@ -68,6 +72,9 @@ public:
         activity_ = false;
         return seen;
     }
+
+    // F11: set by the window's loop, which owns the window.
+    std::function<void()> onFullScreenKey;
 
     // Units one mouse-wheel step scrolls.
     float wheelStep = 60;

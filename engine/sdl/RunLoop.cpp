@@ -26,6 +26,7 @@
 #include "engine/sdl/Offscreen.h"
 #include "engine/sdl/Renderer.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/WindowPlacement.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Text.h"
 
@@ -244,9 +245,36 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
     // otherwise try to back it with a GPU renderer it cannot have.
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, config.width, config.height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int openW = config.width, openH = config.height;
+    int openX = SDL_WINDOWPOS_CENTERED, openY = SDL_WINDOWPOS_CENTERED;
+    Uint32 openFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.restorePlacement && config.screenshotPath.empty()) {
+        if (const auto stored = LoadPlacement(config.placementPath)) {
+            std::vector<DisplayBounds> displays;
+            for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+                SDL_Rect r;
+                if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+            }
+            const OpenPlacement open = PlacementOnDisplays(*stored, displays);
+            openW = open.width;
+            openH = open.height;
+            if (open.x && open.y) {
+                openX = *open.x;
+                openY = *open.y;
+            }
+            if (open.fullScreen) openFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(config.title.c_str(), openX, openY, openW, openH, openFlags);
+    // The windowed place and size, kept while the window is full screen.
+    WindowPlacement windowed{0, 0, openW, openH, false};
+    auto noteWindowed = [&] {
+        if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    };
+    noteWindowed();
     SDL_Renderer* sdlRenderer = nullptr;
     if (window) {
         if (!software) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
@@ -258,7 +286,7 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         SDL_Quit();
         return 1;
     }
-    Log("Window: " + std::to_string(config.width) + "x" + std::to_string(config.height) +
+    Log("Window: " + std::to_string(openW) + "x" + std::to_string(openH) +
         " on the " + driver + " video driver");
 
     int exitCode = 0;
@@ -266,6 +294,11 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         auto fonts = std::make_shared<FontLibrary>();
         Renderer renderer(sdlRenderer, fonts);
         InputRouter input;
+        input.onFullScreenKey = [&] {
+            const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+            if (!full) noteWindowed();
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        };
         Installed installed(scene);
         ui::SetTextMeasurer(std::make_shared<TtfTextMeasurer>(fonts));
         installed.measurer = true;
@@ -306,7 +339,10 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         while (running && !control.quitRequested()) {
             bool resized = false;
             running = input.PollSdl(scene, resized);
-            if (resized) measure();
+            if (resized) {
+                measure();
+                noteWindowed();
+            }
             // In the background the application is paused: no frames run until it returns.
             const bool paused = scene.applicationPaused();
             if (!paused) {
@@ -399,6 +435,12 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         }
         if (control.quitRequested()) exitCode = control.exitCode();
         scene.quitting = true;
+    }
+    if (!config.placementPath.empty() && config.screenshotPath.empty()) {
+        noteWindowed();
+        WindowPlacement last = windowed;
+        last.fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        SavePlacement(config.placementPath, last);
     }
     SDL_DestroyRenderer(sdlRenderer);
     SDL_DestroyWindow(window);

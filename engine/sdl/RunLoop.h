@@ -24,6 +24,10 @@ struct RunConfig {
     double timeScale = 1;
     // Ends the loop after this many frames (0: no limit).
     long long maxFrames = 0;
+    // When set, the window's place, size and full-screen state are written here at the end of
+    // the run; with restorePlacement they are read back at the start (over width and height).
+    std::string placementPath;
+    bool restorePlacement = false;
 };
 
 // Ends a running loop from anywhere (the game's quit, a signal handler): the loop finishes its

@@ -2,6 +2,8 @@
 // (the game flow around it is in UIGameFlow.cpp).
 #include "game/board/UIGame.h"
 
+#include "game/shell/DataComfort.h"
+
 #include <algorithm>
 
 #include "engine/Log.h"
@@ -247,6 +249,14 @@ void UIGame::CreateTiles(board::Board state) {
     // Counted up to the highest layer in use, so that a layout with an empty middle layer
     // still shows (and hides) every layer that holds tiles.
     mTotalLayers = highestLayer + 1;
+    ApplyComfort();
+}
+
+void UIGame::ApplyComfort() {
+    mComfortRevision = DataComfort::Revision();
+    const bool indices = DataComfort::Load().cornerIndices;
+    for (UIMahjong* tile : mTileViews)
+        if (tile != nullptr) tile->ShowIndex(indices);
 }
 
 void UIGame::SortLayer(int layer) {
@@ -535,8 +545,16 @@ void UIGame::OnPairLanded() {
 void UIGame::Update() {
     UIDialog::Update();
     engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
-    if (scene == nullptr || !scene->UndoKeyDown()) return;
-    if (IsShow() && !HasFloatSonDialog() && Lumo::CurrentTopDialog::Get() == this) Undo();
+    if (scene == nullptr) return;
+    if (mComfortRevision != DataComfort::Revision() && !mTileViews.empty()) ApplyComfort();
+    if (!IsShow() || HasFloatSonDialog() || Lumo::CurrentTopDialog::Get() != this) return;
+    if (scene->UndoKeyDown()) Undo();
+    // Desktop shortcuts: Space or P pauses, H asks for a hint (as their buttons do).
+    if (scene->ShortcutDown(' ') || scene->ShortcutDown('p')) {
+        Pause();
+        return;
+    }
+    if (scene->ShortcutDown('h') && !mWin && !uiMjList.empty()) Hint();
 }
 
 void UIGame::Undo() {

@@ -60,6 +60,8 @@ public:
     engine::GameObject* mAutoFitText = nullptr;
     engine::TweenComponent* mAutoFitAnim = nullptr;
     DataAutoFit mDataAutoFit;
+    // The comfort settings as last applied to the tiles (-1: apply at the next frame).
+    int mComfortRevision = -1;
     const std::string mDataAutoFitName = "DataAutoFit";
     float mScale = 1;
 
@@ -146,6 +148,8 @@ public:
     // --- Fitting ---
     void AutoFitMahjong(bool anim);
     void AutoFit(bool ison);
+    // The corner indices as the stored comfort settings say.
+    void ApplyComfort();
 
     // --- Game flow ---
     // Starts a game of the level the controller holds: resets the board state, builds it,

@@ -1,13 +1,17 @@
 // One tile on the board: grid place, face, free/blocked marks, click routing and removal flight.
 #include "game/board/UIMahjong.h"
 
+#include <algorithm>
+
 #include "engine/Prefab.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/board/BoardHooks.h"
+#include "game/shell/DataComfort.h"
 
 namespace {
 
@@ -77,6 +81,9 @@ void UIMahjong::BindFields(engine::FieldBinder& binder) {
     binder.Bind("mParticalSpark", mParticalSpark);
     binder.Bind("mSelectMask", mSelectMask);
     binder.Bind("mHintMask", mHintMask);
+    binder.Bind("mShadow", mShadow);
+    binder.Bind("mBlockedMark", mBlockedMark);
+    binder.Bind("mIndex", mIndex);
 }
 
 void UIMahjong::SetData(engine::GameObject* parent, int layer, int row, int column,
@@ -103,11 +110,37 @@ void UIMahjong::ShowPosition() {
     go->SetLocalPosition({0, 0});
     go->rect().anchoredPosition = {mColumnindex * kColumnWidth, mRowindex * -kRowHeight};
     go->SetAsLastSibling();
+    ShowDepth();
+}
+
+void UIMahjong::ShowDepth() {
+    if (mShadow == nullptr) return;
+    // A higher tile stands further above what it rests on: its shadow falls further down and to
+    // the side of the stack's edge, and is darker.
+    const float drop = 3.0f + 2.0f * static_cast<float>(mLayer);
+    mShadow->rect().anchoredPosition = {-8.0f - drop, -drop};
+    if (auto* image = mShadow->GetComponent<engine::ui::Image>())
+        image->color = {0, 0, 0, std::min(0.55f, 0.24f + 0.05f * static_cast<float>(mLayer))};
+}
+
+void UIMahjong::ShowIndex(bool on) {
+    mIndexOn = on;
+    if (mIndex == nullptr) return;
+    if (on) {
+        if (auto* text = mIndex->GetComponent<engine::ui::Text>()) text->text = FaceIndexLabel(mSuit);
+    }
+    if (mIndex->activeSelf() != on) mIndex->SetActive(on);
+}
+
+void UIMahjong::ShowBlocked(bool blocked) {
+    if (mBlockedMark != nullptr && mBlockedMark->activeSelf() != blocked)
+        mBlockedMark->SetActive(blocked);
 }
 
 void UIMahjong::SetMjSuit(int suitid) {
     mSuit = board::WrapFace(suitid, boardview::FaceCount());
     boardview::ShowFace(mImage, mSuit);
+    ShowIndex(mIndexOn);
     SetReceivesClicks(true);
 }
 
@@ -127,17 +160,20 @@ void UIMahjong::CloseSelectMask() {
 void UIMahjong::OpenBlackMask() {
     mCanMatch = false;
     SetTint(kBlockedTint);
+    ShowBlocked(true);
 }
 
 void UIMahjong::CloseColorMask() {
     mCanMatch = true;
     SetTint(engine::Color::White());
+    ShowBlocked(false);
     uiMjPartner.clear();
 }
 
 void UIMahjong::ApplyMask(bool free, std::span<UIMahjong* const> blockers) {
     mCanMatch = free;
     SetTint(free ? engine::Color::White() : kBlockedTint);
+    ShowBlocked(!free);
     // Reuses the list's storage: the test runs after every match over every tile.
     uiMjPartner.assign(blockers.begin(), blockers.end());
     uiMjPartner.push_back(this);

@@ -33,6 +33,13 @@ public:
     engine::GameObject* mParticalSpark = nullptr;
     engine::GameObject* mSelectMask = nullptr;
     engine::GameObject* mHintMask = nullptr;
+    // Under the picture: the tile's shadow, longer and darker the higher its layer.
+    engine::GameObject* mShadow = nullptr;
+    // Over the picture's corner while the tile is blocked: a shape as well as the darker tint.
+    engine::GameObject* mBlockedMark = nullptr;
+    // The small corner index (suit letter and number), shown when the player asks for it.
+    engine::GameObject* mIndex = nullptr;
+    bool mIndexOn = false;
 
     // The tile's id on the board (its index in the board's creation order), -1 before SetData.
     int mId = -1;
@@ -55,6 +62,12 @@ public:
 
     void SetData(engine::GameObject* parent, int layer, int row, int column, ClickCallback cb);
     void ShowPosition();
+    // The shadow's drop and darkness for the tile's layer.
+    void ShowDepth();
+    // The blocked mark shown or hidden.
+    void ShowBlocked(bool blocked);
+    // The corner index shown or hidden; its text follows the face.
+    void ShowIndex(bool on);
     void SetMjSuit(int suitid);
     void SetMjPartner(const std::vector<UIMahjong*>& list);
     void ReSetMjPartner() { uiMjPartner.clear(); }

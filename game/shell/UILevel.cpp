@@ -1,6 +1,7 @@
 // Level select.
 #include "game/shell/UILevel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Log.h"
@@ -63,6 +64,9 @@ engine::GameObject* UILevel::OnGetItemByIndex(engine::ui::LoopGridView& listView
                       [self](DataGameLevelSave* entry) {
                           if (UILevel* level = self.Get()) level->SelectGameLevel(entry);
                       });
+        item->mOnLockedCallback = [self](int number) {
+            if (UILevel* level = self.Get()) level->ShowLocked(number);
+        };
     }
     return cell;
 }
@@ -84,9 +88,31 @@ void UILevel::BeforeShow() {
     mCurrentLevelIndex = current;
     if (mScrollController == nullptr) return;
     mScrollController->RefreshAllShownItems();
-    // The current row is brought a row below the top edge, so the levels before it show too.
-    if (current > 0)
-        mScrollController->MovePanelToItemIndex(current, mScrollController->cellSize.y);
+    // The list opens on the current level, whatever was scrolled to before: its row a row below
+    // the top edge, so the levels before it show too (the first row at the top).
+    mScrollController->MovePanelToItemIndex(std::max(current, 0), mScrollController->cellSize.y);
+}
+
+std::string UILevel::LockedText(int number) {
+    if (number <= 1) return "Stage " + std::to_string(number) + " is locked";
+    return "Stage " + std::to_string(number) + " is locked\nWin Stage " +
+           std::to_string(number - 1) + " to open it";
+}
+
+void UILevel::ShowLocked(int number) {
+    if (mNoticeText != nullptr) mNoticeText->text = LockedText(number);
+    if (mNotice == nullptr) return;
+    ++mNoticeRun;
+    StartRoutine(DoNotice());
+}
+
+engine::Routine UILevel::DoNotice() {
+    const int run = mNoticeRun;
+    if (mNotice == nullptr) co_return;
+    mNotice->PlayForward();
+    co_await engine::Seconds{1.6f};
+    // A later tap restarted the notice: that one hides it.
+    if (run == mNoticeRun && mNotice != nullptr) mNotice->PlayReverse();
 }
 
 void UILevel::SelectGameLevel(DataGameLevelSave* gameLevel) {
@@ -114,4 +140,6 @@ void UILevel::BindFields(engine::FieldBinder& binder) {
     binder.Bind("mScrollController", mScrollController);
     binder.Bind("mBackButton", mBackButton);
     binder.Bind("mCoinsButton", mCoinsButton);
+    binder.Bind("mNotice", mNotice);
+    binder.Bind("mNoticeText", mNoticeText);
 }

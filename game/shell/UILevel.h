@@ -1,10 +1,12 @@
 // Level select: a recycling grid of every normal level, opened on the current one.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
+#include "engine/TweenComponent.h"
 #include "engine/ui/LoopGridView.h"
 #include "engine/ui/Text.h"
 #include "game/shell/DataGameProgress.h"
@@ -25,6 +27,9 @@ public:
     // Buttons of the screen, wired when it is created; any may be missing.
     UIButton* mBackButton = nullptr;
     UIButton* mCoinsButton = nullptr;
+    // The short notice a tap on a locked level shows.
+    engine::TweenComponent* mNotice = nullptr;
+    engine::ui::Text* mNoticeText = nullptr;
 
     // Wires the buttons and asks the controller for the map pictures.
     void Awake() override;
@@ -38,6 +43,10 @@ public:
     void SelectGameLevel(DataGameLevelSave* gameLevel);
     void AddDiamonds();
     void UpdateCoinsNum();
+    // A locked level was tapped: says so, and what opens it.
+    void ShowLocked(int number);
+    // "Stage 5 is locked\nWin Stage 4 to open it"
+    static std::string LockedText(int number);
 
     // The last open entry of the level list, -1 when none.
     static int FindCurrentLevel(const std::vector<DataGameLevelSave>& levels);
@@ -47,4 +56,8 @@ public:
 
 protected:
     void BeforeShow() override;
+
+private:
+    engine::Routine DoNotice();
+    int mNoticeRun = 0;
 };

@@ -13,6 +13,11 @@ void UILevelItem::Awake() {
             if (UILevelItem* item = self.Get()) item->OnClick();
         });
     }
+    if (mLockButton != nullptr) {
+        mLockButton->onClick.AddListener([self] {
+            if (UILevelItem* item = self.Get()) item->OnLockedClick();
+        });
+    }
 }
 
 void UILevelItem::SetData(int id, DataGameLevelSave* level,
@@ -64,6 +69,11 @@ void UILevelItem::OnClick() {
     if (mOnClickCallback && mGamelevel != nullptr) mOnClickCallback(mGamelevel);
 }
 
+void UILevelItem::OnLockedClick() {
+    if (mShake != nullptr) mShake->Play("shake");
+    if (mOnLockedCallback) mOnLockedCallback(mId);
+}
+
 void UILevelItem::BindFields(engine::FieldBinder& binder) {
     UIItem::BindFields(binder);
     binder.Bind("mTextLevelId", mTextLevelId);
@@ -74,4 +84,6 @@ void UILevelItem::BindFields(engine::FieldBinder& binder) {
     binder.Bind("mLevelComplete", mLevelComplete);
     binder.Bind("mLevelLock", mLevelLock);
     binder.Bind("mButton", mButton);
+    binder.Bind("mLockButton", mLockButton);
+    binder.Bind("mShake", mShake);
 }

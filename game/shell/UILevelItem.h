@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/shell/DataGameProgress.h"
@@ -26,6 +27,12 @@ public:
     // The tap target; its clicks call OnClick. Whether a locked cell takes taps is up to the
     // layout (a locked look that covers the button swallows them).
     UIButton* mButton = nullptr;
+    // The locked look's tap target: a tap shakes the cell and reports the level locked.
+    UIButton* mLockButton = nullptr;
+    // Plays "shake" on a tap of a locked cell.
+    engine::ui::AnimationPlayer* mShake = nullptr;
+    // What a tap on a locked cell reports: the number shown.
+    Callback<int> mOnLockedCallback;
 
     // What a tap does, with the level's entry.
     Callback<DataGameLevelSave*> mOnClickCallback;
@@ -43,6 +50,7 @@ public:
     void UpdateState(bool show) override;
     // Runs the callback with the entry; the state is not checked here.
     void OnClick();
+    void OnLockedClick();
 
     const char* TypeName() const override { return "UILevelItem"; }
     void BindFields(engine::FieldBinder& binder) override;

@@ -41,6 +41,8 @@ public:
     void ClickToRetry();
     void ClickToNextLevel();
     void BackHome();
+    // The back key leaves the way the Levels button does.
+    void BackKey() override { BackHome(); }
 
     // "mm:ss"; minutes stop at 59 from 3600 seconds on.
     static std::string FormatTime(int seconds);

@@ -1,6 +1,8 @@
 // The options dialog.
 #include "game/shell/UIOption.h"
 
+#include "game/shell/DataComfort.h"
+
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Prefab.h"
@@ -44,6 +46,15 @@ void UIOption::Start() {
             if (UIOption* o = self.Get()) o->ClickToggleSound(isOn);
         });
         ToggleSound->SetIsOn(setting == nullptr || setting->GetGameSound());
+    }
+    if (ToggleIndices != nullptr) {
+        ToggleIndices->SetIsOn(DataComfort::Load().cornerIndices);
+        ToggleIndices->onValueChanged.AddListener([](bool isOn) {
+            DataComfort comfort = DataComfort::Load();
+            if (comfort.cornerIndices == isOn) return;
+            comfort.cornerIndices = isOn;
+            comfort.Save();
+        });
     }
 }
 
@@ -108,6 +119,7 @@ void UIOption::BindFields(engine::FieldBinder& binder) {
     UIFloatDialog::BindFields(binder);
     binder.Bind("ToggleMusic", ToggleMusic);
     binder.Bind("ToggleSound", ToggleSound);
+    binder.Bind("ToggleIndices", ToggleIndices);
     binder.Bind("mContactButton", mContactButton);
     binder.Bind("mLikeButton", mLikeButton);
     binder.Bind("mPrivacyButton", mPrivacyButton);

@@ -13,6 +13,8 @@ public:
     // Either switch may be missing.
     engine::ui::Toggle* ToggleMusic = nullptr;
     engine::ui::Toggle* ToggleSound = nullptr;
+    // Small corner indices on the tiles.
+    engine::ui::Toggle* ToggleIndices = nullptr;
     UIButton* mContactButton = nullptr;
     UIButton* mLikeButton = nullptr;
     UIButton* mPrivacyButton = nullptr;

@@ -2,12 +2,14 @@
 #include "game/shell/UIPause.h"
 
 #include "engine/Prefab.h"
+#include "engine/Scene.h"
 #include "game/shell/DataSetting.h"
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/Speaker.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UILevel.h"
 #include "sdk/core/LumoLog.h"
+#include "sdk/views/CurrentTopDialog.h"
 
 void UIPause::Awake() {
     UIFloatDialog::Awake();
@@ -35,6 +37,22 @@ void UIPause::Start() {
         });
         if (setting != nullptr) ToggleSound->SetIsOn(setting->GetGameSound());
     }
+}
+
+void UIPause::Update() {
+    UIFloatDialog::Update();
+    engine::Scene* scene = gameObject()->scene();
+    if (scene == nullptr) return;
+    // The key that opened the dialog is not also the one that closes it.
+    if (mOpenedFrame < 0) mOpenedFrame = scene->frameCount();
+    if (scene->frameCount() <= mOpenedFrame) return;
+    if (Lumo::CurrentTopDialog::Get() != this || !IsShow()) return;
+    if (scene->ShortcutDown(' ') || scene->ShortcutDown('p')) BackKey();
+}
+
+void UIPause::OnEnable() {
+    UIFloatDialog::OnEnable();
+    mOpenedFrame = -1;
 }
 
 void UIPause::ClickToggleMusic(bool isOn) {

@@ -14,6 +14,14 @@ public:
     void Awake() override;
     // Wires each switch that exists and sets it from the stored setting.
     void Start() override;
+    // Space or P again resumes, as the back key does.
+    void Update() override;
+    void OnEnable() override;
+
+private:
+    long long mOpenedFrame = -1;
+
+public:
 
     void ClickToggleMusic(bool isOn);
     void ClickToggleSound(bool isOn);

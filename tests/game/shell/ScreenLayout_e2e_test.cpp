@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Frame.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
@@ -45,7 +46,7 @@ bool IsAncestor(const engine::GameObject* a, const engine::GameObject* b) {
 
 // The window-pixel box of an object's rectangle, clipped by the masks above it (a scroll list's
 // cells outside its viewport are not on screen); empty when clipped away.
-engine::Rect ShownBox(const engine::GameObject* go) {
+engine::Rect ShownUnits(const engine::GameObject* go) {
     using namespace engine::ui;
     const Frame f = FrameOf(*go);
     engine::Rect r = TransformedBounds(f.world, f.LocalRect());
@@ -55,6 +56,12 @@ engine::Rect ShownBox(const engine::GameObject* go) {
         const Frame pf = FrameOf(*p);
         r = Intersect(r, TransformedBounds(pf.world, pf.LocalRect()));
     }
+    return r;
+}
+
+engine::Rect ShownBox(const engine::GameObject* go) {
+    using namespace engine::ui;
+    const engine::Rect r = ShownUnits(go);
     const ScreenMapping m = CurrentScreenMapping();
     const float s = m.scaleFactor;
     const float x0 = m.pixelSize.x / 2 + r.x * s, y0 = m.pixelSize.y / 2 - (r.y + r.height) * s;
@@ -91,6 +98,14 @@ protected:
             if (!tappable) continue;
             const engine::Rect box = ShownBox(go);
             if (box.width <= 0.5f || box.height <= 0.5f) continue;
+            // A button drawn over by another part of its own screen (a locked cell's look over
+            // its card) is not what a tap there reaches.
+            const engine::Rect u = ShownUnits(go);
+            engine::GameObject* hit =
+                engine::ui::Raycast(host_->scene(), {u.x + u.width / 2, u.y + u.height / 2});
+            const bool coveredInItsGroup = hit != nullptr && hit != go && !IsAncestor(go, hit) &&
+                                           go->parent() != nullptr && IsAncestor(go->parent(), hit);
+            if (coveredInItsGroup) continue;
             out.push_back({PathOf(go), box});
         }
         return out;

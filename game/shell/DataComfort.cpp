@@ -1,0 +1,43 @@
+// The player's comfort settings, through the game's save store.
+#include "game/shell/DataComfort.h"
+
+void to_json(RecordJson& j, const DataComfort& record) {
+    j = RecordJson::object();
+    j["cornerIndices"] = record.cornerIndices;
+}
+
+void from_json(const RecordJson& j, DataComfort& record) {
+    record = DataComfort{};
+    record_json::ReadField(j, "cornerIndices", record.cornerIndices);
+}
+
+DataComfort DataComfort::Load() {
+    if (auto loaded = GameSaveData::Instance()->LoadOrSetAside<DataComfort>(kKey)) return *loaded;
+    return DataComfort{};
+}
+
+namespace {
+int gRevision = 0;
+}  // namespace
+
+void DataComfort::Save() const {
+    GameSaveData::Instance()->Save(kKey, *this);
+    ++gRevision;
+}
+
+int DataComfort::Revision() {
+    return gRevision;
+}
+
+std::string FaceIndexLabel(int face) {
+    if (face < 0) return "";
+    if (face < 27) {
+        static const char kSuits[] = {'C', 'B', 'D'};
+        return std::string(1, kSuits[face / 9]) + std::to_string(face % 9 + 1);
+    }
+    static const char* const kHonours[] = {"E", "S", "W", "N", "Rd", "Gn", "Wh"};
+    if (face < 34) return kHonours[face - 27];
+    if (face < 38) return "F" + std::to_string(face - 33);
+    if (face < 42) return "S" + std::to_string(face - 37);
+    return "";
+}

@@ -1,0 +1,32 @@
+// The player's comfort settings: small corner indices on the tiles. A record of its own, so
+// that saves from before it read as the defaults.
+#pragma once
+
+#include <string>
+
+#include "game/shell/GameSaveData.h"
+
+struct DataComfort {
+    bool cornerIndices = false;
+
+    static constexpr const char* kKey = "DataComfort";
+
+    // The stored record, or the defaults when there is none (nothing is written until a setting
+    // changes); a damaged text is set aside by the save store, never lost.
+    static DataComfort Load();
+    // Writes the record whole under "DataComfort".
+    void Save() const;
+    // Counts saves in this run: a screen showing the settings reloads them when it changes.
+    static int Revision();
+
+    bool operator==(const DataComfort&) const = default;
+};
+
+// {"cornerIndices": true|false}
+void to_json(RecordJson& j, const DataComfort& record);
+void from_json(const RecordJson& j, DataComfort& record);
+
+// The corner index of a face in the tile sheets' order (characters, bamboo, circles 1-9, the
+// winds, the dragons, the flowers and the seasons): "C7", "B1", "D9", "E", "Rd", "F2", "S4".
+// Empty for a face outside the sheet.
+std::string FaceIndexLabel(int face);

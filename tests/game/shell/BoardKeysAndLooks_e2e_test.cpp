@@ -1,0 +1,125 @@
+// The board from a desktop keyboard and how its tiles read: Space or P pauses and resumes, H shows
+// a hint; a higher tile casts a longer, darker shadow; a blocked tile carries a mark as well as its
+// darker tint; the options' tile labels put a small corner index on every tile.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "game/board/UIGame.h"
+#include "game/board/UIMahjong.h"
+#include "game/shell/DataComfort.h"
+#include "game/shell/DataGameUser.h"
+#include "engine/ui/Text.h"
+#include "game/shell/NormalModeFixture.h"
+#include "game/shell/UIControl.h"
+#include "sdk/views/CurrentTopDialog.h"
+
+namespace {
+
+using e2e::NormalModeE2E;
+
+class BoardKeysE2E : public NormalModeE2E {
+protected:
+    void ToBoard(int level) {
+        StartGame();
+        if (host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2)) {
+            host_->StepSeconds(1);
+            ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
+            host_->StepSeconds(2.5);
+        }
+        control_->gameMode = Define::GameMode::normal;
+        control_->mPresentLevelId = level;
+        control_->uiHome->SetSonDialog(control_->uiGame.Get());
+        control_->uiHome->Close(true);
+        ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 10));
+        host_->StepSeconds(1);
+    }
+    bool BoardOnTop() const {
+        return Lumo::CurrentTopDialog::Get() == static_cast<Lumo::LumoView*>(Board());
+    }
+};
+
+TEST_F(BoardKeysE2E, SpaceOrPPausesAndResumesAndHShowsAHint) {
+    ToBoard(0);
+    for (char key : {' ', 'p'}) {
+        SCOPED_TRACE(std::string("key '") + key + "'");
+        host_->PressShortcut(key);
+        ASSERT_TRUE(host_->StepUntil([&] { return control_->uiPauseDialog() != nullptr; }, 2));
+        host_->StepSeconds(1);
+        EXPECT_TRUE(Open("Canvas/UIPause")) << "the key that opened it did not also close it";
+        host_->PressShortcut(key);
+        ASSERT_TRUE(host_->StepUntil([&] { return BoardOnTop(); }, 2));
+        host_->StepSeconds(0.5);
+        EXPECT_FALSE(Open("Canvas/UIPause"));
+    }
+    const int hints = DataGameUser::Instance()->GetUserHints();
+    ASSERT_GT(hints, 0);
+    host_->PressShortcut('h');
+    host_->StepSeconds(1);
+    int shown = 0;
+    for (UIMahjong* tile : Board()->uiMjList) shown += tile->isHinting ? 1 : 0;
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(DataGameUser::Instance()->GetUserHints(), hints - 1);
+}
+
+TEST_F(BoardKeysE2E, HigherTilesCastLongerShadowsAndBlockedTilesAreMarked) {
+    // The first level with tiles on three layers or more.
+    ToBoard(45);
+    std::map<int, float> dropOfLayer, alphaOfLayer;
+    int blocked = 0, free = 0;
+    for (UIMahjong* tile : Board()->uiMjList) {
+        ASSERT_NE(tile->mShadow, nullptr);
+        ASSERT_NE(tile->mBlockedMark, nullptr);
+        dropOfLayer[tile->mLayer] = -tile->mShadow->rect().anchoredPosition.y;
+        alphaOfLayer[tile->mLayer] = tile->mShadow->GetComponent<engine::ui::Image>()->color.a;
+        EXPECT_EQ(tile->mBlockedMark->activeInHierarchy(), !tile->mCanMatch);
+        (tile->mCanMatch ? free : blocked) += 1;
+    }
+    ASSERT_GE(dropOfLayer.size(), 2u);
+    for (auto it = std::next(dropOfLayer.begin()); it != dropOfLayer.end(); ++it) {
+        EXPECT_GT(it->second, std::prev(it)->second) << "layer " << it->first;
+        EXPECT_GT(alphaOfLayer[it->first], alphaOfLayer[std::prev(it)->first]);
+    }
+    EXPECT_GT(blocked, 0);
+    EXPECT_GT(free, 0);
+}
+
+TEST(FaceIndexLabel, NamesEveryFaceOfTheSheetsOrder) {
+    const struct {
+        int face;
+        const char* label;
+    } cases[] = {{0, "C1"},  {8, "C9"},  {9, "B1"},  {17, "B9"}, {18, "D1"}, {26, "D9"},
+                 {27, "E"},  {30, "N"},  {31, "Rd"}, {33, "Wh"}, {34, "F1"}, {37, "F4"},
+                 {38, "S1"}, {41, "S4"}, {42, ""},   {-1, ""}};
+    for (const auto& c : cases) EXPECT_EQ(FaceIndexLabel(c.face), c.label) << c.face;
+}
+
+TEST_F(BoardKeysE2E, TileLabelsFromTheOptionsShowOnEveryTileAndAreStoredInTheirOwnRecord) {
+    StartGame();
+    if (host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2)) {
+        host_->StepSeconds(1);
+        ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
+        host_->StepSeconds(2.5);
+    }
+    EXPECT_EQ(Stored(DataComfort::kKey), "") << "a save from before the setting has no record";
+    ASSERT_TRUE(host_->Tap("Canvas/UIHome/Bottom/Options/Button"));
+    host_->StepSeconds(1);
+    ASSERT_TRUE(host_->Tap("Canvas/UIOption/Panel/Indices/Toggle"));
+    host_->Step(2);
+    EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":true})");
+    host_->PressBack();
+    host_->StepSeconds(1);
+    ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));
+    host_->StepSeconds(1);
+    TapLevelCell(0);
+    host_->Step(2);
+    ASSERT_FALSE(Board()->uiMjList.empty());
+    for (UIMahjong* tile : Board()->uiMjList) {
+        ASSERT_TRUE(tile->mIndex->activeInHierarchy());
+        EXPECT_EQ(tile->mIndex->GetComponent<engine::ui::Text>()->text, FaceIndexLabel(tile->mSuit));
+    }
+}
+
+}  // namespace
