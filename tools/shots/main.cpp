@@ -42,6 +42,8 @@
 #include "tools/shots/AdShots.h"
 #include "tools/shots/DailyShots.h"
 #include "tools/shots/EconomyShots.h"
+#include "tools/shots/SdkShots.h"
+#include "sdk/ads/AdSdk.h"
 
 namespace {
 
@@ -133,6 +135,13 @@ int main(int argc, char** argv) {
     UIControl& control = *shots.control;
     shots.host.StepSeconds(0.6);
     shots.Write("loading");
+    // The first start asks the privacy question before anything else.
+    if (!shots.Until([&] { return shots.host.IsActive("CanvasAd/UIGDPRConfirmDialog"); }, 10))
+        return Fail("the consent dialog did not show");
+    shots.host.StepSeconds(0.6);
+    if (!adsOnly) shots.Write("consent");
+    if (!shots.host.Tap("CanvasAd/UIGDPRConfirmDialog/Panel/Buttons/Agree"))
+        return Fail("the consent dialog's agree took no tap");
     if (!shots.Until([&] { return Lumo::CurrentTopDialog::Get() == control.uiHome.Get(); }, 10))
         return Fail("home did not show");
     shots.host.StepSeconds(0.5);
@@ -224,7 +233,15 @@ int main(int argc, char** argv) {
     }
     if (!shots.Until([&] { return control.uiLevelWinDialog() != nullptr; }, 5))
         return Fail("the win dialog did not open");
-    shots.host.StepSeconds(3);
+    shots.host.StepSeconds(1.5);
+    // An interstitial may follow the win: closed as a player would, once it can be.
+    if (shots.host.IsActive("CanvasAd/LumoAdsWindow"))
+        shots.host.Tap("CanvasAd/LumoAdsWindow/Box/Frame/Close");
+    if (shots.host.IsActive("MediationNetwork/Interstitial")) {
+        shots.Until([&] { return shots.host.IsActive("MediationNetwork/Interstitial/Close"); }, 8);
+        shots.host.Tap("MediationNetwork/Interstitial/Close");
+    }
+    shots.host.StepSeconds(1.5);
     shots.Write("win");
 
     if (!shots.host.Tap("Canvas/UILevelWin/Panel/Buttons/Levels"))
@@ -236,6 +253,10 @@ int main(int argc, char** argv) {
     if (!shots.Until([&] { return Lumo::CurrentTopDialog::Get() == control.uiHome.Get(); }, 5))
         return Fail("home did not show again");
     shots.host.StepSeconds(0.5);
+    const std::string sdk = sdkshots::WriteSdkShots(shots.host, control, write);
+    if (!sdk.empty()) return Fail(sdk.c_str());
+    // The daily pictures without interstitials over the boards they play.
+    if (Lumo::AdSdk* ads = Lumo::AdSdk::Instance()) ads->isRemoveAdCallback = [] { return true; };
     const std::string daily = dailyshots::WriteDailyShots(
         shots.host, control, [&](const std::string& name) { return shots.Write(name); });
     if (!daily.empty()) return Fail(daily.c_str());
