@@ -36,6 +36,10 @@ void BuildScene(engine::Scene& scene, const StartContext& context) {
         BuildDemoScene(scene);
         return;
     }
+    // On the desktop the quit dialogs' exit ends the run, as closing the window does.
+    engine::Platform::SetQuitHook([quit = context.quit] {
+        if (quit) quit(0);
+    });
     // --autoplay: a player that starts with the game, reports each level won and ends the run.
     if (context.options.autoplay > 0) {
         AutoPlay* player = AutoPlay::Attach(context.options.autoplay,

@@ -22,6 +22,7 @@ struct PlatformState {
     std::string streamingAssets;
     std::function<bool(const std::string&)> urlOpener;
     std::function<void()> sendToBack;
+    std::function<void()> quit;
     int screenWidth = 720;
     int screenHeight = 1280;
     bool safeAreaSet = false;
@@ -162,6 +163,22 @@ void Platform::SendToBack() {
 void Platform::SetSendToBackHook(std::function<void()> hook) {
     std::lock_guard lock(State().mutex);
     State().sendToBack = std::move(hook);
+}
+
+bool Platform::Quit() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(State().mutex);
+        hook = State().quit;
+    }
+    if (!hook) return false;
+    hook();
+    return true;
+}
+
+void Platform::SetQuitHook(std::function<void()> hook) {
+    std::lock_guard lock(State().mutex);
+    State().quit = std::move(hook);
 }
 
 int Platform::ScreenWidth() {

@@ -36,6 +36,10 @@ public:
     // Minimises the application through the hook the window back end sets; nothing without one.
     static void SendToBack();
     static void SetSendToBackHook(std::function<void()> hook);
+    // Ends the program through the hook the application sets (after its current frame, with
+    // everything saved); false, doing nothing, without one.
+    static bool Quit();
+    static void SetQuitHook(std::function<void()> hook);
 
     // Screen size in pixels and the safe area (y grows upwards, like Rect), set by the back end.
     // Until it does, the screen is the 720 x 1280 reference portrait and the safe area all of it;

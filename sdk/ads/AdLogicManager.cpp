@@ -308,8 +308,14 @@ void AdLogicManager::ShowUpgradeDialog(engine::GameObject* canvas) {
     AdConfig* policy = AdConfig::Instance();
     if (policy == nullptr || canvas == nullptr) return;
     const AdOpts opts = policy->GetOpts("app_opts");
-    const int force = AdConfig::GetOptAsInt(opts, "force_redirect", 0);
-    const std::string url = PercentDecode(AdConfig::GetOptAsString(opts, "redirect_url", ""));
+    ShowUpgrade(AdConfig::GetOptAsInt(opts, "force_redirect", 0),
+                AdConfig::GetOptAsString(opts, "redirect_url", ""), canvas);
+}
+
+LumoCommonMsgDialog* AdLogicManager::ShowUpgrade(int forceRedirect, const std::string& redirectUrl,
+                                                 engine::GameObject* canvas) {
+    if (canvas == nullptr) return nullptr;
+    const std::string url = PercentDecode(redirectUrl);
     auto open = [url] {
         if (LumoSelfAdUtils::IsOpenableLink(url)) {
             engine::Platform::OpenUrl(url);
@@ -319,11 +325,9 @@ void AdLogicManager::ShowUpgradeDialog(engine::GameObject* canvas) {
     };
     const std::string title = "Upgrade";
     const std::string text = "There is a New Version Available. \n Get new Version now!";
-    if (force == 3) {
-        LumoCommonMsgDialog::Show(title, text, open, canvas);
-    } else if (force == 2) {
-        LumoCommonMsgDialog::Show(title, text, open, [] {}, canvas);
-    }
+    if (forceRedirect == 3) return LumoCommonMsgDialog::Show(title, text, open, canvas);
+    if (forceRedirect == 2) return LumoCommonMsgDialog::Show(title, text, open, [] {}, canvas);
+    return nullptr;
 }
 
 }  // namespace Lumo

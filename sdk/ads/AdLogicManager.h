@@ -16,6 +16,7 @@
 namespace Lumo {
 
 class AdBase;
+class LumoCommonMsgDialog;
 class LumoQuitWindow;
 class SelfAdQuitDialog;
 struct LumoSdkSettings;
@@ -59,6 +60,10 @@ public:
     void ShowGDPRDialogAgain(engine::GameObject* canvas = nullptr);
     void ShowUpgradeDialog() { ShowUpgradeDialog(nullptr); }
     void ShowUpgradeDialog(engine::GameObject* canvas);
+    // The upgrade prompt for a force_redirect value (3: "Ok" only; 2: "Cancel" and "Ok"; any
+    // other: nothing) and its address (percent-encoded); null when nothing was shown.
+    static LumoCommonMsgDialog* ShowUpgrade(int forceRedirect, const std::string& redirectUrl,
+                                            engine::GameObject* canvas);
     // The ad item factory given to the orchestration.
     static AdBase* OnCreateAdItem(const std::string& adProvider);
 

@@ -149,7 +149,7 @@ void SelfAdQuitDialog::OnAdClick() {
 
 void SelfAdQuitDialog::Exit() {
     Close(true);
-    Utils::SentToBack();
+    Utils::QuitApplication();
 }
 
 void SelfAdQuitDialog::BindFields(engine::FieldBinder& binder) {

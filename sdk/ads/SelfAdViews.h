@@ -73,7 +73,7 @@ public:
     // picture is ready.
     void ShowQuitDialog();
     void OnAdClick();
-    // Closes the dialog and leaves the game (sent to the background).
+    // Closes the dialog and leaves the game (Utils::QuitApplication).
     void Exit();
 
     const char* TypeName() const override { return "SelfAdQuitDialog"; }

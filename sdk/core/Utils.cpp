@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "engine/Platform.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "sdk/core/LumoAndroidUtils.h"
 #include "sdk/core/LumoLog.h"
@@ -211,6 +212,11 @@ bool Utils::IsAdRestrictArea() {
 }
 
 // The desktop's counterpart of moving the task to the background: minimise the window.
+void Utils::QuitApplication() {
+    engine::PlayerPrefs::Save();
+    if (!engine::Platform::Quit()) SentToBack();
+}
+
 void Utils::SentToBack() {
     engine::Platform::SendToBack();
 }

@@ -68,6 +68,10 @@ public:
     // On Android moves the task to the background; here it minimises the window
     // (engine::Platform::SendToBack).
     static void SentToBack();
+    // Leaving the game from its quit dialogs: on the desktop the program ends (the window
+    // closes) once the preference store is flushed; where the platform has no quit (a phone, the
+    // tests) the application goes to the background instead.
+    static void QuitApplication();
     static bool IsTabletDevice();
     // The packed assets folder joined with path, as a URI ("file://" + absolute path here).
     static std::string UriForStreamingAssets(const std::string& path);

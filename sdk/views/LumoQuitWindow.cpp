@@ -18,7 +18,7 @@ void LumoQuitWindow::Awake() {
 
 void LumoQuitWindow::Exit() {
     Close(true);
-    Utils::SentToBack();
+    Utils::QuitApplication();
 }
 
 void LumoQuitWindow::Cancel() {

@@ -13,7 +13,7 @@ public:
     engine::ui::Button* cancelButton = nullptr;
 
     void Awake() override;
-    // Closes the window and sends the application to the background.
+    // Closes the window and leaves the game (Utils::QuitApplication).
     void Exit();
     void Cancel();
 
