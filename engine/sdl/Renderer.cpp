@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -57,6 +58,8 @@ Renderer::Renderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
 }
 
 Renderer::~Renderer() {
+    for (auto& [path, pending] : decoding_)
+        if (SDL_Surface* surface = pending.get().surface) SDL_FreeSurface(surface);
     for (auto& [path, pic] : pictures_)
         if (pic.texture) SDL_DestroyTexture(pic.texture);
     for (auto& e : textLru_)
@@ -72,7 +75,56 @@ Renderer::Stats Renderer::stats() const {
     return s;
 }
 
+bool Renderer::PreparePictures(const std::vector<ui::DrawCmd>& cmds) {
+    for (const ui::DrawCmd& cmd : cmds) {
+        const std::string* path = nullptr;
+        if (cmd.kind == ui::DrawKind::Sprite && cmd.sprite) path = &cmd.sprite->atlasPath;
+        if (cmd.kind == ui::DrawKind::Texture && cmd.texture) path = &cmd.texture->path;
+        if (!path || pictures_.count(*path) || decoding_.count(*path)) continue;
+        // Decoding only: textures belong to the renderer's thread.
+        decoding_.emplace(*path, std::async(std::launch::async, [file = *path] {
+                              Decoded d;
+                              d.surface = IMG_Load(file.c_str());
+                              if (!d.surface) d.error = IMG_GetError();
+                              // SDL keeps its error text per thread; this thread is not SDL's.
+                              SDL_TLSCleanup();
+                              return d;
+                          }));
+    }
+    for (auto it = decoding_.begin(); it != decoding_.end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        Adopt(it->first, it->second.get());
+        it = decoding_.erase(it);
+    }
+    return decoding_.empty();
+}
+
+void Renderer::Adopt(const std::string& path, Decoded decoded) {
+    Picture pic;
+    if (decoded.surface) {
+        pic.texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
+        if (!pic.texture) decoded.error = SDL_GetError();
+        SDL_FreeSurface(decoded.surface);
+    }
+    if (pic.texture) {
+        SDL_QueryTexture(pic.texture, nullptr, nullptr, &pic.width, &pic.height);
+        SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(pic.texture, SDL_ScaleModeLinear);
+    } else {
+        LogWarning("Renderer: cannot load picture " + path + ": " + decoded.error);
+    }
+    pic.lastUsed = Now();
+    pictures_.insert_or_assign(path, pic);
+}
+
 SDL_Texture* Renderer::PictureTexture(const std::string& path, int* width, int* height) {
+    if (auto pending = decoding_.find(path); pending != decoding_.end()) {
+        Adopt(path, pending->second.get());
+        decoding_.erase(pending);
+    }
     auto it = pictures_.find(path);
     if (it == pictures_.end()) {
         Picture pic;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <future>
 #include <list>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/ui/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_Color;
@@ -52,6 +54,11 @@ public:
     };
     Stats stats() const;
 
+    // Starts decoding, each on a worker thread, the picture files cmds draw that are not loaded
+    // yet, and makes textures of those whose decoding has ended. True when every picture cmds
+    // draws is ready, so a frame drawn now shows them all.
+    bool PreparePictures(const std::vector<ui::DrawCmd>& cmds);
+
     // The texture for an image file, loaded on first use; null when it cannot be loaded (logged
     // once per file). Width and height in pixels.
     SDL_Texture* PictureTexture(const std::string& path, int* width = nullptr,
@@ -63,6 +70,12 @@ private:
         int width = 0, height = 0;
         double lastUsed = 0;  // seconds on the renderer's clock
     };
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+    // Makes the texture of a picture decoded elsewhere (or records that it could not be read).
+    void Adopt(const std::string& path, Decoded decoded);
     // Frees the textures of pictures no frame has drawn for pictureIdleSeconds.
     void DropIdlePictures();
     double Now() const;
@@ -96,6 +109,7 @@ private:
     SDL_Renderer* renderer_;
     std::shared_ptr<FontLibrary> fonts_;
     std::map<std::string, Picture, std::less<>> pictures_;
+    std::map<std::string, std::future<Decoded>, std::less<>> decoding_;
 
     std::list<TextEntry> textLru_;  // most recently used first
     std::unordered_map<TextKey, std::list<TextEntry>::iterator, TextKeyHash> textIndex_;

@@ -383,8 +383,14 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                     recheck = !same && settled;
                     lookedRevision = revision;
                 }
-                if (look && (!presentedAny || signature != shownSignature || windowEvent ||
-                             screenshotDue)) {
+                // Before the first frame the logic goes on while the pictures that frame
+                // needs are decoded on worker threads: start-up is not held up by the decoding,
+                // and no frame is drawn with a picture missing.
+                const bool held = look && !presentedAny && !renderer.PreparePictures(cmds);
+                if (held) stillTicks = 0;
+                if (look && !held &&
+                    (!presentedAny || signature != shownSignature || windowEvent ||
+                     screenshotDue)) {
                     ui::ScreenMapping mapping = ui::CurrentScreenMapping();
                     mapping.pixelSize = {static_cast<float>(pixelW), static_cast<float>(pixelH)};
                     frame.Draw(renderer, cmds, hashes, mapping, pixelW, pixelH,

@@ -1,5 +1,6 @@
 // jadeloom-shots: plays the game headless and writes pictures of its screens for visual review:
-// the loading screen, the skin screen and its confirmations, the board of a 144-tile level, the
+// the loading screen, home, level select, the skin screen and its confirmations, the board of a
+// 144-tile level (also with the tile labels on), the
 // pause dialog and the tips over it, the store and its confirmation, the board in each skin, the
 // level-win dialog, and the daily challenge (its screen, a swipe, the help and the challenge win)
 // on a calendar opened on 15 May 2024.
@@ -31,6 +32,7 @@
 #include "game/rules/Levels.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
+#include "game/shell/DataComfort.h"
 #include "game/shell/GameSaveData.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
     // The local ad network fills every request, so the advert pictures are always there.
     fs::create_directories(data);
     std::ofstream(data / "mediation_network.json")
-        << R"({"fillRate": 1, "networkErrorRate": 0, "seed": 1})";
+        << R"({"fillRate": 1, "networkErrorRate": 0, "seed": 1, "consentApplies": false})";
     engine::Platform::SetScreenSize(width, height);
     // One date for every run, so the calendar's pictures are the same each time.
     SetDateSource([] { return LocalDate{2024, 5, 15}; });
@@ -143,6 +145,11 @@ int main(int argc, char** argv) {
     if (!shots.Until([&] { return Lumo::CurrentTopDialog::Get() == control.uiHome.Get(); }, 10))
         return Fail("home did not show");
     shots.host.StepSeconds(0.5);
+    // The first start asks about adverts and play reports: agreed, so the pictures are of the game.
+    for (const char* root : {"CanvasAd", "Canvas"}) {
+        const std::string agree = std::string(root) + "/UIGDPRConfirmDialog/Panel/Buttons/Agree";
+        if (shots.host.Find(agree) != nullptr && shots.host.Tap(agree)) shots.host.StepSeconds(1);
+    }
     shots.host.PressBack();  // the first start's login reward
     shots.host.StepSeconds(0.5);
     if (!adsOnly) {
@@ -177,6 +184,15 @@ int main(int argc, char** argv) {
         return Fail("the board was not dealt");
     shots.host.StepSeconds(3.4);
     shots.Write("board");
+    // The same board with the tile labels on.
+    DataComfort comfort;
+    comfort.cornerIndices = true;
+    comfort.Save();
+    shots.host.Step(2);
+    shots.Write("board_labels");
+    comfort.cornerIndices = false;
+    comfort.Save();
+    shots.host.Step(2);
 
     if (!shots.host.Tap("Canvas/UIGame/Top/Pause")) return Fail("the pause button took no tap");
     shots.host.StepSeconds(0.6);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "engine/Platform.h"
@@ -272,6 +274,37 @@ TEST_F(RendererTest, RawImageShowsAFileLoadedAtRunTime) {
     Render();
     EXPECT_TRUE(Near(At({-150, 0}), {255, 0, 255, 255}, 20)) << Describe(At({-150, 0}));
     EXPECT_TRUE(Near(At({150, 0}), {0, 255, 255, 255}, 20)) << Describe(At({150, 0}));
+}
+
+// Pictures decoded ahead on worker threads (the window's first frame): ready only once every
+// picture the list draws is decoded or known to be unreadable, and then drawn as if loaded here.
+TEST_F(RendererTest, PicturesDecodedAheadAreReadyBeforeTheFrameAndDrawAsLoaded) {
+    std::vector<std::uint8_t> px(4 * 2 * 4, 255);
+    for (int i = 0; i < 8; ++i) px[i * 4 + 1] = 0;  // magenta
+    const std::string file = (root_ / "ahead.png").string();
+    ASSERT_TRUE(engine::sdl::SavePixelsPng(file, 4, 2, px.data()));
+    auto* raw = Box("Pic", canvas_, {0, 0}, {400, 200})->AddComponent<engine::ui::RawImage>();
+    ASSERT_TRUE(raw->LoadFromFile(file));
+    auto ghost = std::make_shared<engine::SpriteData>();
+    ghost->name = "ghost";
+    ghost->atlasPath = (root_ / "absent.png").string();
+    ghost->rect = {0, 0, 4, 4};
+    Box("Ghost", canvas_, {0, 300}, {100, 100})->AddComponent<engine::ui::Image>()->sprite = ghost;
+    host_.Step();
+    std::vector<engine::ui::DrawCmd> cmds;
+    engine::ui::BuildDrawList(host_.scene(), cmds);
+
+    auto& renderer = target_->renderer();
+    EXPECT_EQ(renderer.stats().atlasTextures, 0u);
+    bool ready = false;
+    for (int i = 0; i < 500 && !(ready = renderer.PreparePictures(cmds)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(renderer.stats().atlasTextures, 2u);  // the picture, and the unreadable file once
+    EXPECT_TRUE(renderer.PreparePictures(cmds));
+    target_->Render(host_.scene());
+    EXPECT_TRUE(Near(At({0, 0}), {255, 0, 255, 255}, 20)) << Describe(At({0, 0}));
+    EXPECT_EQ(renderer.stats().atlasTextures, 2u);
 }
 
 TEST_F(RendererTest, TextIsDrawnInsideItsBoxInItsRunColours) {
