@@ -1,6 +1,6 @@
 // Every include of the sources points down the layer table (or stays in its own layer), the board
 // never includes the controller (it has its host interface), and only the SDL back end includes
-// SDL headers.
+// SDL headers (the desktop one in engine/sdl, the browser one in engine/web over it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +38,7 @@ const std::vector<Layer>& LayerTable() {
         {"sdk", {"services", "engine"}},
         {"services", {"engine"}},
         {"engine/sdl", {"engine"}},
+        {"engine/web", {"engine", "engine/sdl"}},
         {"engine", {}},
         // The screenshot tool plays the whole game, as the program does.
         {"tools/shots",
@@ -96,7 +97,8 @@ std::vector<std::string> LayerViolations(const fs::path& root) {
         for (int number = 1; std::getline(in, line); ++number) {
             std::smatch m;
             const std::string where = rel + ":" + std::to_string(number) + ": includes ";
-            if (std::regex_search(line, m, sdl) && from->folder != "engine/sdl") {
+            if (std::regex_search(line, m, sdl) && from->folder != "engine/sdl" &&
+                from->folder != "engine/web") {
                 found.push_back(where + "<" + m[1].str() + "> (SDL outside engine/sdl)");
                 continue;
             }

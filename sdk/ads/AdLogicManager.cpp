@@ -223,6 +223,9 @@ AdBase* AdLogicManager::OnCreateAdItem(const std::string& adProvider) {
 }
 
 engine::Routine AdLogicManager::ReadTestDevices() {
+    // Started from Init, which may itself run inside another object's routine: the request
+    // waits for the next frame, so the routine never finishes inside the call that starts it.
+    co_await engine::NextFrame{};
     const engine::HttpRequestPtr request =
         engine::Http::Get(Utils::UriForStreamingAssets(TEST_DEVICES_FILE));
     auto done = [request] { return request->Done(); };

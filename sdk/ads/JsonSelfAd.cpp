@@ -1,6 +1,9 @@
 // Reading the campaign configuration.
 #include "sdk/ads/JsonSelfAd.h"
 
+#include <climits>
+#include <type_traits>
+
 #include "engine/JsonLimits.h"
 #include "sdk/core/LumoJson.h"
 #include "sdk/core/LumoLog.h"
@@ -14,6 +17,20 @@ template <class T>
 void ReadField(const Json& obj, const char* key, T& out) {
     auto it = obj.find(key);
     if (it == obj.end()) return;
+    if constexpr (std::is_same_v<T, int>) {
+        // A number outside int (99999...9, 1e30, 2.5e9) keeps the default instead of converting
+        // out of range; a fraction inside the range is cut as before.
+        const bool fits =
+            (it->is_number_integer() && it->template get<long long>() >= INT_MIN &&
+             it->template get<long long>() <= INT_MAX) ||
+            (it->is_number_unsigned() && it->template get<unsigned long long>() <= INT_MAX) ||
+            (it->is_number_float() && it->template get<double>() >= double(INT_MIN) &&
+             it->template get<double>() <= double(INT_MAX));
+        if (it->is_number() && !fits) {
+            LumoLog::Debug(std::string("SelfAd config: field ") + key + " is out of range");
+            return;
+        }
+    }
     try {
         out = it->template get<T>();
     } catch (const nlohmann::json::exception&) {

@@ -1,0 +1,250 @@
+// HTTP in the browser: requests go through the page's fetch (emscripten_fetch), whose callbacks
+// arrive on the main thread; file:// reads come from the program's file system. Completions are
+// still delivered by Pump, in finishing order, as in the desktop build.
+#include "engine/Http.h"
+
+#include <emscripten/fetch.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+std::string ForLog(const std::string& url) {
+    return url.substr(0, std::min(url.find('?'), url.find('#')));
+}
+
+std::string SchemeOf(const std::string& url) {
+    const auto colon = url.find("://");
+    if (colon == std::string::npos) return {};
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+std::string LocalPath(const std::string& url) {
+    std::string rest = url.substr(7);
+    if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(9);
+    if (rest.empty() || rest.front() != '/') return {};
+    return rest;
+}
+}  // namespace
+
+HttpRequest::HttpRequest(std::string url, std::string filePath, HttpOptions options)
+    : url_(std::move(url)), filePath_(std::move(filePath)), options_(options) {}
+
+bool HttpRequest::Done() const {
+    if (!done_ && finished_.load(std::memory_order_acquire)) Publish();
+    return done_;
+}
+
+void HttpRequest::Publish() const {
+    std::call_once(publishOnce_, [this] {
+        error_ = std::move(staged_.error);
+        text_ = std::move(staged_.text);
+        status_ = staged_.status;
+        done_ = true;
+        if (!error_.empty())
+            LogWarning("Http: " + method_ + " " + ForLog(url_) + " failed: " + error_);
+    });
+}
+
+// The requests in flight (kept alive until fetch answers) and the finished ones.
+struct HttpWorker {
+    std::vector<HttpRequestPtr> finished;
+    int pending = 0;
+
+    static HttpWorker& Get() {
+        static HttpWorker* worker = new HttpWorker;  // lives as long as the page
+        return *worker;
+    }
+
+    void Finish(const HttpRequestPtr& req, HttpRequest::Result r) {
+        if (!r.error.empty()) r.text.clear();
+        req->staged_ = std::move(r);
+        req->finished_.store(true, std::memory_order_release);
+        finished.push_back(req);
+    }
+
+    void Reject(const HttpRequestPtr& req, const std::string& error) {
+        ++pending;
+        HttpRequest::Result r;
+        r.error = error;
+        Finish(req, std::move(r));
+    }
+
+    void ReadLocal(const HttpRequestPtr& req) {
+        HttpRequest::Result r;
+        const std::string path = LocalPath(req->url_);
+        std::error_code ec;
+        if (path.empty()) {
+            r.error = "bad file address";
+        } else if (!fs::is_regular_file(path, ec)) {
+            r.status = 404;
+            r.error = "file not found";
+        } else if (fs::file_size(path, ec) > req->options_.maxBytes) {
+            r.error = "response too large";
+        } else {
+            std::ifstream in(path, std::ios::binary);
+            std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            r.status = 200;
+            if (!in.good() && !in.eof()) r.error = "cannot read " + path;
+            else if (!req->filePath_.empty()) r.error = Store(req->filePath_, body);
+            else r.text = std::move(body);
+        }
+        Finish(req, std::move(r));
+    }
+
+    // Writes a downloaded body next to path, then puts it in place: a failure leaves path as it was.
+    static std::string Store(const std::string& path, const std::string& body) {
+        const std::string part = path + ".part";
+        {
+            std::ofstream out(part, std::ios::binary | std::ios::trunc);
+            out.write(body.data(), static_cast<std::streamsize>(body.size()));
+            if (!out) {
+                std::error_code ec;
+                fs::remove(part, ec);
+                return "cannot write " + path;
+            }
+        }
+        std::error_code ec;
+        fs::rename(part, path, ec);
+        if (ec) {
+            fs::remove(part, ec);
+            return "cannot write " + path;
+        }
+        return {};
+    }
+
+    struct InFlight {
+        HttpRequestPtr req;
+    };
+
+    static void OnEnd(emscripten_fetch_t* fetch) {
+        auto* flight = static_cast<InFlight*>(fetch->userData);
+        HttpRequestPtr req = std::move(flight->req);
+        delete flight;
+        HttpRequest::Result r;
+        r.status = fetch->status;
+        if (req->cancelled_) {
+            r.error = "cancelled";
+        } else if (fetch->status == 0) {
+            r.error = "could not connect";
+        } else if (fetch->numBytes > req->options_.maxBytes) {
+            r.error = "response too large";
+        } else if (fetch->status < 200 || fetch->status >= 300) {
+            r.error = "HTTP " + std::to_string(fetch->status);
+        } else {
+            std::string body(fetch->data, static_cast<size_t>(fetch->numBytes));
+            if (!req->filePath_.empty()) r.error = Store(req->filePath_, body);
+            else r.text = std::move(body);
+        }
+        emscripten_fetch_close(fetch);
+        Get().Finish(req, std::move(r));
+    }
+
+    void Submit(const HttpRequestPtr& req) {
+        ++pending;
+        const std::string scheme = SchemeOf(req->url_);
+        if (scheme == "file") {
+            if (req->method_ == "POST") {
+                HttpRequest::Result r;
+                r.error = "POST needs an http or https address";
+                Finish(req, std::move(r));
+            } else {
+                ReadLocal(req);
+            }
+            return;
+        }
+        if (scheme != "http" && scheme != "https") {
+            HttpRequest::Result r;
+            r.error = "unsupported address";
+            Finish(req, std::move(r));
+            return;
+        }
+        emscripten_fetch_attr_t attr;
+        emscripten_fetch_attr_init(&attr);
+        std::strncpy(attr.requestMethod, req->method_.c_str(), sizeof attr.requestMethod - 1);
+        attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+        attr.timeoutMSecs = static_cast<unsigned long>(req->options_.timeoutSeconds * 1000);
+        const char* headers[] = {"Content-Type", req->contentType_.c_str(), nullptr};
+        if (req->method_ == "POST") {
+            attr.requestHeaders = headers;
+            attr.requestData = req->body_.data();
+            attr.requestDataSize = req->body_.size();
+        }
+        attr.onsuccess = OnEnd;
+        attr.onerror = OnEnd;
+        attr.userData = new InFlight{req};
+        emscripten_fetch(&attr, req->url_.c_str());
+    }
+};
+
+HttpRequestPtr Http::Start(std::string url, std::string path, HttpOptions options,
+                           Completion onDone) {
+    auto req = std::make_shared<HttpRequest>(std::move(url), std::move(path), options);
+    req->onDone_ = std::move(onDone);
+    HttpWorker::Get().Submit(req);
+    return req;
+}
+
+HttpRequestPtr Http::Get(std::string url, HttpOptions options, Completion onDone) {
+    return Start(std::move(url), {}, options, std::move(onDone));
+}
+
+HttpRequestPtr Http::GetFile(std::string url, std::string path, HttpOptions options,
+                             Completion onDone) {
+    if (path.empty()) {
+        auto req = std::make_shared<HttpRequest>(std::move(url), std::string(), options);
+        req->onDone_ = std::move(onDone);
+        HttpWorker::Get().Reject(req, "no destination file");
+        return req;
+    }
+    return Start(std::move(url), std::move(path), options, std::move(onDone));
+}
+
+HttpRequestPtr Http::Post(std::string url, std::string body, std::string contentType,
+                          HttpOptions options, Completion onDone) {
+    auto req = std::make_shared<HttpRequest>(std::move(url), std::string(), options);
+    req->method_ = "POST";
+    req->body_ = std::move(body);
+    for (char& c : contentType)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    req->contentType_ = contentType.empty() ? "application/octet-stream" : std::move(contentType);
+    req->onDone_ = std::move(onDone);
+    HttpWorker::Get().Submit(req);
+    return req;
+}
+
+int Http::Pump() {
+    auto& worker = HttpWorker::Get();
+    std::vector<HttpRequestPtr> batch;
+    batch.swap(worker.finished);
+    for (auto& req : batch) {
+        req->Publish();
+        --worker.pending;
+        if (auto fn = std::move(req->onDone_)) fn(*req);
+    }
+    return static_cast<int>(batch.size());
+}
+
+int Http::AttachTo(Scene& scene) {
+    return scene.AddSystem(SystemPhase::Input, [] { Pump(); });
+}
+
+int Http::PendingCount() {
+    return HttpWorker::Get().pending;
+}
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+// The window loop in the browser: the page calls one frame per animation frame, so the loop is a
+// callback and its state lives on the heap. A frame is drawn and presented only when what it
+// shows has changed. The data folder (/data, persistent browser storage) is written back to the
+// browser after every successful flush of the preference store.
+#include "engine/sdl/RunLoop.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/Input.h"
+#include "engine/sdl/Renderer.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Text.h"
+
+namespace engine::sdl {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+std::atomic<bool> gStoreFlushed{false};
+
+// Copies the data folder to the browser's storage; a request made while one runs is done after it.
+void SyncDataFolder() {
+    MAIN_THREAD_EM_ASM({
+        if (!Module.jlSync) Module.jlSync = {};
+        const s = Module.jlSync;
+        if (s.running) {
+            s.again = true;
+            return;
+        }
+        const run = function() {
+            s.running = true;
+            FS.syncfs(false, function(err) {
+                s.running = false;
+                if (err) console.warn("Jadeloom: saving to browser storage failed: " + err);
+                if (s.again) {
+                    s.again = false;
+                    run();
+                }
+            });
+        };
+        run();
+    });
+}
+
+// The window's size in the page (CSS pixels).
+void PageSize(int& w, int& h) {
+    double cw = 0, ch = 0;
+    emscripten_get_element_css_size("#canvas", &cw, &ch);
+    w = EM_ASM_INT({ return window.innerWidth; });
+    h = EM_ASM_INT({ return window.innerHeight; });
+    if (w <= 0 || h <= 0) {
+        w = static_cast<int>(cw);
+        h = static_cast<int>(ch);
+    }
+}
+
+struct Loop {
+    Scene* scene = nullptr;
+    RunConfig config;
+    RunControl* control = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::shared_ptr<FontLibrary> fonts;
+    std::unique_ptr<Renderer> renderer;
+    InputRouter input;
+    int pixelW = 0, pixelH = 0;
+    int pageW = 0, pageH = 0;
+    double pageRatio = 0;
+    std::vector<ui::DrawCmd> cmds;
+    std::vector<std::uint64_t> hashes;
+    bool presentedAny = false;
+    std::uint64_t shownSignature = 0;
+    SteadyClock::time_point next = SteadyClock::now();
+    bool ended = false;
+
+    void Measure() {
+        int pointW = 0, pointH = 0;
+        SDL_GetWindowSize(window, &pointW, &pointH);
+        SDL_GetRendererOutputSize(sdlRenderer, &pixelW, &pixelH);
+        input.SetWindowSize({static_cast<float>(pointW), static_cast<float>(pointH)},
+                            {static_cast<float>(pixelW), static_cast<float>(pixelH)});
+        Platform::SetScreenSize(pixelW, pixelH);
+        Platform::SetSafeArea(
+            Rect{0, 0, static_cast<float>(pixelW), static_cast<float>(pixelH)});
+    }
+
+    // The canvas fills the page: when the browser window (or its pixel ratio) changes, so does
+    // the window the game draws in. True when it changed.
+    bool FollowPage() {
+        int w = 0, h = 0;
+        PageSize(w, h);
+        const double ratio = emscripten_get_device_pixel_ratio();
+        if (w == pageW && h == pageH && ratio == pageRatio) return false;
+        const bool first = pageW == 0;
+        pageW = w;
+        pageH = h;
+        pageRatio = ratio;
+        if (first) return false;
+        SDL_SetWindowSize(window, w, h);
+        // The canvas's backing store in device pixels, its box in CSS pixels.
+        emscripten_set_canvas_element_size("#canvas", static_cast<int>(w * ratio),
+                                           static_cast<int>(h * ratio));
+        emscripten_set_element_css_size("#canvas", w, h);
+        return true;
+    }
+
+    void Frame() {
+        if (ended) return;
+        bool resized = false;
+        const bool running = input.PollSdl(*scene, resized);
+        resized = FollowPage() || resized;
+        if (resized) Measure();
+        if (!running || control->quitRequested()) {
+            End();
+            return;
+        }
+        if (gStoreFlushed.exchange(false)) SyncDataFolder();
+        if (scene->applicationPaused()) return;
+        // The page's frames come at the display's rate; the scene's rate may be lower.
+        const auto now = SteadyClock::now();
+        if (now < next) return;
+        const double rate = scene->targetFrameRate > 0 ? scene->targetFrameRate : 60;
+        next += std::chrono::duration_cast<SteadyClock::duration>(
+            std::chrono::duration<double>(1.0 / rate) * 0.9);
+        if (next < now) next = now;
+        scene->Tick();
+        // Counters the browser test reads for the frame rate.
+        EM_ASM({ Module.jlTicks = (Module.jlTicks | 0) + 1; });
+        const bool windowEvent = input.TakeWindowEvent() || resized;
+        input.TakeActivity();
+        ui::BuildDrawList(*scene, cmds);
+        ui::DrawCmdHashes(cmds, hashes);
+        const std::uint64_t signature = ui::SignatureOfHashes(hashes);
+        if (presentedAny && signature == shownSignature && !windowEvent) return;
+        ui::ScreenMapping mapping = ui::CurrentScreenMapping();
+        mapping.pixelSize = {static_cast<float>(pixelW), static_cast<float>(pixelH)};
+        renderer->Draw(cmds, mapping);
+        SDL_RenderPresent(sdlRenderer);
+        EM_ASM({ Module.jlPresented = (Module.jlPresented | 0) + 1; });
+        if (!presentedAny) {
+            Log("Window: first frame presented");
+            EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+        }
+        presentedAny = true;
+        shownSignature = signature;
+    }
+
+    void End() {
+        ended = true;
+        scene->quitting = true;
+        emscripten_cancel_main_loop();
+        PlayerPrefs::Save();
+        SyncDataFolder();
+    }
+};
+
+void FrameCallback(void* arg) {
+    static_cast<Loop*>(arg)->Frame();
+}
+
+}  // namespace
+
+int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
+                const std::function<void()>& build) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        LogError(std::string("Window: SDL video did not start: ") + SDL_GetError());
+        return 1;
+    }
+    int width = config.width, height = config.height;
+    PageSize(width, height);
+    auto* loop = new Loop;  // lives as long as the page
+    loop->scene = &scene;
+    loop->config = config;
+    loop->control = &control;
+    loop->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                    SDL_WINDOWPOS_UNDEFINED, width, height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (loop->window) {
+        loop->sdlRenderer = SDL_CreateRenderer(loop->window, -1, SDL_RENDERER_ACCELERATED);
+        if (!loop->sdlRenderer)
+            loop->sdlRenderer = SDL_CreateRenderer(loop->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!loop->window || !loop->sdlRenderer) {
+        LogError(std::string("Window: cannot open the window: ") + SDL_GetError());
+        return 1;
+    }
+    Log("Window: " + std::to_string(width) + "x" + std::to_string(height) + " in the page");
+    loop->fonts = std::make_shared<FontLibrary>();
+    loop->renderer = std::make_unique<Renderer>(loop->sdlRenderer, loop->fonts);
+    ui::SetTextMeasurer(std::make_shared<TtfTextMeasurer>(loop->fonts));
+    if (auto audio = SdlAudio::Open()) Audio::Install(std::move(audio));
+    Http::AttachTo(scene);
+    PlayerPrefs::SetFlushHookForTest([](PlayerPrefs::FlushStage stage) {
+        if (stage == PlayerPrefs::FlushStage::Committed) gStoreFlushed = true;
+        return true;
+    });
+    loop->FollowPage();
+    loop->Measure();
+    build();
+    emscripten_set_main_loop_arg(FrameCallback, loop, 0, 0);
+    return 0;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Builds the browser build's native libraries from Debian's source packages with emscripten:
+#   web/deps.sh PREFIX [JOBS]
+# Sources come through a private deb-src list on the mirror and key of the system's own sources;
+# each library is built once (a stamp in PREFIX/stamps), static, into PREFIX.
+set -euo pipefail
+prefix="$(mkdir -p "$1" && cd "$1" && pwd)"
+jobs="${2:-4}"
+work="$prefix/src"
+stamps="$prefix/stamps"
+mkdir -p "$work" "$stamps" "$prefix/lib/pkgconfig" "$prefix/include"
+nice=(nice -n 15)
+# The game runs the ad network's deliveries on a thread: everything is built for shared memory.
+export EMCC_CFLAGS="-pthread ${EMCC_CFLAGS:-}"
+
+# Private apt state: the deb-src lines mirror the system's deb lines.
+apt_dir="$prefix/apt"
+apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
+          -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")
+if [ ! -f "$apt_dir/updated" ]; then
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  : >"$apt_dir/sources.list"
+  # One-line sources and deb822 .sources files both name URIs, suites and the key.
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    grep -E '^deb ' "$f" | grep -E 'debian(-security)?/? ' | sed 's/^deb /deb-src /' >>"$apt_dir/sources.list" || true
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk 'BEGIN{RS=""} /URIs:[^\n]*debian/ {
+           uri=""; suites=""; comps=""; key="";
+           n=split($0, lines, "\n");
+           for (i=1;i<=n;i++) { split(lines[i], kv, ": ");
+             if (kv[1]=="URIs") uri=kv[2]; if (kv[1]=="Suites") suites=kv[2];
+             if (kv[1]=="Components") comps=kv[2]; if (kv[1]=="Signed-By") key=kv[2]; }
+           m=split(suites, s, " ");
+           for (j=1;j<=m;j++) printf "deb-src [signed-by=%s] %s %s %s\n", key, uri, s[j], comps }' \
+      "$f" >>"$apt_dir/sources.list"
+  done
+  apt-get "${apt_opts[@]}" update -qq
+  touch "$apt_dir/updated"
+fi
+
+pinned="libsdl2=2.26.5+dfsg-1
+libsdl2-image=2.6.3+dfsg-1
+libsdl2-ttf=2.20.1+dfsg-2
+libsdl2-mixer=2.6.2+dfsg-2
+zlib=1:1.2.13.dfsg-1
+libpng1.6=1.6.39-2+deb12u5"
+
+# fetch SOURCEPACKAGE: unpacks it under $work and prints its directory.
+fetch() {
+  local pkg="$1"
+  local dir
+  dir=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -n1)
+  if [ -z "$dir" ]; then
+    # The versions known to build first, then every version the lists name (a mirror may lack
+    # the newest one's files).
+    local versions
+    versions="$(grep -E "^$pkg=" <<<"$pinned" | cut -d= -f2-) $(apt-cache "${apt_opts[@]}" \
+      showsrc "$pkg" 2>/dev/null | awk -v p="$pkg" '/^Package:/{ok=($2==p)} ok&&/^Version:/{print $2}')"
+    for v in $versions; do
+      (cd "$work" && apt-get "${apt_opts[@]}" source -qq "$pkg=$v" >/dev/null 2>&1) && break
+    done
+    dir=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -n1)
+    [ -n "$dir" ] || { echo "web deps: no source of $pkg could be fetched" >&2; exit 1; }
+  fi
+  echo "$dir"
+}
+
+cm() {  # cm SRC BUILD [cmake options]: configure, build and install one CMake project
+  local src="$1" bld="$2"; shift 2
+  "${nice[@]}" emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+  "${nice[@]}" cmake --build "$bld" -j "$jobs" >/dev/null
+  cmake --install "$bld" >/dev/null
+}
+
+step() {  # step NAME: true when NAME still has to be built
+  [ ! -f "$stamps/$1" ] && echo "web deps: building $1" >&2
+}
+done_step() { touch "$stamps/$1"; }
+
+if step zlib; then
+  src=$(fetch zlib)
+  rm -rf "$work/zlib-build" && cp -a "$src" "$work/zlib-build"
+  (cd "$work/zlib-build" && "${nice[@]}" emconfigure ./configure --static --prefix="$prefix" >/dev/null &&
+     "${nice[@]}" emmake make -j "$jobs" libz.a >/dev/null && emmake make install >/dev/null)
+  done_step zlib
+fi
+
+if step libpng; then
+  src=$(fetch libpng1.6)
+  cm "$src" "$work/libpng-build" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$prefix"
+  done_step libpng
+fi
+
+if step freetype; then
+  src=$(fetch freetype)
+  cm "$src" "$work/freetype-build" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix"
+  done_step freetype
+fi
+
+if step sqlite; then
+  src=$(fetch sqlite3)
+  # The single-file form is made by the source tree's own native tools, then compiled for the web.
+  rm -rf "$work/sqlite-host" && mkdir -p "$work/sqlite-host"
+  (cd "$work/sqlite-host" && "${nice[@]}" "$src/configure" --disable-tcl >/dev/null &&
+     "${nice[@]}" make -j "$jobs" sqlite3.c >/dev/null)
+  "${nice[@]}" emcc -O2 -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite-host/sqlite3.o" \
+    -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
+  emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite-host/sqlite3.o"
+  cp "$work/sqlite-host/sqlite3.h" "$prefix/include/"
+  done_step sqlite
+fi
+
+if step sdl2; then
+  src=$(fetch libsdl2)
+  cm "$src" "$work/sdl2-build" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  done_step sdl2
+fi
+
+sdl_common=(-DSDL2_DIR="$prefix/lib/cmake/SDL2" -DBUILD_SHARED_LIBS=OFF)
+if step sdl2_image; then
+  src=$(fetch libsdl2-image)
+  cm "$src" "$work/sdl2-image-build" "${sdl_common[@]}" -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
+    -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DZLIB_ROOT="$prefix"
+  done_step sdl2_image
+fi
+
+if step sdl2_ttf; then
+  src=$(fetch libsdl2-ttf)
+  cm "$src" "$work/sdl2-ttf-build" "${sdl_common[@]}" -DSDL2TTF_VENDORED=OFF \
+    -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF -DZLIB_ROOT="$prefix"
+  done_step sdl2_ttf
+fi
+
+if step sdl2_mixer; then
+  src=$(fetch libsdl2-mixer)
+  cm "$src" "$work/sdl2-mixer-build" "${sdl_common[@]}" -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_MP3=ON \
+    -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_VORBIS=STB \
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
+    -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF
+  done_step sdl2_mixer
+fi
+echo "web deps ready in $prefix" >&2
