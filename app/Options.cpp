@@ -156,7 +156,8 @@ std::string Usage() {
            "  --help                          this text\n"
            "\n"
            "keys: F11 full screen, Space or P pause, H hint, Ctrl+Z undo, Escape or Backspace "
-           "back\n";
+           "back,\n"
+           "      + and - zoom the board (also the mouse wheel or a pinch; drag to pan)\n";
 }
 
 }  // namespace app

@@ -5,12 +5,14 @@
 #include "game/shell/DataComfort.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/rules/GameFlowRules.h"
@@ -38,6 +40,37 @@ void ReparentKeepingScreen(engine::GameObject* obj, engine::GameObject* parent) 
     obj->SetWorldPosition(world);
 }
 
+// Takes the pointer gestures of the object it sits on (the board area, the background) to the
+// board screen: drags pan or pinch, the wheel zooms.
+class BoardGestures final : public engine::Behaviour,
+                            public engine::ui::IBeginDragHandler,
+                            public engine::ui::IDragHandler,
+                            public engine::ui::IEndDragHandler,
+                            public engine::ui::IScrollHandler {
+public:
+    engine::Handle<UIGame> game;
+
+    void OnBeginDrag(engine::ui::PointerEventData& e) override {
+        // From where the pointer went down, so the board follows it from the first unit.
+        if (UIGame* g = game.Get()) g->OnBoardDragBegin(e.pointerId, e.pressPosition);
+    }
+    void OnDrag(engine::ui::PointerEventData& e) override {
+        if (UIGame* g = game.Get()) g->OnBoardDrag(e.pointerId, e.position);
+    }
+    void OnEndDrag(engine::ui::PointerEventData& e) override {
+        if (UIGame* g = game.Get()) g->OnBoardDragEnd(e.pointerId);
+    }
+    void OnScroll(engine::ui::PointerEventData& e) override {
+        if (UIGame* g = game.Get()) g->OnBoardScroll(e.position, e.scrollDelta);
+    }
+    const char* TypeName() const override { return "BoardGestures"; }
+};
+
+// One key press or wheel notch zooms by this much.
+constexpr float kZoomStep = 1.25f;
+// The wheel's units per notch (the window's wheel step).
+constexpr float kWheelNotch = 60.0f;
+
 }  // namespace
 
 // --- Lifecycle ---
@@ -60,6 +93,10 @@ void UIGame::Awake() {
     // Setting the switch from the record is a no-op for AutoFit (same value).
     boardview::SetToggle(mAutoFitToggle, mDataAutoFit.autoFit);
     WireButtons();
+    engine::GameObject* area = mBoard != nullptr ? mBoard->parent() : nullptr;
+    for (engine::GameObject* go : {area, gameObject()->FindChild("Background")}) {
+        if (go != nullptr) go->AddComponent<BoardGestures>()->game = self;
+    }
 }
 
 void UIGame::OnDestroy() {
@@ -139,6 +176,10 @@ bool UIGame::RestoreGame(const DataResumeGame& game) {
     }
     SyncLists();
     CheckMask(uiMjList);
+    // The game comes back at the zoom it was left at, centred.
+    mZoom = DataComfort::Load().zoom;
+    mPan = {0, 0};
+    mBoardPointers.clear();
     AutoFitMahjong(false);
     mCurrentTime = game.time;
     boardview::SetText(mTime, GetTimeFormat(mCurrentTime));
@@ -218,6 +259,7 @@ void UIGame::SetFaces(const std::vector<int>& faces) {
 
 void UIGame::CreatBoard(const board::LevelRows& mjlist) {
     CreateTiles(board::Board(board::LayoutTiles(mjlist)));
+    ResetZoom();
     AutoFitMahjong(false);
     DealMj(uiMjList, nullptr);
     CheckMask(uiMjList);
@@ -555,6 +597,8 @@ void UIGame::Update() {
         return;
     }
     if (scene->ShortcutDown('h') && !mWin && !uiMjList.empty()) Hint();
+    if (scene->ShortcutDown('+') && !uiMjList.empty()) ZoomBy(kZoomStep);
+    if (scene->ShortcutDown('-') && !uiMjList.empty()) ZoomBy(1 / kZoomStep);
 }
 
 void UIGame::Undo() {
@@ -670,18 +714,145 @@ void UIGame::AutoFitMahjong(bool anim) {
     // An empty board keeps its last fit: there is nothing to frame.
     if (!fit) return;
     mScale = fit->scale;
-    const engine::Vec2 scale{fit->scale, fit->scale};
-    const engine::Vec2 position{fit->x, fit->y};
     if (!anim) {
-        for (engine::GameObject* go : {mBoard, mBox, mDrawer}) {
+        const engine::Vec2 scale{fit->scale, fit->scale};
+        for (engine::GameObject* go : {mBox, mDrawer}) {
             if (go != nullptr) go->rect().localScale = scale;
         }
-        if (mBoard != nullptr) mBoard->SetLocalPosition(position);
+        mFit = *fit;
+        ClampPan();
+        ApplyZoom(false);
         return;
     }
     if (!mDataAutoFit.autoFit || mBoard == nullptr) return;
-    engine::Tween::Scale(mBoard, scale, 0.5f, engine::Ease::OutSine);
-    engine::Tween::MoveLocal(mBoard, position, 0.5f, engine::Ease::OutSine);
+    mFit = *fit;
+    ClampPan();
+    ApplyZoom(true);
+}
+
+// --- Zoom ---
+//
+// The zoom scales the fitted board about the board area's middle, where the fit centres it, and
+// the pan moves it from there: a board point p at fit is shown at zoom * p + pan.
+
+void UIGame::ApplyZoom(bool anim) {
+    if (mBoard == nullptr) return;
+    const engine::Vec2 scale{mFit.scale * mZoom, mFit.scale * mZoom};
+    const engine::Vec2 position{mFit.x * mZoom + mPan.x, mFit.y * mZoom + mPan.y};
+    if (anim) {
+        engine::Tween::Scale(mBoard, scale, 0.5f, engine::Ease::OutSine);
+        engine::Tween::MoveLocal(mBoard, position, 0.5f, engine::Ease::OutSine);
+        return;
+    }
+    engine::Tween::KillAll(mBoard);
+    mBoard->rect().localScale = scale;
+    mBoard->SetLocalPosition(position);
+}
+
+void UIGame::ClampPan() {
+    // The board's edge may come as far as where it is at fit, never further in: zoomed, every
+    // part of it can be brought into view and none of the view is lost to empty space.
+    const float reachX = (mZoom - 1) * mFit.width * mFit.scale / 2;
+    const float reachY = (mZoom - 1) * mFit.height * mFit.scale / 2;
+    mPan.x = std::clamp(mPan.x, -reachX, reachX);
+    mPan.y = std::clamp(mPan.y, -reachY, reachY);
+}
+
+engine::Vec2 UIGame::ToArea(engine::Vec2 world) const {
+    const engine::GameObject* area = mBoard != nullptr ? mBoard->parent() : nullptr;
+    if (area == nullptr) return world;
+    return area->LocalToWorld().Inverse().Apply(world);
+}
+
+bool UIGame::TakesBoardInput() const {
+    return IsShow() && !HasFloatSonDialog() && Lumo::CurrentTopDialog::Get() == this &&
+           !uiMjList.empty() && mBoard != nullptr;
+}
+
+void UIGame::ZoomBy(float factor, std::optional<engine::Vec2> around) {
+    if (mBoard == nullptr || !(factor > 0)) return;
+    const float zoom = DataComfort::ClampZoom(mZoom * factor);
+    const engine::Vec2 q = around ? ToArea(*around) : engine::Vec2{0, 0};
+    // The board point under q stays under q.
+    const float ratio = zoom / mZoom;
+    mPan = {q.x - ratio * (q.x - mPan.x), q.y - ratio * (q.y - mPan.y)};
+    mZoom = zoom;
+    ClampPan();
+    ApplyZoom(false);
+    mZoomChanged = true;
+    if (mBoardPointers.empty()) StoreZoom();
+}
+
+void UIGame::PanBy(engine::Vec2 delta) {
+    if (mBoard == nullptr) return;
+    const engine::Vec2 from = ToArea({0, 0});
+    const engine::Vec2 to = ToArea(delta);
+    mPan = {mPan.x + to.x - from.x, mPan.y + to.y - from.y};
+    ClampPan();
+    ApplyZoom(false);
+}
+
+void UIGame::ResetZoom() {
+    mZoom = 1;
+    mPan = {0, 0};
+    mBoardPointers.clear();
+    mZoomChanged = true;
+    StoreZoom();
+}
+
+void UIGame::StoreZoom() {
+    if (!mZoomChanged) return;
+    mZoomChanged = false;
+    DataComfort comfort = DataComfort::Load();
+    if (comfort.zoom == mZoom) return;
+    comfort.zoom = mZoom;
+    comfort.Save();
+}
+
+void UIGame::OnBoardDragBegin(int pointer, engine::Vec2 position) {
+    if (!TakesBoardInput()) return;
+    for (auto& [id, last] : mBoardPointers) {
+        if (id == pointer) {
+            last = position;
+            return;
+        }
+    }
+    mBoardPointers.emplace_back(pointer, position);
+}
+
+void UIGame::OnBoardDrag(int pointer, engine::Vec2 position) {
+    auto it = std::find_if(mBoardPointers.begin(), mBoardPointers.end(),
+                           [pointer](const auto& p) { return p.first == pointer; });
+    if (it == mBoardPointers.end()) return;
+    if (!TakesBoardInput()) {
+        it->second = position;
+        return;
+    }
+    const engine::Vec2 last = it->second;
+    it->second = position;
+    const size_t index = static_cast<size_t>(it - mBoardPointers.begin());
+    if (mBoardPointers.size() >= 2 && index < 2) {
+        // A pinch: the first two fingers; the middle between them pans, their spread zooms.
+        const engine::Vec2 other = mBoardPointers[1 - index].second;
+        const engine::Vec2 midBefore = (last + other) * 0.5f;
+        const engine::Vec2 midNow = (position + other) * 0.5f;
+        const float before = (last - other).Length();
+        const float now = (position - other).Length();
+        PanBy(midNow - midBefore);
+        if (before > 1 && now > 1) ZoomBy(now / before, midNow);
+        return;
+    }
+    if (mBoardPointers.size() == 1) PanBy(position - last);
+}
+
+void UIGame::OnBoardDragEnd(int pointer) {
+    std::erase_if(mBoardPointers, [pointer](const auto& p) { return p.first == pointer; });
+    if (mBoardPointers.empty()) StoreZoom();
+}
+
+void UIGame::OnBoardScroll(engine::Vec2 position, engine::Vec2 delta) {
+    if (!TakesBoardInput() || delta.y == 0) return;
+    ZoomBy(std::pow(kZoomStep, delta.y / kWheelNotch), position);
 }
 
 void UIGame::AutoFit(bool ison) {

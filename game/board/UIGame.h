@@ -64,6 +64,10 @@ public:
     int mComfortRevision = -1;
     const std::string mDataAutoFitName = "DataAutoFit";
     float mScale = 1;
+    // The fit last applied to the board; the zoom and pan are laid over it.
+    board::BoardFit mFit;
+    float mZoom = 1;
+    engine::Vec2 mPan{0, 0};
 
     // --- Game flow (texts are objects carrying a text widget) ---
     engine::GameObject* mLevelID = nullptr;         // "Stage " + level number (normal mode)
@@ -150,6 +154,25 @@ public:
     void AutoFit(bool ison);
     // The corner indices as the stored comfort settings say.
     void ApplyComfort();
+
+    // --- Zoom: a scale and an offset of the board over its fit ---
+    // The zoom (1: fit) and the offset of the board's centre, in the board area's units.
+    float zoom() const { return mZoom; }
+    engine::Vec2 pan() const { return mPan; }
+    // Zooms by factor (clamped to [1, DataComfort::kMaxZoom]) keeping the board point under
+    // `around` (scene-root units) where it is; without it, about the board's middle. The zoom is
+    // stored. Back at 1 the board is at its fit again.
+    void ZoomBy(float factor, std::optional<engine::Vec2> around = std::nullopt);
+    // Moves the zoomed board by delta (scene-root units), clamped so that it never leaves the
+    // place it fills at fit: at fit it does not move.
+    void PanBy(engine::Vec2 delta);
+    // Back to fit (a new deal), storing it when the stored zoom was another.
+    void ResetZoom();
+    // Pointer gestures on the board and its background: one pointer pans, two pinch.
+    void OnBoardDragBegin(int pointer, engine::Vec2 position);
+    void OnBoardDrag(int pointer, engine::Vec2 position);
+    void OnBoardDragEnd(int pointer);
+    void OnBoardScroll(engine::Vec2 position, engine::Vec2 delta);
 
     // --- Game flow ---
     // Starts a game of the level the controller holds: resets the board state, builds it,
@@ -264,6 +287,17 @@ private:
     bool mBottomToggleOn = false;
     // Tile objects by tile id (null once destroyed).
     std::vector<UIMahjong*> mTileViews;
+    // Whether the board takes gestures and zoom keys now (the top view, no dialog over it).
+    bool TakesBoardInput() const;
+    // Puts the zoom and pan over the fit on the board (anim: tweened as the fit is).
+    void ApplyZoom(bool anim);
+    void ClampPan();
+    void StoreZoom();
+    // A point in scene-root units in the board area's space.
+    engine::Vec2 ToArea(engine::Vec2 world) const;
+    // Pointers dragging on the board, with where each was last seen (scene-root units).
+    std::vector<std::pair<int, engine::Vec2>> mBoardPointers;
+    bool mZoomChanged = false;
     // Scratch of the fit, kept to avoid allocating on every match.
     std::vector<board::TilePos> mPositions;
 };

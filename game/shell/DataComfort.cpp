@@ -1,14 +1,34 @@
 // The player's comfort settings, through the game's save store.
 #include "game/shell/DataComfort.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+
 void to_json(RecordJson& j, const DataComfort& record) {
     j = RecordJson::object();
     j["cornerIndices"] = record.cornerIndices;
+    j["zoom"] = record.zoom;
 }
 
 void from_json(const RecordJson& j, DataComfort& record) {
     record = DataComfort{};
     record_json::ReadField(j, "cornerIndices", record.cornerIndices);
+    // One bad zoom costs only the zoom: the board opens at fit.
+    if (auto it = j.find("zoom"); it != j.end() && !it->is_null()) {
+        if (it->is_number()) {
+            record.zoom = DataComfort::ClampZoom(it->get<float>());
+        } else {
+            engine::LogWarning("DataComfort: \"zoom\" is not a number: " + record_json::Shown(*it) +
+                               "; the board opens at fit");
+        }
+    }
+}
+
+float DataComfort::ClampZoom(float zoom) {
+    if (!std::isfinite(zoom)) return 1;
+    return std::clamp(zoom, 1.0f, kMaxZoom);
 }
 
 DataComfort DataComfort::Load() {

@@ -1,5 +1,5 @@
-// The player's comfort settings: small corner indices on the tiles. A record of its own, so
-// that saves from before it read as the defaults.
+// The player's comfort settings: small corner indices on the tiles and the board's zoom. A
+// record of its own, so that saves from before it read as the defaults.
 #pragma once
 
 #include <string>
@@ -8,6 +8,13 @@
 
 struct DataComfort {
     bool cornerIndices = false;
+    // The board's zoom over its fit (1: fit, up to kMaxZoom), as last left by the player; a game
+    // put back at the next start opens at it, a new deal starts at fit.
+    float zoom = 1;
+
+    static constexpr float kMaxZoom = 3;
+    // A zoom within [1, kMaxZoom]; anything else (not a number) is 1.
+    static float ClampZoom(float zoom);
 
     static constexpr const char* kKey = "DataComfort";
 
@@ -22,7 +29,7 @@ struct DataComfort {
     bool operator==(const DataComfort&) const = default;
 };
 
-// {"cornerIndices": true|false}
+// {"cornerIndices": true|false, "zoom": number}; a record without "zoom" reads as 1.
 void to_json(RecordJson& j, const DataComfort& record);
 void from_json(const RecordJson& j, DataComfort& record);
 

@@ -139,4 +139,35 @@ TEST_F(RoutineTest, WaitUntilWithAnOwningPredicateFreesItOnce) {
     EXPECT_EQ(flag.use_count(), 1);
 }
 
+// A routine that ends inside the StartRoutine call made by another running routine (no wait, or a
+// wait that already holds): it has run to its end when the call returns, reads as finished, and the
+// caller goes on to look through and add to the scene's objects safely.
+TEST_F(RoutineTest, ARoutineEndingInsideStartRoutineOfARunningRoutineLeavesTheSceneUsable) {
+    std::vector<std::string> log;
+    auto ends = [](std::vector<std::string>& l, bool wait) -> Routine {
+        if (wait) co_await WaitUntil{[] { return true; }};
+        for (int i = 0; i < 20; ++i) GameObject::Create("made")->AddComponent<Owner>();
+        l.push_back("inner.end");
+        co_return;
+    };
+    auto outer = [](Owner* on, decltype(ends) inner, std::vector<std::string>& l) -> Routine {
+        co_await NextFrame{};
+        for (bool wait : {false, true}) {
+            RoutineRef ref = on->StartRoutine(inner(l, wait));
+            l.push_back(ref.Running() ? "inner.running" : "inner.finished");
+            auto* fresh = GameObject::Create("fresh")->AddComponent<Owner>();
+            fresh->StartRoutine(inner(l, wait));
+            l.push_back(std::to_string(Scene::Current()->FindObjectsOfType<Owner>(true).size()));
+        }
+        co_await NextFrame{};
+        l.push_back("outer.end");
+    };
+    owner->StartRoutine(outer(owner, ends, log));
+    host.Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner.end", "inner.finished", "inner.end", "42",
+                                             "inner.end", "inner.finished", "inner.end", "83",
+                                             "outer.end"}));
+    EXPECT_EQ(host.scene().RoutineCount(), 0u);
+}
+
 }  // namespace

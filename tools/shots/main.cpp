@@ -194,6 +194,23 @@ int main(int argc, char** argv) {
     comfort.Save();
     shots.host.Step(2);
 
+    // Zoomed in twice with the + key and dragged to the left edge, then back to fit.
+    for (int i = 0; i < 2; ++i) {
+        shots.host.PressShortcut('+');
+        shots.host.Step(1);
+    }
+    if (engine::GameObject* area = shots.host.Find("Canvas/UIGame/Area")) {
+        const engine::Vec2 from = area->WorldPosition();
+        engine::ui::TestDrag(shots.host, from, from + engine::Vec2{400, 0}, 0.3);
+    }
+    shots.host.Step(2);
+    shots.Write("board_zoomed");
+    for (int i = 0; i < 2; ++i) {
+        shots.host.PressShortcut('-');
+        shots.host.Step(1);
+    }
+    shots.host.Step(2);
+
     if (!shots.host.Tap("Canvas/UIGame/Top/Pause")) return Fail("the pause button took no tap");
     shots.host.StepSeconds(0.6);
     shots.Write("pause");

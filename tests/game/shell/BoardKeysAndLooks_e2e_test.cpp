@@ -108,7 +108,7 @@ TEST_F(BoardKeysE2E, TileLabelsFromTheOptionsShowOnEveryTileAndAreStoredInTheirO
     host_->StepSeconds(1);
     ASSERT_TRUE(host_->Tap("Canvas/UIOption/Panel/Indices/Toggle"));
     host_->Step(2);
-    EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":true})");
+    EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":true,"zoom":1.0})");
     host_->PressBack();
     host_->StepSeconds(1);
     ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));

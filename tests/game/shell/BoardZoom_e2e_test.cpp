@@ -1,0 +1,177 @@
+// Zoom on the board: the + and - keys and the wheel zoom over the fit within its bounds, a drag
+// pans the zoomed board no further than its fitted place, a tap on a zoomed tile selects it and a
+// drag selects nothing, a new deal starts at fit, and the zoom lives in the comfort record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "game/board/UIGame.h"
+#include "game/board/UIMahjong.h"
+#include "game/shell/DataComfort.h"
+#include "game/shell/NormalModeFixture.h"
+#include "game/shell/UIControl.h"
+
+namespace {
+
+using e2e::NormalModeE2E;
+
+class BoardZoomE2E : public NormalModeE2E {
+protected:
+    void ToBoard(int level) {
+        StartGame();
+        if (host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2)) {
+            host_->StepSeconds(1);
+            ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
+            host_->StepSeconds(2.5);
+        }
+        control_->gameMode = Define::GameMode::normal;
+        control_->mPresentLevelId = level;
+        control_->uiHome->SetSonDialog(control_->uiGame.Get());
+        control_->uiHome->Close(true);
+        ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 10));
+        host_->StepSeconds(1);
+    }
+    float BoardScale() const { return Board()->mBoard->LocalToWorld().a; }
+    engine::Vec2 AreaCentre() const { return Board()->mBoard->parent()->WorldPosition(); }
+    void Press(char key, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            host_->PressShortcut(key);
+            host_->Step(1);
+        }
+        host_->Step(1);
+    }
+    void Wheel(engine::Vec2 at, float notches) {
+        engine::ui::PointerInput in;
+        in.action = engine::ui::PointerAction::Scroll;
+        in.position = at;
+        in.scrollDelta = {0, 60 * notches};
+        engine::ui::PushPointerEvent(in);
+        host_->Step(2);
+    }
+};
+
+TEST_F(BoardZoomE2E, KeysAndWheelZoomWithinBoundsAndTheZoomIsStored) {
+    ToBoard(0);
+    EXPECT_FLOAT_EQ(Board()->zoom(), 1);
+    EXPECT_EQ(Stored(DataComfort::kKey), "") << "a deal at fit writes nothing";
+    const float fit = BoardScale();
+
+    Press('+');
+    EXPECT_FLOAT_EQ(Board()->zoom(), 1.25f);
+    EXPECT_NEAR(BoardScale(), fit * 1.25f, 1e-3f);
+    EXPECT_FLOAT_EQ(DataComfort::Load().zoom, 1.25f);
+    EXPECT_FALSE(DataComfort::Load().cornerIndices) << "the other setting kept";
+
+    Press('+', 10);
+    EXPECT_FLOAT_EQ(Board()->zoom(), DataComfort::kMaxZoom);
+    EXPECT_NEAR(BoardScale(), fit * DataComfort::kMaxZoom, 1e-3f);
+
+    // The wheel zooms about the pointer: the board point under it stays there.
+    const engine::Vec2 at = AreaCentre() + engine::Vec2{80, -60};
+    const engine::Vec2 boardPoint = Board()->mBoard->LocalToWorld().Inverse().Apply(at);
+    Wheel(at, -1);
+    EXPECT_NEAR(Board()->zoom(), DataComfort::kMaxZoom / 1.25f, 1e-4f);
+    const engine::Vec2 still = Board()->mBoard->LocalToWorld().Apply(boardPoint);
+    EXPECT_NEAR(still.x, at.x, 0.5f);
+    EXPECT_NEAR(still.y, at.y, 0.5f);
+
+    Wheel(at, -20);
+    EXPECT_FLOAT_EQ(Board()->zoom(), 1) << "never below fit";
+    EXPECT_FLOAT_EQ(Board()->pan().x, 0) << "back at fit the board is where the fit put it";
+    EXPECT_FLOAT_EQ(Board()->pan().y, 0);
+    EXPECT_NEAR(BoardScale(), fit, 1e-4f);
+    Wheel(at, 2);
+    EXPECT_NEAR(Board()->zoom(), 1.5625f, 1e-4f);
+    Press('-', 5);
+    EXPECT_FLOAT_EQ(Board()->zoom(), 1);
+    EXPECT_FLOAT_EQ(DataComfort::Load().zoom, 1);
+}
+
+TEST_F(BoardZoomE2E, DragsPanWithinTheFittedPlaceAndTapsStillSelectZoomedTiles) {
+    ToBoard(0);
+    UIGame* board = Board();
+    // At fit a drag moves nothing.
+    engine::ui::TestDrag(*host_, AreaCentre(), AreaCentre() + engine::Vec2{150, 0}, 0.3);
+    host_->Step(2);
+    EXPECT_FLOAT_EQ(board->pan().x, 0);
+    EXPECT_EQ(board->mState.Selected(), -1);
+
+    Press('+', 4);
+    const float zoom = board->zoom();
+    const float reachX = (zoom - 1) * board->mFit.width * board->mFit.scale / 2;
+    const float reachY = (zoom - 1) * board->mFit.height * board->mFit.scale / 2;
+    const engine::Vec2 before = board->mBoard->WorldPosition();
+    // A short drag follows the pointer.
+    engine::ui::TestDrag(*host_, AreaCentre(), AreaCentre() + engine::Vec2{40, 0}, 0.3);
+    host_->Step(2);
+    EXPECT_NEAR(board->mBoard->WorldPosition().x - before.x, 40, 1);
+    EXPECT_EQ(board->mState.Selected(), -1) << "a drag that began on the board is no tap";
+    // Far drags stop at the reach, each way.
+    const engine::Vec2 cases[] = {{3000, 0}, {-6000, 0}, {0, 5000}, {0, -9000}};
+    for (const engine::Vec2 delta : cases) {
+        engine::ui::TestDrag(*host_, AreaCentre(), AreaCentre() + delta, 0.3);
+        host_->Step(2);
+        EXPECT_NEAR(std::abs(board->pan().x), reachX, 0.5f) << delta.x << "," << delta.y;
+        if (delta.y != 0) {
+            EXPECT_NEAR(std::abs(board->pan().y), reachY, 0.5f);
+        }
+    }
+    EXPECT_EQ(board->mState.Selected(), -1);
+
+    // A tap on a free tile in view selects that tile.
+    UIMahjong* target = nullptr;
+    float nearest = 1e9f;
+    for (UIMahjong* tile : board->uiMjList) {
+        const float d = (tile->mImage->WorldPosition() - AreaCentre()).Length();
+        if (tile->mCanMatch && d < nearest) {
+            nearest = d;
+            target = tile;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(engine::ui::TapShownPart(target->mImage));
+    host_->Step(3);
+    EXPECT_EQ(board->mState.Selected(), target->mId);
+}
+
+TEST_F(BoardZoomE2E, ANewDealStartsAtFit) {
+    ToBoard(0);
+    Press('+', 3);
+    ASSERT_GT(Board()->zoom(), 1);
+    Board()->ReStartGame();
+    ASSERT_TRUE(host_->StepUntil([&] { return !Board()->uiMjList.empty() && Board()->zoom() == 1; }, 5));
+    host_->StepSeconds(1);
+    EXPECT_FLOAT_EQ(Board()->zoom(), 1);
+    EXPECT_FLOAT_EQ(Board()->pan().x, 0);
+    EXPECT_FLOAT_EQ(DataComfort::Load().zoom, 1);
+}
+
+TEST_F(BoardZoomE2E, TheComfortRecordReadsOldAndDamagedZooms) {
+    StartGame();
+    const struct {
+        const char* stored;
+        bool indices;
+        float zoom;
+    } cases[] = {
+        {R"({"cornerIndices":true})", true, 1},  // from before the zoom
+        {R"({"cornerIndices":true,"zoom":2})", true, 2},
+        {R"({"cornerIndices":true,"zoom":"big"})", true, 1},
+        {R"({"cornerIndices":false,"zoom":40})", false, DataComfort::kMaxZoom},
+        {R"({"zoom":0.2})", false, 1},
+    };
+    for (const auto& c : cases) {
+        engine::PlayerPrefs::SetString(DataComfort::kKey, c.stored);
+        const DataComfort comfort = DataComfort::Load();
+        EXPECT_EQ(comfort.cornerIndices, c.indices) << c.stored;
+        EXPECT_FLOAT_EQ(comfort.zoom, c.zoom) << c.stored;
+    }
+    DataComfort written;
+    written.zoom = 1.5f;
+    written.Save();
+    EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":false,"zoom":1.5})");
+}
+
+}  // namespace
