@@ -251,6 +251,7 @@ struct NetworkState {
     std::mt19937 rng{std::random_device{}()};
     int nextCreative = 0;
     int consent = -2;  // -2: not read from the data folder yet
+    bool hasUserConsent = false;
     engine::Handle<MediationNetwork> network;
     bool hadNetwork = false;
 };
@@ -429,6 +430,7 @@ MediationAdInfo InfoFor(const std::string& unitId, Format format, int creative) 
     info.networkName = "Jadeloom House";
     if (const MediationCreative* c = CreativeAt(creative)) info.creativeIdentifier = c->id;
     info.revenue = State().settings.revenuePerImpression;
+    info.personalised = State().hasUserConsent;
     return info;
 }
 
@@ -495,7 +497,9 @@ void ShowFullscreen(const std::string& unitId, Format format) {
     NetworkState& s = State();
     if (Network() == nullptr) return;
     auto it = s.units.find(unitId);
-    const MediationAdInfo info = it != s.units.end() ? it->second.info : InfoFor(unitId, format, -1);
+    MediationAdInfo info = it != s.units.end() ? it->second.info : InfoFor(unitId, format, -1);
+    // An ad loaded before the player withdrew consent is shown non-personalised.
+    info.personalised = info.personalised && s.hasUserConsent;
     auto fail = [&](int code, const std::string& message) {
         const MediationErrorInfo error{code, message};
         Deliver([format, unitId, error, info] {
@@ -543,6 +547,9 @@ void ShowFullscreen(const std::string& unitId, Format format) {
         return;
     }
     view->SetCreative(creative);
+    view->SetPersonalised(info.personalised);
+    if (!info.personalised)
+        engine::Log(std::string(kLogTag) + "showing a non-personalised ad on " + unitId);
     view->onClicked = [format, unitId, info] {
         Deliver([format, unitId, info] { EventsOf(format).OnAdClickedEvent.Invoke(unitId, info); });
     };
@@ -607,6 +614,7 @@ void MediationNetwork::Tick() {
                                         : MediationConsentDialogState::DoesNotApply;
         config.countryCode = s.settings.countryCode;
         config.isSuccessfullyInitialized = true;
+        config.hasUserConsent = s.hasUserConsent;
         Deliver([config] { SdkInitialized().Invoke(config); });
     }
     for (auto& [unitId, unit] : s.units) {
@@ -749,6 +757,15 @@ void MediationSdk::ShowConsentDialog() {
 }
 
 int MediationSdk::ConsentAnswer() { return StoredConsent(); }
+
+void MediationSdk::SetHasUserConsent(bool hasConsent) {
+    NetworkState& s = State();
+    s.hasUserConsent = hasConsent;
+    engine::Log(std::string(kLogTag) + "has user consent: " + (hasConsent ? "true" : "false") +
+                (hasConsent ? "" : " (non-personalised ads only)"));
+}
+
+bool MediationSdk::HasUserConsent() { return State().hasUserConsent; }
 
 MediationFullscreen MediationSdk::ShowingFullscreen() {
     if (State().showing != MediationFullscreen::None && !State().fullscreenView) EndFullscreen();

@@ -25,6 +25,7 @@ struct MediationAdInfo {
     std::string networkName;
     std::string creativeIdentifier;
     double revenue = 0;  // in dollars, per impression
+    bool personalised = true;  // served with the player's consent to personalised ads
 };
 
 struct MediationErrorInfo {
@@ -55,6 +56,8 @@ struct MediationSdkConfiguration {
     MediationConsentDialogState consentDialogState = MediationConsentDialogState::Unknown;
     std::string countryCode;
     bool isSuccessfullyInitialized = false;
+    // The consent the game passed before the start: without it every ad is non-personalised.
+    bool hasUserConsent = false;
 };
 
 enum class MediationBannerPosition { TopCenter, BottomCenter };
@@ -194,6 +197,11 @@ public:
     static void SetBannerBackgroundColor(const std::string& adUnitIdentifier, uint32_t rgba);
     static void ShowBanner(const std::string& adUnitIdentifier);
     static void HideBanner(const std::string& adUnitIdentifier);
+
+    // The game's answer to personalised ads. Until it is set, and after a refusal, the network
+    // serves only non-personalised ads (the answer is not kept: the game passes it each start).
+    static void SetHasUserConsent(bool hasConsent);
+    static bool HasUserConsent();
 
     // The network's own consent flow: a dialog whose answer is kept in the data folder.
     static void ShowConsentDialog();

@@ -46,6 +46,23 @@ void MediationAdView::SetCreative(const MediationCreative& creative) {
     }
 }
 
+void MediationAdView::SetPersonalised(bool personalised) {
+    if (mPersonalised == personalised) return;
+    mPersonalised = personalised;
+    engine::GameObject* label = gameObject()->FindChild("TopBar/Label");
+    auto* text = label != nullptr ? label->GetComponent<engine::ui::Text>() : nullptr;
+    if (text == nullptr) return;
+    const std::string suffix = " (non-personalised)";
+    std::string value = text->text;
+    if (!personalised) {
+        value += suffix;
+    } else if (value.size() >= suffix.size() &&
+               value.compare(value.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        value.erase(value.size() - suffix.size());
+    }
+    SetText(text, value);
+}
+
 void MediationAdView::Finish() {
     if (mFinished) return;
     mFinished = true;

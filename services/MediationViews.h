@@ -20,6 +20,9 @@ public:
     std::function<void()> onClosed;
 
     void SetCreative(const MediationCreative& creative);
+    // A non-personalised ad says so in its top bar.
+    void SetPersonalised(bool personalised);
+    bool personalised() const { return mPersonalised; }
     void Awake() override;
     void BindFields(engine::FieldBinder& binder) override;
     const char* TypeName() const override { return "MediationAdView"; }
@@ -37,6 +40,7 @@ protected:
     engine::GameObject* mPictureMotion = nullptr;  // drifts slowly while the ad is up
     float mElapsed = 0;
     bool mFinished = false;
+    bool mPersonalised = true;
 };
 
 // A full-screen interstitial: the close button appears after closeDelay seconds, with a countdown

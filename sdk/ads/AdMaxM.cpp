@@ -1,8 +1,11 @@
 // The mediation adapter: start, requests, shows and the event table over the service's client.
 #include "sdk/ads/AdMaxM.h"
 
+#include "sdk/ads/DataGDPRConfirm.h"
+
 #include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdSdk.h"
+#include "sdk/ads/DataGDPRConfirm.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/core/Messenger.h"
@@ -67,6 +70,11 @@ void AdMaxM::OnInit() {
             OnMain([this, config] { OnSdkInitialized(config); });
         });
     mUnsubscribe.push_back([id] { MediationSdk::OnSdkInitializedEvent().Remove(id); });
+    // The player's privacy answer reaches the network before its start and whenever it changes.
+    MediationSdk::SetHasUserConsent(DataGDPRConfirm::PersonalisedAdsAllowed());
+    const int consentId = DataGDPRConfirm::AddChangeListener(
+        [] { MediationSdk::SetHasUserConsent(DataGDPRConfirm::PersonalisedAdsAllowed()); });
+    mUnsubscribe.push_back([consentId] { DataGDPRConfirm::RemoveChangeListener(consentId); });
     DebugLog("Init MaxSdk appKey:" + appKey);
     MediationSdk::SetSdkKey(appKey);
     MediationSdk::InitializeSdk();

@@ -4,7 +4,29 @@
 #include "sdk/ads/AdConfig.h"
 #include "sdk/core/LumoPrefs.h"
 
+#include <map>
+
 namespace Lumo {
+
+namespace {
+std::map<int, std::function<void()>>& ChangeListeners() {
+    static std::map<int, std::function<void()>> listeners;
+    return listeners;
+}
+}  // namespace
+
+int DataGDPRConfirm::AddChangeListener(std::function<void()> listener) {
+    static int nextId = 0;
+    ChangeListeners().emplace(++nextId, std::move(listener));
+    return nextId;
+}
+
+void DataGDPRConfirm::RemoveChangeListener(int id) { ChangeListeners().erase(id); }
+
+void DataGDPRConfirm::NotifyChanged() {
+    auto copy = ChangeListeners();  // a listener may remove itself
+    for (auto& [id, listener] : copy) listener();
+}
 
 void DataGDPRConfirm::Awake() {
     if (auto stored = LumoPrefs::LoadFromJson<GDPRConfirm>(PREFS_KEY)) {
@@ -20,11 +42,13 @@ void DataGDPRConfirm::Awake() {
 void DataGDPRConfirm::SetGDPRFirstShow(bool first) {
     mRecord.firstShow = first;
     Save();
+    NotifyChanged();
 }
 
 void DataGDPRConfirm::SetGDPRAgreeState(bool agree) {
     mRecord.agree = agree;
     Save();
+    NotifyChanged();
 }
 
 void DataGDPRConfirm::Save() {
@@ -45,6 +69,7 @@ int AgeGateController::GetUserAge() const {
 
 void AgeGateController::SetUserAge(int age) {
     LumoPrefs::SaveInt(PREFS_KEY, age);
+    DataGDPRConfirm::NotifyChanged();
 }
 
 bool AgeGateController::IsADForChild() const {

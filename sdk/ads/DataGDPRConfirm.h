@@ -2,6 +2,8 @@
 // gate ("Prefs_AgeGate_Age"), and what the ad items and analytics derive from them.
 #pragma once
 
+#include <functional>
+
 #include "sdk/core/LumoJson.h"
 #include "sdk/core/Singleton.h"
 
@@ -28,6 +30,11 @@ public:
     // Personalised ads and reports that leave the machine: only once the player has been asked
     // and agreed, and never for a player whose age marks a child.
     static bool PersonalisedAdsAllowed();
+    // Called on the main thread after the consent record or the stored age changes (the ad
+    // items pass the answer on to their networks). Returns an id for RemoveChangeListener.
+    static int AddChangeListener(std::function<void()> listener);
+    static void RemoveChangeListener(int id);
+    static void NotifyChanged();
 
     const char* TypeName() const override { return "DataGDPRConfirm"; }
 

@@ -9,6 +9,7 @@
 
 #include "engine/Platform.h"
 #include "engine/ui/EventSystem.h"
+#include "sdk/ads/DataGDPRConfirm.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "services/MediationService.h"
 #include "services/MediationViews.h"
@@ -170,6 +171,83 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdMaxMConsentTest,
                          ::testing::Values(std::make_tuple(true, "true", true),
                                            std::make_tuple(true, "false", false),
                                            std::make_tuple(false, "true", false)));
+
+// The player's privacy answer reaches the network before its start; a later change in Options
+// reaches it too. Without consent the network's configuration and every ad it shows say
+// non-personalised, and the ad's top bar tells the player.
+class AdMaxMPersonalisedTest : public AdMaxMTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // Shows an interstitial and returns whether it was served personalised (checked on the
+    // ad's info, its view and its top bar), closing it again.
+    bool ShowInterstitialPersonalised(AdSdk* ads) {
+        bool personalised = false;
+        const int id = MediationSdk::Interstitial().OnAdDisplayedEvent.Add(
+            [&](const std::string&, const services::MediationAdInfo& info) {
+                personalised = info.personalised;
+            });
+        EXPECT_TRUE(ads->ShowInterstitial({}, [] {}));
+        Settle(5.2);
+        MediationSdk::Interstitial().OnAdDisplayedEvent.Remove(id);
+        auto views = host.scene().FindObjectsOfType<services::MediationInterstitialView>();
+        EXPECT_EQ(views.size(), 1u);
+        if (views.empty()) return personalised;
+        EXPECT_EQ(views.front()->personalised(), personalised);
+        engine::GameObject* label = views.front()->gameObject()->FindChild("TopBar/Label");
+        EXPECT_NE(label, nullptr);
+        if (label != nullptr) {
+            const std::string text = label->GetComponent<engine::ui::Text>()->text;
+            EXPECT_EQ(text.find("non-personalised") != std::string::npos, !personalised) << text;
+        }
+        EXPECT_TRUE(host.Tap("MediationNetwork/Interstitial/Close"));
+        Settle(1.0);
+        return personalised;
+    }
+};
+
+TEST_P(AdMaxMPersonalisedTest, NetworkFollowsTheConsentAnswerAndItsChanges) {
+    const bool agree = GetParam();
+    Lumo::AgeGateController::Instance()->SetUserAge(0);
+    auto* consent = Lumo::DataGDPRConfirm::Instance();
+    consent->SetGDPRAgreeState(agree);
+    consent->SetGDPRFirstShow(false);
+    std::vector<bool> configConsent;
+    const int id = MediationSdk::OnSdkInitializedEvent().Add(
+        [&](const services::MediationSdkConfiguration& c) { configConsent.push_back(c.hasUserConsent); });
+    AdSdk* ads = StartMax();
+    MediationSdk::OnSdkInitializedEvent().Remove(id);
+    ASSERT_TRUE(ads->isMediationInited());
+    EXPECT_EQ(configConsent, std::vector<bool>{agree});
+    EXPECT_EQ(MediationSdk::HasUserConsent(), agree);
+    EXPECT_EQ(ShowInterstitialPersonalised(ads), agree);
+
+    // The player changes the answer in Options' privacy entry.
+    consent->SetGDPRAgreeState(!agree);
+    EXPECT_EQ(MediationSdk::HasUserConsent(), !agree);
+    Settle(1.0);
+    // The ad loaded under the old answer: after a withdrawal it is shown non-personalised; after
+    // an agreement it stays non-personalised (it was chosen without consent), the next one is not.
+    const bool preloaded = ShowInterstitialPersonalised(ads);
+    EXPECT_FALSE(preloaded);
+    EXPECT_EQ(ShowInterstitialPersonalised(ads), !agree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AdMaxMPersonalisedTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Agreed" : "Refused"; });
+
+TEST_F(AdMaxMTest, NoPersonalisedAdsBeforeTheAnswerOrForAChild) {
+    Lumo::AgeGateController::Instance()->SetUserAge(0);
+    auto* consent = Lumo::DataGDPRConfirm::Instance();
+    consent->SetGDPRAgreeState(true);  // agreed, but the dialog has not been answered yet
+    consent->SetGDPRFirstShow(true);
+    AdSdk* ads = StartMax();
+    ASSERT_TRUE(ads->isMediationInited());
+    EXPECT_FALSE(MediationSdk::HasUserConsent());
+    consent->SetGDPRFirstShow(false);
+    EXPECT_TRUE(MediationSdk::HasUserConsent());
+    Lumo::AgeGateController::Instance()->SetUserAge(9);
+    EXPECT_FALSE(MediationSdk::HasUserConsent());
+    Lumo::AgeGateController::Instance()->SetUserAge(0);
+}
 
 class AdMaxMBannerTest : public AdMaxMTest,
                          public ::testing::WithParamInterface<Lumo::AdBannerPosition> {};
