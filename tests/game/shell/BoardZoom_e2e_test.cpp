@@ -137,6 +137,42 @@ TEST_F(BoardZoomE2E, DragsPanWithinTheFittedPlaceAndTapsStillSelectZoomedTiles) 
     EXPECT_EQ(board->mState.Selected(), target->mId);
 }
 
+TEST_F(BoardZoomE2E, TwoFingersSpreadingZoomInAndPinchingZoomOut) {
+    ToBoard(0);
+    const engine::Vec2 mid = AreaCentre();
+    auto push = [&](engine::ui::PointerAction action, int id, engine::Vec2 at) {
+        engine::ui::PointerInput in;
+        in.action = action;
+        in.pointerId = id;
+        in.position = at;
+        engine::ui::PushPointerEvent(in);
+    };
+    // Fingers from 100 units apart to `to` apart, in steps, on a horizontal line through mid.
+    auto pinch = [&](float from, float to) {
+        push(engine::ui::PointerAction::Down, 1, mid - engine::Vec2{from / 2, 0});
+        push(engine::ui::PointerAction::Down, 2, mid + engine::Vec2{from / 2, 0});
+        host_->Step(1);
+        for (int step = 1; step <= 10; ++step) {
+            const float spread = from + (to - from) * static_cast<float>(step) / 10;
+            push(engine::ui::PointerAction::Move, 1, mid - engine::Vec2{spread / 2, 0});
+            push(engine::ui::PointerAction::Move, 2, mid + engine::Vec2{spread / 2, 0});
+            host_->Step(1);
+        }
+        push(engine::ui::PointerAction::Up, 1, mid - engine::Vec2{to / 2, 0});
+        push(engine::ui::PointerAction::Up, 2, mid + engine::Vec2{to / 2, 0});
+        host_->Step(2);
+    };
+    pinch(100, 200);
+    // The first moves only reach the drag threshold, so the spread counted is a little less.
+    EXPECT_GT(Board()->zoom(), 1.6f);
+    EXPECT_LE(Board()->zoom(), 2.0f);
+    EXPECT_FLOAT_EQ(DataComfort::Load().zoom, Board()->zoom()) << "stored when the fingers lift";
+    EXPECT_EQ(Board()->mState.Selected(), -1) << "a pinch is no tap";
+    pinch(300, 60);
+    EXPECT_FLOAT_EQ(Board()->zoom(), 1);
+    EXPECT_FLOAT_EQ(Board()->pan().x, 0);
+}
+
 TEST_F(BoardZoomE2E, ANewDealStartsAtFit) {
     ToBoard(0);
     Press('+', 3);
