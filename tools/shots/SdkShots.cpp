@@ -2,6 +2,7 @@
 // a campaign, the gift icon on home, the age gate and the upgrade prompt.
 #include "tools/shots/SdkShots.h"
 
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "game/shell/UIHome.h"
 #include "sdk/ads/AdLogicManager.h"
@@ -51,7 +52,7 @@ std::string WriteSdkShots(engine::TestHost& host, UIControl& control, const Writ
 
     // The self-promotion interstitial, as the gift icon's tap opens it.
     if (gift->uiGiftBtn == nullptr) return "the gift icon has no button";
-    gift->uiGiftBtn->onClick.Invoke();
+    if (!engine::ui::TapObject(gift->uiGiftBtn->gameObject())) return "the gift icon took no tap";
     if (!host.StepUntil(
             [&] {
                 auto* view = OpenUnder<Lumo::SelfAdInterstitial>(control.canvasAd);
