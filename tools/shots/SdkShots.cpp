@@ -2,6 +2,9 @@
 // a campaign, the gift icon on home, the age gate and the upgrade prompt.
 #include "tools/shots/SdkShots.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "game/shell/UIHome.h"
@@ -46,6 +49,13 @@ std::string WriteSdkShots(engine::TestHost& host, UIControl& control, const Writ
     auto* gift = control.uiHome.Get()->gameObject()->GetComponentInChildren<Lumo::UIGiftIcon>(true);
     if (gift == nullptr) return "home has no gift icon";
     gift->ShowAdIcon();
+    // The icon's picture is read by the download worker in real time.
+    host.StepUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return gift->uiGift != nullptr && gift->uiGift->texture != nullptr;
+        },
+        5);
     host.StepSeconds(0.5);
     if (!host.IsActive("Canvas/UIHome/Top/GiftIcon/Gift")) return "the gift icon did not show";
     write("home_gift");
@@ -55,6 +65,7 @@ std::string WriteSdkShots(engine::TestHost& host, UIControl& control, const Writ
     if (!engine::ui::TapObject(gift->uiGiftBtn->gameObject())) return "the gift icon took no tap";
     if (!host.StepUntil(
             [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));  // real-time reads
                 auto* view = OpenUnder<Lumo::SelfAdInterstitial>(control.canvasAd);
                 return view != nullptr && view->uiAdImage->gameObject()->activeSelf();
             },
@@ -69,6 +80,7 @@ std::string WriteSdkShots(engine::TestHost& host, UIControl& control, const Writ
     host.PressBack();
     if (!host.StepUntil(
             [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));  // real-time reads
                 auto* quit = OpenUnder<Lumo::SelfAdQuitDialog>(control.canvasAd);
                 return quit != nullptr && quit->uiChild->activeSelf();
             },
