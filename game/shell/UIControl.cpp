@@ -564,6 +564,15 @@ void UIControl::ShowVideoAddDiamonds() {
     if (uiVideoAddHints) uiVideoAddHints->Show(true);
 }
 
+void UIControl::ShowVideoOpenIfReady() {
+    Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
+    if (ads != nullptr && ads->IsVideoReady()) {
+        ShowVideoOpen();
+    } else {
+        ShowVideoUnavailable();
+    }
+}
+
 void UIControl::ShowVideoOpen() {
     if (uiVideoOpen) return;
     uiVideoOpen = UIDialog::Create<UITipVideoOpen>(canvas);

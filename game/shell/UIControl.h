@@ -132,6 +132,8 @@ public:
     void ShowNoMatch() override;
     void ShowVideoAddDiamonds() override;
     void ShowVideoOpen();
+    // The coin video when one is ready, else the video-unavailable notice.
+    void ShowVideoOpenIfReady();
     void ShowVideoUnavailable();
     void ShowAdsGetGift();
     void ShowDownloadsGetGift();

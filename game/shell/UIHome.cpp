@@ -86,12 +86,7 @@ void UIHome::Option() {
 void UIHome::WatchAds() {
     UIControl* control = UIControl::gUIControl;
     if (control == nullptr) return;
-    Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
-    if (ads != nullptr && ads->IsVideoReady()) {
-        control->ShowVideoOpen();
-    } else {
-        control->ShowVideoUnavailable();
-    }
+    control->ShowVideoOpenIfReady();
 }
 
 void UIHome::AddDiamonds() {

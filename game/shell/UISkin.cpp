@@ -79,12 +79,7 @@ void UISkin::UpdateSelectedItem(UISkinItem* item) {
 void UISkin::AddDiamonds() {
     UIControl* control = UIControl::gUIControl;
     if (control == nullptr) return;
-    Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
-    if (ads != nullptr && ads->IsVideoReady()) {
-        control->ShowVideoOpen();
-    } else {
-        control->ShowVideoUnavailable();
-    }
+    control->ShowVideoOpenIfReady();
 }
 
 void UISkin::BindFields(engine::FieldBinder& binder) {

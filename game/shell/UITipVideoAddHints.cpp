@@ -3,7 +3,6 @@
 
 #include "engine/Prefab.h"
 #include "game/shell/UIControl.h"
-#include "sdk/ads/AdSdk.h"
 
 void UITipVideoAddHints::Awake() {
     UIFloatDialog::Awake();
@@ -17,12 +16,7 @@ void UITipVideoAddHints::WatchAds() {
     afterCloseCallback = [] {
         UIControl* control = UIControl::gUIControl;
         if (control == nullptr) return;
-        Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
-        if (ads != nullptr && ads->IsVideoReady()) {
-            control->ShowVideoOpen();
-        } else {
-            control->ShowVideoUnavailable();
-        }
+        control->ShowVideoOpenIfReady();
     };
     Close(true);
 }
