@@ -616,6 +616,14 @@ void UIControl::ShowDownloadsGetGift() {
 
 void UIControl::ShowGetHint(int hintNum) {
     if (uiGetHint) return;
+    // The hints are the player's (paid for, or earned by a video) even if the notice cannot open.
+    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(hintNum);
+    UpdateHintsCount();
+    ShowGetHintNotice(hintNum);
+}
+
+void UIControl::ShowGetHintNotice(int hintNum) {
+    if (uiGetHint) return;
     PlaySound(kCongratulation);
     uiGetHint = UIDialog::Create<UITipGetHint>(canvas);
     if (!uiGetHint) return;
@@ -625,8 +633,6 @@ void UIControl::ShowGetHint(int hintNum) {
         if (auto* game = dynamic_cast<IBoardScreen*>(board.Get())) game->UpdateHintsNum();
     };
     uiGetHint->Show(true);
-    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(hintNum);
-    UpdateHintsCount();
 }
 
 void UIControl::ShowVideoToPay(Callback<> videoFinishedCallback) {
