@@ -139,8 +139,6 @@ public:
     void ShowDownloadsGetGift();
     // Gives hintNum hints and opens the notice of them (neither when the notice is open).
     void ShowGetHint(int hintNum);
-    // The notice alone, for hints already given.
-    void ShowGetHintNotice(int hintNum);
     // A rewarded video whose reward is videoFinishedCallback; nothing happens without reward.
     void ShowVideoToPay(Callback<> videoFinishedCallback);
     void ShowGDPRDialog();

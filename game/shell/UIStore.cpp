@@ -71,20 +71,8 @@ void UIStore::AddDiamonds() {
     engine::Handle<UIStore> self(this);
     ads->ShowRewardedVideo([self](bool rewarded) {
         if (!rewarded) return;
-        UIControl* ctl = UIControl::gUIControl;
-        UIStore* store = self.Get();
-        if (store == nullptr) {
-            if (ctl != nullptr) ctl->ShowGetHint(1);
-            return;
-        }
-        // The hint is given at once; its notice opens once the store has gone, over the board
-        // and as the top view (which keys and the back button reach), not over a closing store.
-        if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(1);
-        if (ctl != nullptr) ctl->UpdateHintsCount();
-        store->afterCloseCallback += [] {
-            if (UIControl* c = UIControl::gUIControl) c->ShowGetHintNotice(1);
-        };
-        store->Close(true);
+        if (UIControl* ctl = UIControl::gUIControl) ctl->ShowGetHint(1);
+        if (UIStore* store = self.Get()) store->Close(true);
     });
 }
 
