@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -79,6 +80,34 @@ struct Installed {
         if (sendToBack) Platform::SetSendToBackHook({});
     }
 };
+
+// What the game asked of the audio before the device was open (volumes, mute, the music
+// track), applied to the back end that takes over. Effects are moments: they are not replayed.
+void CarryOverAudio(const Audio& from, Audio& to) {
+    const auto* null = dynamic_cast<const NullAudio*>(&from);
+    if (null == nullptr) return;
+    bool loop = false;
+    for (const NullAudio::Call& call : null->Calls()) {
+        switch (call.op) {
+            case NullAudio::Op::EffectsVolume:
+                to.SetEffectsVolume(call.value);
+                break;
+            case NullAudio::Op::MusicVolume:
+                to.SetMusicVolume(call.value);
+                break;
+            case NullAudio::Op::PlayMusic:
+                loop = call.value != 0;
+                break;
+            default:
+                break;
+        }
+    }
+    to.SetMuted(null->Muted());
+    if (!null->CurrentMusic().empty()) {
+        to.PlayMusic(null->CurrentMusic(), loop);
+        if (null->MusicPaused()) to.PauseMusic();
+    }
+}
 
 // The last frame kept in a texture, so that a frame which differs from it in a small area (a
 // timer's text, one tile) redraws only that area and copies the rest. Without render targets
@@ -303,10 +332,24 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         Installed installed(scene);
         ui::SetTextMeasurer(std::make_shared<TtfTextMeasurer>(fonts));
         installed.measurer = true;
-        if (auto audio = SdlAudio::Open()) {
+        // Opening the audio device can take a tenth of a second or more (longer when there is
+        // none and every driver is tried): it opens on a worker thread while the game starts,
+        // and the back end is installed on the main thread once it is open.
+        std::future<bool> audioOpening = std::async(std::launch::async, [] {
+            const bool open = SdlAudio::OpenDevice();
+            SDL_TLSCleanup();
+            return open;
+        });
+        auto takeAudio = [&] {
+            if (!audioOpening.valid() ||
+                audioOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return;
+            if (!audioOpening.get()) return;
+            std::unique_ptr<Audio> audio = SdlAudio::AdoptDevice();
+            CarryOverAudio(Audio::Get(), *audio);
             installed.previousAudio = Audio::Install(std::move(audio));
             installed.audioInstalled = true;
-        }
+        };
         Platform::SetSendToBackHook([window] { SDL_MinimizeWindow(window); });
         installed.sendToBack = true;
         installed.httpSystem = Http::AttachTo(scene);
@@ -351,6 +394,7 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         bool sleeping = false;  // the last wait slept through ticks
         FrameStats stats(EnvSet("JL_FRAME_STATS"));
         while (running && !control.quitRequested()) {
+            takeAudio();
             // In the background the application is paused: no frames run until it returns.
             const bool paused = scene.applicationPaused();
             const double frameSeconds = FrameSeconds(scene);
@@ -492,6 +536,8 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
             // Running behind, the loop never waits: it still takes the events each time round.
             if (!waited) pollDue = true;
         }
+        // A device that opened as the run ended is closed again.
+        if (audioOpening.valid() && audioOpening.get()) SdlAudio::AdoptDevice();
         if (control.quitRequested()) exitCode = control.exitCode();
         scene.quitting = true;
     }
