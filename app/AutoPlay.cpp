@@ -8,7 +8,8 @@
 #include <unordered_set>
 
 #include "app/AutoPlayDialogs.h"
-
+#include "engine/Log.h"
+#include "engine/MemoryUse.h"
 #include "engine/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "game/board/UIGame.h"
@@ -245,6 +246,14 @@ engine::Routine AutoPlay::PlayPair() {
     co_await engine::Seconds{Pause(pairPauseMin, pairPauseMax)};
 }
 
+// The memory held after the first level, every hundredth and the last, so a long run shows
+// whether it stays flat.
+void AutoPlay::ReportMemory(size_t played) {
+    if (played != 1 && played % 100 != 0 && played != static_cast<size_t>(levelsToPlay)) return;
+    engine::Log("autoplay memory after " + std::to_string(played) + " levels: " +
+                engine::FormatMemoryUse(engine::CurrentMemoryUse()));
+}
+
 void AutoPlay::Missed(UIGame* board, int tile) {
     mPlan.clear();
     mTilesAtMiss = board->mState.TilesLeft();
@@ -384,6 +393,10 @@ bool AutoPlay::Act() {
             mResults.push_back(result);
             Emit(autoplay::FormatLine(result));
             mNoMatchThisLevel = false;
+            // The plan searches of a big board leave megabytes free in the heap; the next
+            // board may never need them.
+            engine::ReleaseFreeHeap();
+            ReportMemory(mResults.size());
         }
         if (mResults.size() >= static_cast<size_t>(levelsToPlay)) {
             Finish(0);

@@ -138,6 +138,7 @@ private:
     int mTilesAtFailedSearch = 1 << 30;
     static constexpr int kTilesBeforeSearchingAgain = 12;
     void Missed(UIGame* board, int tile);
+    void ReportMemory(size_t levelsPlayed);
     bool mNoMatchThisLevel = false;
     std::vector<std::string> mAdsThisLevel;
     int mAdSeen = 0;        // which full-screen advert was last noted (0: none up)

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Plays the whole normal game headless from a fresh data folder and samples the memory the game
-# holds (resident set) as it goes:
+# Plays the whole normal game headless from a fresh data folder and shows the memory the game
+# holds as it goes:
 #   bench/autoplay_memory.sh [BUILD_DIR] [LEVELS] [SEED]
-# Prints the RSS at levels 1, 100, 600 and the one before the last, the last sample (with the
-# high-water mark), and the wall time; fails when the automatic
-# player stops before LEVELS levels. BUILD_DIR may be an AddressSanitizer build.
+# The automatic player logs its memory after the first level, every hundredth and the last
+# ("autoplay memory after N levels: heap in use ..., heap held ..., resident ..."): the heap in
+# use is what live allocations take, the heap held what the allocator keeps from the system, the
+# resident set what the process has in memory. Printed: the lines for levels 1, 100, 600 and the
+# last (a table of every line with --all), the change of each figure from level 100 to the last,
+# the resident high-water mark and the wall time. Fails when the automatic player stops before
+# LEVELS levels. BUILD_DIR may be an AddressSanitizer build: there the heap figures are the
+# sanitizer allocator's and the resident set includes its shadow memory and quarantine.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+all=0
+if [ "${1:-}" = "--all" ]; then all=1; shift; fi
 build="${1:-$root/build}"
 levels="${2:-1200}"
 seed="${3:-1}"
@@ -16,28 +23,34 @@ trap 'rm -rf "$data"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 start=$(date +%s)
+status=0
 "$build/app/jadeloom" --headless --data-dir "$data/data" --seed "$seed" --time-scale 0 \
   --autoplay "$levels" > "$log" 2>"$data/stderr.log" &
 pid=$!
-declare -A marks=([1]=1 [100]=1 [600]=1 [$((levels - 1))]=1)
-last=""
+hwm=""
 while kill -0 "$pid" 2>/dev/null; do
-  played=$(grep -c '^level ' "$log" || true)
-  now=$(awk '/VmRSS|VmHWM/ {printf "%s %s kB  ", $1, $2}' "/proc/$pid/status" 2>/dev/null || true)
-  [ -n "$now" ] && last="level $played: $now"
-  for m in "${!marks[@]}"; do
-    if [ "$played" -ge "$m" ] && [ "${marks[$m]}" = 1 ]; then
-      rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo "?")
-      echo "level $m: RSS ${rss} kB ($(( $(date +%s) - start )) s)"
-      marks[$m]=0
-    fi
-  done
-  sleep 0.2
+  now=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+  [ -n "$now" ] && hwm="$now"
+  sleep 1
 done
-status=0
 wait "$pid" || status=$?
+wall=$(( $(date +%s) - start ))
 played=$(grep -c '^level ' "$log" || true)
-echo "last sample, $last"
-echo "played $played of $levels levels in $(( $(date +%s) - start )) s, exit status $status"
+
+# "autoplay memory after N levels: heap in use A kB, heap held B kB, resident C kB" -> N A B C
+grep '^autoplay memory after ' "$data/stderr.log" | tr -d ',' |
+  awk '{print $4, $9, $13, $16}' > "$data/memory.txt" || true
+if [ "$all" = 1 ]; then
+  shown="$(cat "$data/memory.txt")"
+else
+  shown="$(awk -v last="$levels" '$1 == 1 || $1 == 100 || $1 == 600 || $1 == last' "$data/memory.txt")"
+fi
+printf '%8s %14s %14s %14s\n' level "heap in use" "heap held" resident
+echo "$shown" | awk 'NF == 4 {printf "%8d %11d kB %11d kB %11d kB\n", $1, $2, $3, $4}'
+awk -v last="$levels" '$1 == 100 {a = $2; b = $3; c = $4}
+  $1 == last && a != "" {printf "change from level 100 to %d: heap in use %+d kB, heap held %+d kB, resident %+d kB\n", last, $2 - a, $3 - b, $4 - c}' \
+  "$data/memory.txt"
+echo "resident high-water mark: ${hwm:-?} kB"
+echo "played $played of $levels levels in $wall s, exit status $status"
 grep -v '^level ' "$log" | tail -n 5 || true
 if [ "$status" -ne 0 ] || [ "$played" -lt "$levels" ]; then tail -n 20 "$data/stderr.log"; exit 1; fi

@@ -1,17 +1,14 @@
-// Platform calls for the desktop build (Linux): folders from the environment, xdg-open via fork.
+// Platform calls shared by every build: the settings the game and its tests make, the screen, and
+// the checks on links; what differs per build (the default data folder, how a link is opened)
+// comes from PlatformNative.h.
 #include "engine/Platform.h"
-
-#include <pwd.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <mutex>
 
 #include "engine/Log.h"
+#include "engine/PlatformNative.h"
 
 namespace engine {
 namespace {
@@ -32,18 +29,6 @@ struct PlatformState {
 PlatformState& State() {
     static PlatformState state;
     return state;
-}
-
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
-std::string HomeDir() {
-    std::string home = Env("HOME");
-    if (!home.empty()) return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return ".";
 }
 
 // The scheme, lower-cased, when url starts with one (RFC 3986: ALPHA *( ALPHA / DIGIT / + - . )
@@ -68,29 +53,6 @@ bool HasControlCharacters(const std::string& url) {
     });
 }
 
-// Starts xdg-open detached: the intermediate child exits at once, so no zombie is left behind
-// and the caller never waits for the browser.
-bool LaunchXdgOpen(const std::string& url) {
-    const pid_t child = ::fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        const pid_t grandchild = ::fork();
-        if (grandchild == 0) {
-            ::setsid();
-            char program[] = "xdg-open";
-            std::string arg = url;
-            char* argv[] = {program, arg.data(), nullptr};
-            ::execvp(program, argv);
-            ::_exit(127);
-        }
-        ::_exit(grandchild < 0 ? 1 : 0);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
 
 std::string Platform::DataDir() {
@@ -98,12 +60,7 @@ std::string Platform::DataDir() {
         std::lock_guard lock(State().mutex);
         if (!State().dataDir.empty()) return State().dataDir;
     }
-    if (std::string dir = Env("JADELOOM_DATA_DIR"); !dir.empty()) return dir;
-    // XDG: a relative value is invalid and ignored.
-    if (std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/') {
-        return xdg + "/jadeloom";
-    }
-    return HomeDir() + "/.local/share/jadeloom";
+    return platform_native::DefaultDataDir();
 }
 
 void Platform::SetDataDir(std::string path) {
@@ -137,7 +94,7 @@ bool Platform::OpenUrl(const std::string& url) {
         std::lock_guard lock(State().mutex);
         opener = State().urlOpener;
     }
-    const bool started = opener ? opener(url) : LaunchXdgOpen(url);
+    const bool started = opener ? opener(url) : platform_native::OpenLink(url);
     if (!started) LogWarning("Platform: could not start a handler for \"" + url + "\"");
     return started;
 }

@@ -554,6 +554,7 @@ struct Store {
     bool reported = false;  // the save-failure notice was raised for this store
     bool notice = false;    // raised and not yet taken
     PlayerPrefs::FlushHook hook;
+    std::function<void()> saved;
 };
 
 Store& TheStore() {
@@ -765,6 +766,7 @@ bool FlushLocked(Store& s) {
         return false;
     }
     CallHook(s, PlayerPrefs::FlushStage::Committed);
+    if (s.saved) s.saved();
     if (s.failing) Log("PlayerPrefs: saving to " + s.path + " works again");
     s.failing = false;
     s.changes.clear();
@@ -898,6 +900,12 @@ std::optional<PlayerPrefs::Entries> PlayerPrefs::ReadFile(const std::string& pat
     CloseDb(db);
     if (!rows.ok) return std::nullopt;
     return std::move(rows.entries);
+}
+
+void PlayerPrefs::SetSavedObserver(std::function<void()> observer) {
+    auto& s = TheStore();
+    std::lock_guard guard(s.mutex);
+    s.saved = std::move(observer);
 }
 
 void PlayerPrefs::SetFlushHookForTest(FlushHook hook) {

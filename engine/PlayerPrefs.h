@@ -79,6 +79,11 @@ public:
     // the committed rows, or nothing when the file cannot be read. For tools and tests.
     static std::optional<Entries> ReadFile(const std::string& path);
 
+    // Called after each save has reached the store file (a flush that wrote something). It runs
+    // under the store's lock and must not call PlayerPrefs. The browser build uses it to copy the
+    // data folder to the page's lasting storage.
+    static void SetSavedObserver(std::function<void()> observer);
+
     // Fault injection for tests: called at each stage of a flush. Returning false at Written
     // makes the flush fail as an I/O error would (the transaction is rolled back); the return at
     // Committed is ignored. A hook may also end the process to simulate a crash. It runs under

@@ -12,8 +12,8 @@ jobs="$(nproc)"
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 
-echo "== build (RelWithDebInfo)"
-"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJL_WERROR=$werror
+echo "== build (Release)"
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DJL_WERROR=$werror
 echo "== level files"
 "$root/build/tools/levels/jadeloom-levels" check --root "$root/resources"
 echo "== tests"

@@ -1,57 +1,13 @@
-// Platform calls in the browser: the data folder is the page's persistent storage (mounted by the
-// run loop at /data), links open through the page in a new tab.
-#include "engine/Platform.h"
-
+// The browser build's platform calls: the data folder is the page's persistent storage (mounted
+// by the run loop at /data), links open through the page in a new tab.
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <mutex>
+#include <string>
 
-#include "engine/Log.h"
+#include "engine/PlatformNative.h"
 
-namespace engine {
+namespace engine::platform_native {
 namespace {
-
-struct PlatformState {
-    std::mutex mutex;
-    std::string dataDir;
-    std::string streamingAssets;
-    std::function<bool(const std::string&)> urlOpener;
-    std::function<void()> sendToBack;
-    int screenWidth = 720;
-    int screenHeight = 1280;
-    bool safeAreaSet = false;
-    Rect safeArea;
-};
-
-PlatformState& State() {
-    static PlatformState state;
-    return state;
-}
-
-// The scheme, lower-cased, when url starts with one (RFC 3986: ALPHA *( ALPHA / DIGIT / + - . )
-// ":").
-std::string SchemeOf(const std::string& url) {
-    const auto colon = url.find(':');
-    if (colon == std::string::npos || colon == 0) return {};
-    if (!std::isalpha(static_cast<unsigned char>(url[0]))) return {};
-    std::string scheme;
-    for (size_t i = 0; i < colon; ++i) {
-        const auto c = static_cast<unsigned char>(url[i]);
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return {};
-        scheme += static_cast<char>(std::tolower(c));
-    }
-    return scheme;
-}
-
-bool HasControlCharacters(const std::string& url) {
-    return std::any_of(url.begin(), url.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7f;
-    });
-}
 
 // Opens url in a new tab of the browser (the page may be refused a pop-up; that is not an error
 // the game can act on).
@@ -66,106 +22,12 @@ bool OpenInPage(const std::string& url) {
 
 }  // namespace
 
-std::string Platform::DataDir() {
-    {
-        std::lock_guard lock(State().mutex);
-        if (!State().dataDir.empty()) return State().dataDir;
-    }
+std::string DefaultDataDir() {
     return "/data";
 }
 
-void Platform::SetDataDir(std::string path) {
-    std::lock_guard lock(State().mutex);
-    State().dataDir = std::move(path);
+bool OpenLink(const std::string& url) {
+    return OpenInPage(url);
 }
 
-std::string Platform::StreamingAssetsPath() {
-    std::lock_guard lock(State().mutex);
-    if (!State().streamingAssets.empty()) return State().streamingAssets;
-    return JL_GENERATED_DIR "/StreamingAssets";
-}
-
-void Platform::SetStreamingAssetsPath(std::string path) {
-    std::lock_guard lock(State().mutex);
-    State().streamingAssets = std::move(path);
-}
-
-bool Platform::OpenUrl(const std::string& url) {
-    const std::string scheme = SchemeOf(url);
-    const bool allowed =
-        scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "market";
-    if (!allowed || HasControlCharacters(url)) {
-        std::string shown;  // control characters are not echoed into the log
-        for (char c : url) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-        LogWarning("Platform: refused to open URL \"" + shown + "\" (not an allowed link)");
-        return false;
-    }
-    std::function<bool(const std::string&)> opener;
-    {
-        std::lock_guard lock(State().mutex);
-        opener = State().urlOpener;
-    }
-    const bool started = opener ? opener(url) : OpenInPage(url);
-    if (!started) LogWarning("Platform: could not start a handler for \"" + url + "\"");
-    return started;
-}
-
-void Platform::SetUrlOpener(std::function<bool(const std::string&)> opener) {
-    std::lock_guard lock(State().mutex);
-    State().urlOpener = std::move(opener);
-}
-
-bool Platform::IsPackageInstalled(const std::string& /*packageName*/) {
-    return false;
-}
-
-void Platform::SendToBack() {
-    std::function<void()> hook;
-    {
-        std::lock_guard lock(State().mutex);
-        hook = State().sendToBack;
-    }
-    if (hook) hook();
-}
-
-void Platform::SetSendToBackHook(std::function<void()> hook) {
-    std::lock_guard lock(State().mutex);
-    State().sendToBack = std::move(hook);
-}
-
-int Platform::ScreenWidth() {
-    std::lock_guard lock(State().mutex);
-    return State().screenWidth;
-}
-
-int Platform::ScreenHeight() {
-    std::lock_guard lock(State().mutex);
-    return State().screenHeight;
-}
-
-void Platform::SetScreenSize(int width, int height) {
-    std::lock_guard lock(State().mutex);
-    State().screenWidth = std::max(width, 1);
-    State().screenHeight = std::max(height, 1);
-}
-
-Rect Platform::SafeArea() {
-    std::lock_guard lock(State().mutex);
-    if (State().safeAreaSet) return State().safeArea;
-    return Rect{0, 0, static_cast<float>(State().screenWidth),
-                static_cast<float>(State().screenHeight)};
-}
-
-void Platform::SetSafeArea(Rect area) {
-    std::lock_guard lock(State().mutex);
-    State().safeArea = area;
-    State().safeAreaSet = area.width > 0 && area.height > 0;
-}
-
-ScreenOrientation Platform::Orientation() {
-    std::lock_guard lock(State().mutex);
-    return State().screenWidth > State().screenHeight ? ScreenOrientation::Landscape
-                                                      : ScreenOrientation::Portrait;
-}
-
-}  // namespace engine
+}  // namespace engine::platform_native

@@ -209,10 +209,7 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
     ui::SetTextMeasurer(std::make_shared<TtfTextMeasurer>(loop->fonts));
     if (auto audio = SdlAudio::Open()) Audio::Install(std::move(audio));
     Http::AttachTo(scene);
-    PlayerPrefs::SetFlushHookForTest([](PlayerPrefs::FlushStage stage) {
-        if (stage == PlayerPrefs::FlushStage::Committed) gStoreFlushed = true;
-        return true;
-    });
+    PlayerPrefs::SetSavedObserver([] { gStoreFlushed = true; });
     loop->FollowPage();
     loop->Measure();
     build();

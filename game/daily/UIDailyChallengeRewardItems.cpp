@@ -3,29 +3,12 @@
 
 #include "engine/Log.h"
 #include "engine/Prefab.h"
+#include "game/daily/DailyItemParts.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/UIControl.h"
 
-namespace {
-
-// Instantiates "Prefabs/" + name under parent at local position zero and scale one.
-template <class T>
-T* CreateItem(engine::GameObject* parent, const char* name) {
-    T* item = engine::Prefab::Instantiate<T>(std::string("Prefabs/") + name, parent);
-    if (item == nullptr) {
-        engine::LogError(std::string("no ") + name + " made from Prefabs/" + name);
-        return nullptr;
-    }
-    item->gameObject()->SetLocalPosition({0, 0});
-    item->gameObject()->rect().localScale = {1, 1};
-    return item;
-}
-
-void Show(engine::GameObject* go, bool on) {
-    if (go != nullptr) go->SetActive(on);
-}
-
-}  // namespace
+using daily::parts::CreateItem;
+using daily::parts::Show;
 
 // --- A piece ---
 

@@ -3,26 +3,82 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 
 namespace board {
 
 namespace {
 
-struct WordsHash {
-    size_t operator()(const std::vector<std::uint64_t>& words) const {
+// Boards known to lead nowhere, each as its set of remaining tiles (one bit a tile, a fixed
+// number of words), in one flat open-addressed table: no allocation per board, one block that
+// doubles as it fills. The empty set is never stored (an empty board is a win), so all-zero
+// words mark a free slot.
+class BoardSet {
+public:
+    explicit BoardSet(size_t words) : words_(std::max<size_t>(words, 1)) {}
+
+    bool Contains(const std::uint64_t* key) const {
+        if (slots_.empty()) return false;
+        for (size_t at = Hash(key) & mask_;; at = (at + 1) & mask_) {
+            const std::uint64_t* slot = &slots_[at * words_];
+            if (Empty(slot)) return false;
+            if (std::equal(key, key + words_, slot)) return true;
+        }
+    }
+
+    void Insert(const std::uint64_t* key) {
+        if ((count_ + 1) * 4 > Capacity() * 3) Grow();
+        if (Place(key)) ++count_;
+    }
+
+    size_t size() const { return count_; }
+    // Bytes held by the table.
+    size_t BytesHeld() const { return slots_.capacity() * sizeof(std::uint64_t); }
+
+private:
+    size_t Capacity() const { return slots_.size() / words_; }
+    bool Empty(const std::uint64_t* slot) const {
+        return std::all_of(slot, slot + words_, [](std::uint64_t w) { return w == 0; });
+    }
+    size_t Hash(const std::uint64_t* key) const {
         std::uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (std::uint64_t w : words) {
-            h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        for (size_t i = 0; i < words_; ++i) {
+            h ^= key[i];
+            h *= 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
         }
         return static_cast<size_t>(h);
     }
+    // False when the key was already there.
+    bool Place(const std::uint64_t* key) {
+        for (size_t at = Hash(key) & mask_;; at = (at + 1) & mask_) {
+            std::uint64_t* slot = &slots_[at * words_];
+            if (Empty(slot)) {
+                std::copy(key, key + words_, slot);
+                return true;
+            }
+            if (std::equal(key, key + words_, slot)) return false;
+        }
+    }
+    void Grow() {
+        std::vector<std::uint64_t> old;
+        old.swap(slots_);
+        const size_t capacity = old.empty() ? 256 : 2 * old.size() / words_;
+        slots_.assign(capacity * words_, 0);
+        mask_ = capacity - 1;
+        for (size_t at = 0; at + words_ <= old.size(); at += words_)
+            if (!Empty(&old[at])) Place(&old[at]);
+    }
+
+    size_t words_;
+    size_t count_ = 0;
+    size_t mask_ = 0;
+    std::vector<std::uint64_t> slots_;
 };
 
 class Search {
 public:
     Search(std::span<const board::TilePos> tiles, std::span<const int> faces, int maxNodes)
-        : tiles_(tiles), faces_(faces), maxNodes_(maxNodes) {}
+        : tiles_(tiles), faces_(faces), maxNodes_(maxNodes), dead_((tiles.size() + 63) / 64) {}
 
     std::vector<std::array<int, 2>> Run() {
         std::vector<int> remaining(tiles_.size());
@@ -42,7 +98,7 @@ private:
         if (remaining.empty()) return true;
         if (++nodes_ > maxNodes_) return false;
         const std::vector<std::uint64_t> key = Key(remaining);
-        if (dead_.count(key) != 0) return false;
+        if (dead_.Contains(key.data())) return false;
 
         std::vector<board::TilePos> positions;
         positions.reserve(remaining.size());
@@ -68,7 +124,7 @@ private:
         }
         if (!forced.empty()) {
             const bool ok = Descend(remaining, forced);
-            if (!ok && nodes_ <= maxNodes_) dead_.insert(key);
+            if (!ok && nodes_ <= maxNodes_) dead_.Insert(key.data());
             return ok;
         }
 
@@ -96,7 +152,7 @@ private:
             if (Descend(remaining, {pair})) return true;
             if (nodes_ > maxNodes_) return false;
         }
-        dead_.insert(key);
+        dead_.Insert(key.data());
         return false;
     }
 
@@ -163,7 +219,7 @@ private:
     int maxNodes_;
     int nodes_ = 0;
     std::vector<std::array<int, 2>> path_;
-    std::unordered_set<std::vector<std::uint64_t>, WordsHash> dead_;
+    BoardSet dead_;
     std::array<int, board::kLayerCount * kLayerCells> grid_{};
     bool gridReady_ = false;
 };

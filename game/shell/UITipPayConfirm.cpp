@@ -5,22 +5,16 @@
 #include "game/shell/DataGameUser.h"
 #include "game/shell/UIControl.h"
 
-void UITipPayConfirm::Awake() {
-    UIFloatDialog::Awake();
-    engine::Handle<UITipPayConfirm> self(this);
-    SetBtnOnClick(mBuyBtn.Get(), [self] {
-        if (self) self->PayConfirm();
-    });
+void UIPriceConfirmDialog::WireConfirm(std::initializer_list<UIButton*> buttons) {
+    engine::Handle<UIPriceConfirmDialog> self(this);
+    for (UIButton* button : buttons) {
+        SetBtnOnClick(button, [self] {
+            if (self) self->PayConfirm();
+        });
+    }
 }
 
-void UITipPayConfirm::SetData(const std::string& desc, int price, Callback<> confirmCallback) {
-    if (mGoodsDesc != nullptr) mGoodsDesc->text = desc;
-    if (mPriceText != nullptr) mPriceText->text = std::to_string(price);
-    mPrice = price;
-    mConfirmCallback = std::move(confirmCallback);
-}
-
-void UITipPayConfirm::PayConfirm() {
+void UIPriceConfirmDialog::PayConfirm() {
     if (mConfirmed) return;
     const DataGameUser* user = DataGameUser::Instance();
     const int coins = user != nullptr ? user->GetUserCoins() : 0;
@@ -31,6 +25,18 @@ void UITipPayConfirm::PayConfirm() {
     mConfirmed = true;
     afterCloseCallback = mConfirmCallback;
     Close(true);
+}
+
+void UITipPayConfirm::Awake() {
+    UIFloatDialog::Awake();
+    WireConfirm({mBuyBtn.Get()});
+}
+
+void UITipPayConfirm::SetData(const std::string& desc, int price, Callback<> confirmCallback) {
+    if (mGoodsDesc != nullptr) mGoodsDesc->text = desc;
+    if (mPriceText != nullptr) mPriceText->text = std::to_string(price);
+    mPrice = price;
+    mConfirmCallback = std::move(confirmCallback);
 }
 
 void UITipPayConfirm::BindFields(engine::FieldBinder& binder) {

@@ -1,6 +1,7 @@
 // The confirmation of a purchase with coins: what is bought and its price.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/Object.h"
@@ -9,23 +10,33 @@
 #include "game/shell/UIFloatDialog.h"
 #include "sdk/core/Callback.h"
 
-class UITipPayConfirm : public UIFloatDialog {
+// What every confirmation of a price does on its confirming press.
+class UIPriceConfirmDialog : public UIFloatDialog {
 public:
-    engine::ui::Text* mGoodsDesc = nullptr;
-    engine::ui::Text* mPriceText = nullptr;
-    engine::Handle<UIButton> mBuyBtn;
     int mPrice = 0;
     Callback<> mConfirmCallback;
 
-    void Awake() override;
-    void SetData(const std::string& desc, int price, Callback<> confirmCallback);
     // Too few coins: the not-enough-coins tip opens and this dialog stays. Otherwise it closes
     // and then runs the stored action.
     void PayConfirm();
 
-    const char* TypeName() const override { return "UITipPayConfirm"; }
-    void BindFields(engine::FieldBinder& binder) override;
+protected:
+    // The buttons that confirm: each press calls PayConfirm.
+    void WireConfirm(std::initializer_list<UIButton*> buttons);
 
 private:
     bool mConfirmed = false;  // a second press while closing does nothing
+};
+
+class UITipPayConfirm : public UIPriceConfirmDialog {
+public:
+    engine::ui::Text* mGoodsDesc = nullptr;
+    engine::ui::Text* mPriceText = nullptr;
+    engine::Handle<UIButton> mBuyBtn;
+
+    void Awake() override;
+    void SetData(const std::string& desc, int price, Callback<> confirmCallback);
+
+    const char* TypeName() const override { return "UITipPayConfirm"; }
+    void BindFields(engine::FieldBinder& binder) override;
 };

@@ -9,12 +9,7 @@
 
 void UITipSkinPayConfirm::Awake() {
     UIFloatDialog::Awake();
-    engine::Handle<UITipSkinPayConfirm> self(this);
-    for (UIButton* button : {mBuyBtn.Get(), mWatchVideoBtn.Get()}) {
-        SetBtnOnClick(button, [self] {
-            if (self) self->PayConfirm();
-        });
-    }
+    WireConfirm({mBuyBtn.Get(), mWatchVideoBtn.Get()});
 }
 
 void UITipSkinPayConfirm::SetData(int id, const std::pair<std::string, int>& namePrice,
@@ -38,19 +33,6 @@ void UITipSkinPayConfirm::SetData(int id, const std::pair<std::string, int>& nam
     if (mBuyBtn) mBuyBtn->gameObject()->SetActive(!byVideo);
     if (mWatchVideoBtn) mWatchVideoBtn->gameObject()->SetActive(byVideo);
     mConfirmCallback = std::move(confirmCallback);
-}
-
-void UITipSkinPayConfirm::PayConfirm() {
-    if (mConfirmed) return;
-    const DataGameUser* user = DataGameUser::Instance();
-    const int coins = user != nullptr ? user->GetUserCoins() : 0;
-    if (coins < mPrice) {
-        if (UIControl* control = UIControl::gUIControl) control->ShowNoStars();
-        return;
-    }
-    mConfirmed = true;
-    afterCloseCallback = mConfirmCallback;
-    Close(true);
 }
 
 void UITipSkinPayConfirm::BindFields(engine::FieldBinder& binder) {

@@ -10,9 +10,10 @@
 #include "engine/ui/Text.h"
 #include "game/shell/UIButton.h"
 #include "game/shell/UIFloatDialog.h"
+#include "game/shell/UITipPayConfirm.h"
 #include "sdk/core/Callback.h"
 
-class UITipSkinPayConfirm : public UIFloatDialog {
+class UITipSkinPayConfirm : public UIPriceConfirmDialog {
 public:
     engine::ui::Image* mMahjongImage = nullptr;
     // The skin's title in upper case; TitleShadow, when the layout has one, repeats it.
@@ -23,19 +24,11 @@ public:
     engine::Handle<UIButton> mBuyBtn;
     engine::Handle<UIButton> mWatchVideoBtn;
     engine::ui::Text* mPriceText = nullptr;
-    int mPrice = 0;
-    Callback<> mConfirmCallback;
 
     void Awake() override;
     // namePrice: the skin's title and its price in coins (0: unlocked by a video).
     void SetData(int id, const std::pair<std::string, int>& namePrice, Callback<> confirmCallback);
-    // Too few coins: the not-enough-coins tip opens and this dialog stays. Otherwise it closes
-    // and then runs the stored action.
-    void PayConfirm();
 
     const char* TypeName() const override { return "UITipSkinPayConfirm"; }
     void BindFields(engine::FieldBinder& binder) override;
-
-private:
-    bool mConfirmed = false;  // a second press while closing does nothing
 };

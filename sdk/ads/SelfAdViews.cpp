@@ -3,6 +3,7 @@
 
 #include "engine/Platform.h"
 #include "engine/Prefab.h"
+#include "engine/Scene.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/ads/SelfAdWrapper.h"
 #include "sdk/analytics/AnalyticsManager.h"
@@ -173,8 +174,20 @@ void UIGiftIcon::Awake() {
     });
 }
 
+void UIGiftIcon::Update() {
+    if (currentCampaign || mUsedOnce || uiGiftGo == nullptr) return;
+    const double now = engine::Time::time();
+    if (now < mNextLook) return;
+    mNextLook = now + kLookAgainSeconds;
+    if (!SelfAdWrapper::IsShowSelfAd()) return;
+    ShowAdIcon();
+}
+
 void UIGiftIcon::ShowAdIcon() {
+    mUsedOnce = false;
+    mNextLook = engine::Time::time() + kLookAgainSeconds;
     if (uiGiftGo != nullptr) uiGiftGo->SetActive(false);
+    currentCampaign.reset();
     const bool on = SelfAdWrapper::IsShowSelfAd();
     if (!on) {
         LumoLog::Debug(std::string("AdSdk.Instance.IsShowSelfAd() : ") + Bool(on));
@@ -194,6 +207,7 @@ void UIGiftIcon::OnAdIconClick() {
     }
     if (oneTime) {
         if (uiGiftGo != nullptr) uiGiftGo->SetActive(false);
+        mUsedOnce = true;
     } else {
         ShowAdIcon();
     }

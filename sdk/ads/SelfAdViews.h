@@ -93,8 +93,13 @@ public:
     engine::ui::Button* uiGiftBtn = nullptr;
     bool oneTime = false;
     SelfAdCampaignPtr currentCampaign;
+    static constexpr double kLookAgainSeconds = 1.0;
 
     void Awake() override;
+    // While shown without a campaign (the campaigns or their icons had not arrived yet, or
+    // self-promotion was not on yet), looks again once a second, so the icon appears on the
+    // screen that is showing, not only the next time it is shown.
+    void Update() override;
     // Hides the icon, then shows the next recommended campaign's icon when self-promotion is on
     // and one is usable.
     void ShowAdIcon();
@@ -102,6 +107,10 @@ public:
 
     const char* TypeName() const override { return "UIGiftIcon"; }
     void BindFields(engine::FieldBinder& binder) override;
+
+private:
+    double mNextLook = 0;
+    bool mUsedOnce = false;
 };
 
 // Opens a campaign's store link when its scheme is one the game opens (http, https, market).

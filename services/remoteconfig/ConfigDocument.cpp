@@ -3,37 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonLimits.h"
+
 namespace services {
-
-namespace {
-
-// The deepest nesting of arrays and objects, outside strings; stops counting past limit.
-int NestingDepth(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[') {
-            if (++depth > deepest) deepest = depth;
-            if (deepest > limit) return deepest;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-}  // namespace
 
 std::optional<ConfigDocument> ParseConfigDocument(std::string_view text, std::string& error,
                                                   const ConfigDocumentLimits& limits) {
@@ -46,7 +18,7 @@ std::optional<ConfigDocument> ParseConfigDocument(std::string_view text, std::st
         error = "empty document";
         return std::nullopt;
     }
-    if (NestingDepth(text, limits.maxDepth) > limits.maxDepth) {
+    if (engine::JsonDepth(text, limits.maxDepth) > limits.maxDepth) {
         error = "document nested too deeply";
         return std::nullopt;
     }

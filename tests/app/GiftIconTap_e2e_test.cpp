@@ -96,6 +96,22 @@ TEST_F(GiftIconTap, ATapAtTheHomeIconsCentreOpensTheCampaign) {
     EXPECT_TRUE(IconInterstitialOpen());
 }
 
+// On a first start home shows before the campaigns and their icons have arrived: the icon
+// appears on that same showing of home once they have.
+TEST_F(GiftIconTap, TheHomeIconAppearsOnceTheCampaignsArriveWithoutHomeShowingAgain) {
+    StartApp();
+    CollectDailyReward();
+    auto* icon = host_->Find("Canvas/UIHome/Top/GiftIcon")->GetComponent<Lumo::UIGiftIcon>();
+    ASSERT_NE(icon, nullptr);
+    host_->StepSeconds(1.5);
+    ASSERT_NE(icon->currentCampaign, nullptr);
+    EXPECT_TRUE(icon->uiGiftGo->activeInHierarchy());
+    // Once shown, it stays with its campaign: no rotation while it is on screen.
+    const auto shown = icon->currentCampaign;
+    host_->StepSeconds(3);
+    EXPECT_EQ(icon->currentCampaign, shown);
+}
+
 TEST_F(GiftIconTap, ATapAtTheWinDialogsIconCentreOpensTheCampaign) {
     StartApp();
     CollectDailyReward();

@@ -57,6 +57,7 @@ protected:
     }
     void TearDown() override {
         PlayerPrefs::SetFlushHookForTest(nullptr);
+        PlayerPrefs::SetSavedObserver(nullptr);
         PlayerPrefs::OpenInMemory();
         engine::SetLogToStderr(true);
         engine::RemoveLogSink(sink_);
@@ -196,6 +197,27 @@ TEST_F(PlayerPrefsTest, FailedFlushesAreReportedOnceAndRetried) {
     EXPECT_TRUE(PlayerPrefs::Save());
     EXPECT_EQ(Logged(engine::LogLevel::Info, "works again"), 1);
     EXPECT_EQ(std::get<int>(OnDisk().at("level")), 5);
+}
+
+// The saved observer hears of each save that reached the file, and of nothing else: not a save
+// with nothing to write, not a failed one.
+TEST_F(PlayerPrefsTest, TheSavedObserverHearsOnlyOfSavesThatReachedTheFile) {
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    int saved = 0;
+    PlayerPrefs::SetSavedObserver([&saved] { ++saved; });
+    PlayerPrefs::SetInt("level", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(saved, 1);
+
+    PlayerPrefs::SetFlushHookForTest(
+        [](PlayerPrefs::FlushStage stage) { return stage != PlayerPrefs::FlushStage::Written; });
+    PlayerPrefs::SetInt("level", 2);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(saved, 1);
+    PlayerPrefs::SetFlushHookForTest(nullptr);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(saved, 2);
 }
 
 TEST_F(PlayerPrefsTest, UnwritableFolderPlaysOnAndTellsOnce) {

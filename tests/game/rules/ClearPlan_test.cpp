@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/MemoryUse.h"
 #include "game/rules/BoardRules.h"
 
 namespace {
@@ -102,6 +103,34 @@ TEST(ClearPlanTest, DealtBoardsAreAlwaysCleared) {
         ASSERT_EQ(plan.size(), onBoard.size() / 2);
         EXPECT_TRUE(PlanClears(onBoard, faces, plan));
     }
+}
+
+TEST(ClearPlanTest, SearchesThatGiveUpLeaveNoMemoryBehind) {
+    // Two layers of 72 and 24 tiles, each face four times, and beside them one tile on top of
+    // its only partner: no plan exists, and every search runs through orders of the 96 tiles to
+    // its node limit, filling its table of dead ends. Repeated searches must give all of that
+    // back (the heap in use after the tenth is that after the first).
+    std::vector<TilePos> tiles;
+    std::vector<int> faces;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 12; ++c) {
+            tiles.push_back(TilePos::At(0, 2 * r, 2 * c));
+            faces.push_back((r * 12 + c) % 24);
+        }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 6; ++c) {
+            tiles.push_back(TilePos::At(1, 2 + 2 * r, 2 + 4 * c));
+            faces.push_back(r * 6 + c);
+        }
+    tiles.push_back(TilePos::At(0, 14, 30));
+    tiles.push_back(TilePos::At(1, 14, 30));
+    faces.push_back(99);
+    faces.push_back(99);
+    constexpr int kNodes = 20000;
+    EXPECT_TRUE(board::PlanClear(tiles, faces, kNodes).empty());
+    const std::size_t inUse = engine::CurrentMemoryUse().heapInUse;
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(board::PlanClear(tiles, faces, kNodes).empty());
+    EXPECT_LE(engine::CurrentMemoryUse().heapInUse, inUse + 4096);
 }
 
 }  // namespace
