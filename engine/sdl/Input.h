@@ -73,6 +73,9 @@ public:
         return seen;
     }
 
+    // Whether an event arrived since the last TakeActivity.
+    bool ActivityPending() const { return activity_; }
+
     // F11: set by the window's loop, which owns the window.
     std::function<void()> onFullScreenKey;
 

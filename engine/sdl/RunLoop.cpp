@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -78,6 +80,34 @@ struct Installed {
         if (sendToBack) Platform::SetSendToBackHook({});
     }
 };
+
+// What the game asked of the audio before the device was open (volumes, mute, the music
+// track), applied to the back end that takes over. Effects are moments: they are not replayed.
+void CarryOverAudio(const Audio& from, Audio& to) {
+    const auto* null = dynamic_cast<const NullAudio*>(&from);
+    if (null == nullptr) return;
+    bool loop = false;
+    for (const NullAudio::Call& call : null->Calls()) {
+        switch (call.op) {
+            case NullAudio::Op::EffectsVolume:
+                to.SetEffectsVolume(call.value);
+                break;
+            case NullAudio::Op::MusicVolume:
+                to.SetMusicVolume(call.value);
+                break;
+            case NullAudio::Op::PlayMusic:
+                loop = call.value != 0;
+                break;
+            default:
+                break;
+        }
+    }
+    to.SetMuted(null->Muted());
+    if (!null->CurrentMusic().empty()) {
+        to.PlayMusic(null->CurrentMusic(), loop);
+        if (null->MusicPaused()) to.PauseMusic();
+    }
+}
 
 // The last frame kept in a texture, so that a frame which differs from it in a small area (a
 // timer's text, one tile) redraws only that area and copies the rest. Without render targets
@@ -302,10 +332,24 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         Installed installed(scene);
         ui::SetTextMeasurer(std::make_shared<TtfTextMeasurer>(fonts));
         installed.measurer = true;
-        if (auto audio = SdlAudio::Open()) {
+        // Opening the audio device can take a tenth of a second or more (longer when there is
+        // none and every driver is tried): it opens on a worker thread while the game starts,
+        // and the back end is installed on the main thread once it is open.
+        std::future<bool> audioOpening = std::async(std::launch::async, [] {
+            const bool open = SdlAudio::OpenDevice();
+            SDL_TLSCleanup();
+            return open;
+        });
+        auto takeAudio = [&] {
+            if (!audioOpening.valid() ||
+                audioOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return;
+            if (!audioOpening.get()) return;
+            std::unique_ptr<Audio> audio = SdlAudio::AdoptDevice();
+            CarryOverAudio(Audio::Get(), *audio);
             installed.previousAudio = Audio::Install(std::move(audio));
             installed.audioInstalled = true;
-        }
+        };
         Platform::SetSendToBackHook([window] { SDL_MinimizeWindow(window); });
         installed.sendToBack = true;
         installed.httpSystem = Http::AttachTo(scene);
@@ -325,9 +369,21 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         std::vector<ui::DrawCmd> cmds;
         std::vector<std::uint64_t> hashes;
         RetainedFrame frame(sdlRenderer);
-        auto next = SteadyClock::now();
+        // Each tick is given the time it was due on the scene's clock, so that ticks run late,
+        // back to back, still step the game by one frame each.
+        RealClock* pacedClock = dynamic_cast<RealClock*>(&scene.clock());
+        // A still screen sleeps through several ticks and runs them back to back on waking
+        // (screenshots are taken at their exact time, so a run that takes one never sleeps).
+        const bool sleepsWhenStill = pacedClock != nullptr && config.screenshotPath.empty();
+        double due = scene.clock().Now();  // the clock time of the next tick
+        // When a change starts during ticks run late (an animation begun by a timer), its first
+        // frame is drawn at once and the ticks still owed are put off: the logic runs this far
+        // behind the clock while the screen changes, and catches up when it is still again, so
+        // the change plays every frame from its first.
+        double lag = 0;
         long long frames = 0;
         bool running = true;
+        bool pollDue = true;  // events may be waiting in the queue
         // A frame is presented only when what it shows differs from the last one presented (or
         // the window asks to be drawn again): a still screen costs its logic ticks, no drawing.
         bool presentedAny = false;
@@ -335,38 +391,72 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         int stillTicks = 0;  // ticks in a row whose draw list matched the frame shown
         bool recheck = false;  // a settled look found a change: look again on the next tick
         std::uint64_t lookedRevision = 0;  // the screen-activity count at the last look
+        bool sleeping = false;  // the last wait slept through ticks
         FrameStats stats(EnvSet("JL_FRAME_STATS"));
         while (running && !control.quitRequested()) {
-            bool resized = false;
-            running = input.PollSdl(scene, resized);
-            if (resized) {
-                measure();
-                noteWindowed();
-            }
+            takeAudio();
             // In the background the application is paused: no frames run until it returns.
             const bool paused = scene.applicationPaused();
-            if (!paused) {
-                const auto tickStart = SteadyClock::now();
-                scene.Tick();
-                ++frames;
-                const auto logicDone = SteadyClock::now();
+            const double frameSeconds = FrameSeconds(scene);
+            double now = scene.clock().Now();
+            if (paused) {
+                due = now;
+                lag = 0;
+            }
+            const double until = sleeping ? now : now - lag;
+            // Fell behind (a stall, not a planned sleep): one tick takes the whole gap.
+            const double allowed = 0.1 + (sleeping ? kSettledLookEvery * frameSeconds + lag : 0);
+            if (!paused && until - due > allowed) {
+                due = until;
+                lag = 0;
+            }
+            if (!paused && due <= until) {
+                const std::uint64_t revisionBefore =
+                    ScreenActivity() + GameObject::StructureRevision();
+                SteadyClock::time_point tickStart;
+                SteadyClock::duration logic{};
+                bool cut = false;
+                while (due <= until) {
+                    tickStart = SteadyClock::now();
+                    if (pacedClock) pacedClock->Pin(due);
+                    scene.Tick();
+                    if (pacedClock) pacedClock->Unpin();
+                    ++frames;
+                    due += frameSeconds;
+                    logic = SteadyClock::now() - tickStart;
+                    if (config.maxFrames > 0 && frames >= config.maxFrames) break;
+                    if (due > until) break;
+                    stats.Ticked(logic, logic, false);
+                    // Something started: it is drawn now, the rest is put off.
+                    if (sleeping &&
+                        ScreenActivity() + GameObject::StructureRevision() != revisionBefore) {
+                        cut = true;
+                        break;
+                    }
+                }
+                if (cut) {
+                    lag = std::min(std::max(0.0, now - due), 0.5);
+                } else if (sleeping) {
+                    lag = 0;
+                }
                 const bool screenshotDue =
                     !config.screenshotPath.empty() && scene.time() >= config.screenshotAfter;
-                const bool windowEvent = input.TakeWindowEvent() || resized;
+                const bool windowEvent = input.TakeWindowEvent();
                 const bool activity = input.TakeActivity() || windowEvent;
-                // Once the screen has been still for six ticks, with no input, it is looked at
-                // every tenth tick, and at once when an object was shown, hidden or moved in
-                // the hierarchy or a tween, clip or emitter started (those start at full
-                // speed). A change made only by a field (a timer's text) shows at most nine
-                // ticks late. The tick after a change found that way is looked at too: a lone
-                // change (the timer's next second) goes straight back to the slow looks, a
-                // change that goes on (an animation) is followed every tick.
+                // Once the screen has been still for six ticks, with no input, the loop sleeps
+                // through nine ticks at a time and looks at the screen after running them (without
+                // sleeping, every tenth tick is looked at), and at once when an object was shown,
+                // hidden or moved in the hierarchy or a tween, clip or emitter started. A change
+                // made only by a field (a timer's text) shows at most nine ticks late. The tick
+                // after a change found that way is looked at too: a lone change (the timer's next
+                // second) goes straight back to the slow looks, a change that goes on (an
+                // animation) is followed every tick.
                 const std::uint64_t revision =
                     ScreenActivity() + GameObject::StructureRevision();
                 const bool poked = revision != lookedRevision;
                 const bool settled = stillTicks >= kSettleTicks && !activity && !screenshotDue;
-                const bool look =
-                    !settled || recheck || poked || frames % kSettledLookEvery == 0;
+                const bool look = !settled || recheck || poked || sleeping ||
+                                  frames % kSettledLookEvery == 0;
                 std::uint64_t signature = shownSignature;
                 if (look) {
                     ui::BuildDrawList(scene, cmds);
@@ -412,27 +502,42 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                     shownSignature = signature;
                     stats.Presented(SteadyClock::now() - tickStart);
                 }
-                stats.Ticked(SteadyClock::now() - tickStart, logicDone - tickStart, look);
+                stats.Ticked(SteadyClock::now() - tickStart, logic, look);
             }
             if (config.maxFrames > 0 && frames >= config.maxFrames) break;
 
-            // Paced to the next tick; until then the loop sleeps in the event queue, so input
-            // and window events are taken at once. In the background it looks ten times a second.
-            double seconds = paused ? 0.1 : FrameSeconds(scene);
-            next += std::chrono::duration_cast<SteadyClock::duration>(
-                std::chrono::duration<double>(seconds));
-            auto now = SteadyClock::now();
-            if (next < now - std::chrono::milliseconds(100)) next = now;  // fell behind: resync
-            while (running && !control.quitRequested() && (now = SteadyClock::now()) < next) {
-                const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    next - now + std::chrono::microseconds(999));
-                if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count())) == 1) {
-                    bool resizedMeanwhile = false;
-                    running = input.PollSdl(scene, resizedMeanwhile);
-                    if (resizedMeanwhile) measure();
+            // Input that arrived is handled after the ticks that were due before it.
+            if (pollDue) {
+                bool resized = false;
+                running = input.PollSdl(scene, resized);
+                if (resized) {
+                    measure();
+                    noteWindowed();
                 }
+                pollDue = false;
             }
+
+            // Until the next tick (or, on a still screen, the tenth) the loop sleeps in the
+            // event queue, so input and window events wake it at once. In the background it
+            // looks ten times a second.
+            sleeping = sleepsWhenStill && !paused && stillTicks >= kSettleTicks && !recheck &&
+                       !input.ActivityPending() && !scene.applicationPaused();
+            const double wakeAt = paused    ? now + 0.1
+                                  : sleeping ? due + (kSettledLookEvery - 1) * frameSeconds
+                                             : due + lag;
+            bool waited = false;
+            while (running && !control.quitRequested() && !pollDue) {
+                now = scene.clock().Now();
+                if (now >= wakeAt) break;
+                const int ms = static_cast<int>(std::ceil((wakeAt - now) * 1000.0));
+                waited = true;
+                if (SDL_WaitEventTimeout(nullptr, std::max(ms, 1)) == 1) pollDue = true;
+            }
+            // Running behind, the loop never waits: it still takes the events each time round.
+            if (!waited) pollDue = true;
         }
+        // A device that opened as the run ended is closed again.
+        if (audioOpening.valid() && audioOpening.get()) SdlAudio::AdoptDevice();
         if (control.quitRequested()) exitCode = control.exitCode();
         scene.quitting = true;
     }

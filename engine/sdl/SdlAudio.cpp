@@ -27,10 +27,12 @@ void SdlAudio::MusicDeleter::operator()(void* music) const {
     Mix_FreeMusic(static_cast<Mix_Music*>(music));
 }
 
-std::unique_ptr<SdlAudio> SdlAudio::Open() {
+std::unique_ptr<SdlAudio> SdlAudio::Open() { return OpenDevice() ? AdoptDevice() : nullptr; }
+
+bool SdlAudio::OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         LogWarning(std::string("Audio: no audio device, sounds are off: ") + SDL_GetError());
-        return nullptr;
+        return false;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -38,8 +40,12 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
                    Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::AdoptDevice() {
     auto audio = std::make_unique<SdlAudio>(Key{});
     audio->subsystemStarted_ = true;
     Mix_AllocateChannels(kInitialChannels);

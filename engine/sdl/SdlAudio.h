@@ -15,6 +15,11 @@ public:
     // Opens the audio device; null (and a log line) when there is none, so the caller keeps the
     // null back end. Works with SDL_AUDIODRIVER=dummy.
     static std::unique_ptr<SdlAudio> Open();
+    // Open in two halves: OpenDevice does the slow part (it may try every driver) and may run
+    // on a worker thread; when it answered true, AdoptDevice (main thread) makes the back end
+    // over the open device.
+    static bool OpenDevice();
+    static std::unique_ptr<SdlAudio> AdoptDevice();
     // Made only by Open (the key is private).
     struct Key {
     private:

@@ -1,7 +1,7 @@
-// HTTP in the browser: requests go through the page's fetch (emscripten_fetch), whose callbacks
-// arrive on the main thread; file:// reads come from the program's file system. Completions are
-// still delivered by Pump, in finishing order, as in the desktop build.
-#include "engine/Http.h"
+// The browser build's HTTP transport: requests go through the page's fetch (emscripten_fetch),
+// whose callbacks arrive on the main thread; file:// reads come from the program's file system.
+// Completions are still delivered by Pump, in finishing order, as in the desktop build.
+#include "engine/HttpTransport.h"
 
 #include <emscripten/fetch.h>
 
@@ -19,46 +19,8 @@
 
 namespace engine {
 namespace fs = std::filesystem;
-
-namespace {
-std::string ForLog(const std::string& url) {
-    return url.substr(0, std::min(url.find('?'), url.find('#')));
-}
-
-std::string SchemeOf(const std::string& url) {
-    const auto colon = url.find("://");
-    if (colon == std::string::npos) return {};
-    std::string scheme = url.substr(0, colon);
-    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return scheme;
-}
-
-std::string LocalPath(const std::string& url) {
-    std::string rest = url.substr(7);
-    if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(9);
-    if (rest.empty() || rest.front() != '/') return {};
-    return rest;
-}
-}  // namespace
-
-HttpRequest::HttpRequest(std::string url, std::string filePath, HttpOptions options)
-    : url_(std::move(url)), filePath_(std::move(filePath)), options_(options) {}
-
-bool HttpRequest::Done() const {
-    if (!done_ && finished_.load(std::memory_order_acquire)) Publish();
-    return done_;
-}
-
-void HttpRequest::Publish() const {
-    std::call_once(publishOnce_, [this] {
-        error_ = std::move(staged_.error);
-        text_ = std::move(staged_.text);
-        status_ = staged_.status;
-        done_ = true;
-        if (!error_.empty())
-            LogWarning("Http: " + method_ + " " + ForLog(url_) + " failed: " + error_);
-    });
-}
+using http_transport::LocalPath;
+using http_transport::SchemeOf;
 
 // The requests in flight (kept alive until fetch answers) and the finished ones.
 struct HttpWorker {
@@ -191,60 +153,30 @@ struct HttpWorker {
     }
 };
 
-HttpRequestPtr Http::Start(std::string url, std::string path, HttpOptions options,
-                           Completion onDone) {
-    auto req = std::make_shared<HttpRequest>(std::move(url), std::move(path), options);
-    req->onDone_ = std::move(onDone);
+namespace http_transport {
+
+void Submit(const HttpRequestPtr& req) {
     HttpWorker::Get().Submit(req);
-    return req;
 }
 
-HttpRequestPtr Http::Get(std::string url, HttpOptions options, Completion onDone) {
-    return Start(std::move(url), {}, options, std::move(onDone));
+void Reject(const HttpRequestPtr& req, std::string error) {
+    HttpWorker::Get().Reject(req, error);
 }
 
-HttpRequestPtr Http::GetFile(std::string url, std::string path, HttpOptions options,
-                             Completion onDone) {
-    if (path.empty()) {
-        auto req = std::make_shared<HttpRequest>(std::move(url), std::string(), options);
-        req->onDone_ = std::move(onDone);
-        HttpWorker::Get().Reject(req, "no destination file");
-        return req;
-    }
-    return Start(std::move(url), std::move(path), options, std::move(onDone));
-}
-
-HttpRequestPtr Http::Post(std::string url, std::string body, std::string contentType,
-                          HttpOptions options, Completion onDone) {
-    auto req = std::make_shared<HttpRequest>(std::move(url), std::string(), options);
-    req->method_ = "POST";
-    req->body_ = std::move(body);
-    for (char& c : contentType)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    req->contentType_ = contentType.empty() ? "application/octet-stream" : std::move(contentType);
-    req->onDone_ = std::move(onDone);
-    HttpWorker::Get().Submit(req);
-    return req;
-}
-
-int Http::Pump() {
-    auto& worker = HttpWorker::Get();
+std::vector<HttpRequestPtr> TakeFinished() {
     std::vector<HttpRequestPtr> batch;
-    batch.swap(worker.finished);
-    for (auto& req : batch) {
-        req->Publish();
-        --worker.pending;
-        if (auto fn = std::move(req->onDone_)) fn(*req);
-    }
-    return static_cast<int>(batch.size());
+    batch.swap(HttpWorker::Get().finished);
+    return batch;
 }
 
-int Http::AttachTo(Scene& scene) {
-    return scene.AddSystem(SystemPhase::Input, [] { Pump(); });
+void Delivered() {
+    --HttpWorker::Get().pending;
 }
 
-int Http::PendingCount() {
+int Pending() {
     return HttpWorker::Get().pending;
 }
+
+}  // namespace http_transport
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "sdk/ads/FirebaseRemoteConfig.h"
 #include "sdk/ads/LumoSdkSettings.h"
 #include "sdk/ads/PackageInstalledUtils.h"
+#include "sdk/ads/RemoteConfigProvider.h"
 #include "sdk/ads/SelfAdViews.h"
 #include "sdk/ads/SelfAdWrapper.h"
 #include "sdk/analytics/AnalyticsManager.h"
@@ -32,20 +33,6 @@ namespace {
 
 const char* Bool(bool v) {
     return v ? "True" : "False";
-}
-
-const char* ModeName(RemoteMode mode) {
-    switch (mode) {
-    case RemoteMode::Local:
-        return "Local";
-    case RemoteMode::Engine:
-        return "Engine";
-    case RemoteMode::Firebase:
-        return "Firebase";
-    case RemoteMode::Undefine:
-        break;
-    }
-    return "Undefine";
 }
 
 // A percent-encoded address ("%3A") decoded; a broken escape is kept as it is.
@@ -116,7 +103,7 @@ void AdLogicManager::InitSetting() {
             " , isInfoLogEnable : " + Bool(settings->isInfoLogEnable) +
             " , isWarringLogEnable : " + Bool(settings->isWarringLogEnable) +
             " , isExceptionLogEnable : " + Bool(settings->isExceptionLogEnable) +
-            " , remoteConfigMode : " + ModeName(settings->remoteConfigMode) +
+            " , remoteConfigMode : " + RemoteModeName(settings->remoteConfigMode) +
             " , isAdmobOpenbidding : " + Bool(settings->isAdmobOpenbidding));
         AdSdk::REMOTECONFIG_MODE = settings->remoteConfigMode;
         int mask = LumoLog::Enable_None;

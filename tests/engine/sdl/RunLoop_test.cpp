@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -166,4 +168,91 @@ TEST_F(RunLoopTest, HeadlessScreenshotDrawsOffscreen) {
     EXPECT_LT(scene.time(), 0.5 + 1.0 / 60 + 1e-6);
     EXPECT_EQ(PixelOf(config.screenshotPath, 180, 320, 90, 160),
               (engine::sdl::Rgba{0, 0, 255, 255}));
+}
+
+// A still screen: the loop sleeps through ticks and runs them back to back on waking, each
+// stepping the game by exactly one frame; the game time keeps up with the clock.
+TEST_F(RunLoopTest, AStillScreenRunsItsTicksInGroupsOfWholeFrames) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    class Recorder : public engine::Behaviour {
+    public:
+        std::vector<float> deltas;
+        std::vector<std::chrono::steady_clock::time_point> at;
+        void Update() override {
+            deltas.push_back(engine::Time::deltaTime());
+            at.push_back(std::chrono::steady_clock::now());
+        }
+    };
+    engine::Scene scene(std::make_unique<engine::RealClock>());
+    engine::sdl::RunConfig config;
+    config.width = 180;
+    config.height = 320;
+    config.maxFrames = 90;
+    engine::sdl::RunControl control;
+    Recorder* recorder = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(engine::sdl::RunWindowed(scene, config, control, [&] {
+                  BuildPanel();
+                  recorder = GameObject::Create("Recorder")->AddComponent<Recorder>();
+              }),
+              0);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(recorder->deltas.size(), 90u);
+    // 90 ticks are a second and a half of game time, and about as much on the clock.
+    EXPECT_GT(wall, 1.3);
+    EXPECT_NEAR(scene.time(), wall, 0.35);
+    // After the first frames every tick is one frame long (a stall of the machine may merge
+    // a few: a tenth of them is allowed to differ).
+    int whole = 0;
+    for (size_t i = 10; i < recorder->deltas.size(); ++i)
+        whole += std::abs(recorder->deltas[i] - 1.0f / 60) < 1e-4f ? 1 : 0;
+    EXPECT_GE(whole, 72);
+    // Ticks come in groups: far fewer wakes than ticks.
+    int wakes = 1;
+    for (size_t i = 1; i < recorder->at.size(); ++i)
+        wakes += recorder->at[i] - recorder->at[i - 1] > std::chrono::milliseconds(5) ? 1 : 0;
+    EXPECT_LT(wakes, 30);
+}
+
+// The audio device opens while the game starts; what the game asked of the audio meanwhile
+// (here: mute, while the game builds) holds for the device's back end once it takes over.
+TEST_F(RunLoopTest, AudioAskedForBeforeTheDeviceOpensCarriesOver) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    class Watcher : public engine::Behaviour {
+    public:
+        engine::sdl::RunControl* control = nullptr;
+        bool tookOver = false;
+        bool mutedAfter = false;
+        void Update() override {
+            if (tookOver) return;
+            if (dynamic_cast<engine::NullAudio*>(&engine::Audio::Get()) == nullptr) {
+                tookOver = true;
+                mutedAfter = engine::Audio::Get().Muted();
+                control->Quit(0);
+            }
+        }
+    };
+    engine::Scene scene(std::make_unique<engine::RealClock>());
+    engine::sdl::RunConfig config;
+    config.width = 180;
+    config.height = 320;
+    config.maxFrames = 120;
+    engine::sdl::RunControl control;
+    Watcher* watcher = nullptr;
+    bool nullWhileBuilding = false;
+    ASSERT_EQ(engine::sdl::RunWindowed(scene, config, control, [&] {
+                  nullWhileBuilding =
+                      dynamic_cast<engine::NullAudio*>(&engine::Audio::Get()) != nullptr;
+                  engine::Audio::Get().SetMuted(true);
+                  watcher = GameObject::Create("Watcher")->AddComponent<Watcher>();
+                  watcher->control = &control;
+              }),
+              0);
+    EXPECT_TRUE(nullWhileBuilding);
+    ASSERT_TRUE(watcher->tookOver);
+    EXPECT_TRUE(watcher->mutedAfter);
+    EXPECT_NE(dynamic_cast<engine::NullAudio*>(&engine::Audio::Get()), nullptr);
 }
