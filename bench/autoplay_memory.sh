@@ -49,4 +49,8 @@ awk -v last="$levels" '$1 == 100 {a = $2; b = $3; c = $4}
 awk -v last="$levels" '$1 == last {print "resident high-water mark (the whole run): " $7 " kB"}' "$data/memory.txt"
 echo "played $played of $levels levels in $wall s, exit status $status"
 grep -v '^level ' "$log" | tail -n 5 || true
+if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$data/stderr.log"; then
+  echo "sanitizer report:"; grep -E -A20 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' \
+    "$data/stderr.log" | head -n 40; exit 1
+fi
 if [ "$status" -ne 0 ] || [ "$played" -lt "$levels" ]; then tail -n 20 "$data/stderr.log"; exit 1; fi

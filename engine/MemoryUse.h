@@ -8,9 +8,9 @@
 namespace engine {
 
 struct MemoryUse {
-    std::size_t heapInUse = 0;  // bytes in live allocations
-    std::size_t heapHeld = 0;   // bytes the allocator holds from the system (in use + free)
-    std::size_t resident = 0;   // resident set of the process, bytes (0 when unknown)
+    std::size_t heapInUse = 0;     // bytes in live allocations
+    std::size_t heapHeld = 0;      // bytes the allocator holds from the system (in use + free)
+    std::size_t resident = 0;      // resident set of the process, bytes (0 when unknown)
     std::size_t residentPeak = 0;  // its high-water mark since start, bytes (0 when unknown)
 };
 

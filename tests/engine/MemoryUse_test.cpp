@@ -60,8 +60,9 @@ TEST(MemoryUseTest, FiguresReadInKilobytesWithThousandsSeparated) {
     use.heapHeld = 1'234'567 * 1024;
     use.resident = 512;
     use.residentPeak = 45'900 * 1024;
-    EXPECT_EQ(engine::FormatMemoryUse(use),
-              "heap in use 6,120 kB, heap held 1,234,567 kB, resident 1 kB, resident peak 45,900 kB");
+    EXPECT_EQ(
+        engine::FormatMemoryUse(use),
+        "heap in use 6,120 kB, heap held 1,234,567 kB, resident 1 kB, resident peak 45,900 kB");
 }
 
 }  // namespace
