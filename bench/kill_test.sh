@@ -4,16 +4,16 @@
 # again on the same data folder, and after every kill the records are checked:
 #   bench/kill_test.sh [BUILD_DIR] [KILLS] [WORKERS]
 # Each worker has a data folder of its own and KILLS / WORKERS kills, every fourth one aimed at a
-# purchase (bench/kill_run.py: just after it starts, or at its first save); once the whole game is won the worker goes on with a new player on a new
-# folder. After each kill every record
-# in the store must parse and every record stored before must still be there; the start that
-# follows must log no damaged record; levels won never go back; the skin record holds exactly one
-# skin in use and keeps every skin once owned; coins go down only by what the run's "shop:" lines
-# bought and up only by the wins, the coin videos and a login day; and a purchase under way when
-# the kill came is whole (coins taken and item given) or not made at all. A run whose automatic
-# player gets stuck fails too. BUILD_DIR may be an
-# AddressSanitizer build (a sanitizer report in a run's output fails the test). Prints the figures
-# per worker and in all.
+# purchase (bench/kill_run.py: just after it starts, or at its first save); once the whole game
+# is won the worker goes on with a new player on a new folder. After each kill every record in
+# the store must parse and every record stored before must still be there; the start that
+# follows must log no damaged record; levels won never go back; the skin record holds exactly
+# one skin in use and keeps every skin once owned; coins go down only by what the run's "shop:"
+# lines bought and up only by the wins, the coin videos and a login day; a login day counted
+# comes with its coins; and a purchase under way when the kill came is whole (coins taken and
+# item given) or not made at all. A run whose automatic player gets stuck fails too. BUILD_DIR
+# may be an AddressSanitizer build (a sanitizer report in a run's output fails the test). Prints
+# the figures per worker and in all.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build}"
@@ -33,6 +33,7 @@ def fail(why):
     print("FAIL: " + why); sys.exit(1)
 
 state = {"coins": 0, "won": 0, "hints": None, "owned": [], "keys": [], "loginTime": None,
+         "loginDays": None,
          "packs": 0, "skinsBought": 0, "skinsByVideo": 0, "switches": 0, "storeVideos": 0,
          "inFlight": 0, "games": 0}
 if os.path.exists(state_path):
@@ -92,7 +93,13 @@ gifts = sum(int(m.group(1)) for l in shop for m in [re.match(r"shop: a gift of (
 # Coins go down only by what was bought, and up only by the wins, the gifts and a login day.
 if coins < state["coins"] - spent:
     fail(f"coins went back from {state['coins']} to {coins} with {spent} spent")
-login = 200 if user.get("loginTime") != state["loginTime"] else 0
+# A login day counted in this run comes with its coins (day 1 to 7 of the cycle).
+days = user.get("continuousLoginTimes", 0)
+counted = (user.get("loginTime") != state["loginTime"] and days != state["loginDays"] and
+           1 <= days <= 7)
+login = [25, 50, 50, 75, 100, 100, 200][days - 1] if counted else 0
+if counted and coins < state["coins"] - spent + login:
+    fail(f"login day {days} was counted without its {login} coins: {state['coins']} -> {coins}")
 most = state["coins"] + 5 * (won - state["won"] + 1) + gifts + 10 + login
 if coins > most:
     fail(f"coins went up from {state['coins']} to {coins}, more than the wins, gifts and login pay")
@@ -126,7 +133,7 @@ state["skinsByVideo"] += sum(1 for l in shop if l.startswith("shop: unlocked ski
 state["switches"] += sum(1 for l in shop if l.endswith(" in use"))
 state["storeVideos"] += sum(1 for l in shop if l.startswith("shop: 1 hint for the video"))
 state.update(coins=coins, won=won, hints=hints, owned=owned, keys=keys,
-             loginTime=user.get("loginTime"))
+             loginTime=user.get("loginTime"), loginDays=user.get("continuousLoginTimes"))
 json.dump(state, open(state_path, "w"))
 print(f"levels won {won}, coins {coins}, hints {hints}, skins owned {owned} "
       f"({state['skinsBought']} bought, {state['skinsByVideo']} by a video), "
@@ -160,7 +167,7 @@ worker() {
       python3 - "$state" <<'PY'
 import json, sys
 state = json.load(open(sys.argv[1]))
-for key in ("coins", "won", "hints", "owned", "keys", "loginTime"):
+for key in ("coins", "won", "hints", "owned", "keys", "loginTime", "loginDays"):
     state.pop(key, None)
 state["games"] = state.get("games", 0) + 1
 json.dump(state, open(sys.argv[1], "w"))

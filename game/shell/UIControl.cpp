@@ -317,7 +317,10 @@ bool UIControl::OfferResume() {
 
 void UIControl::CheckDailyLogin() {
     DataGameUser* user = DataGameUser::Instance();
-    if (user == nullptr || !user->isNewDay()) return;
+    if (user == nullptr) return;
+    // The day counted and its coins (paid as the dialog is made) reach the store in one save.
+    GameSaveData::OneFlush together;
+    if (!user->isNewDay()) return;
     ShowDailyLogin(rules::DailyLoginStates(user->GetContinuouseLoginTimes()));
 }
 
