@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "app/AutoPlayDialogs.h"
 #include "engine/Log.h"
 #include "engine/MemoryUse.h"
 #include "engine/Scene.h"
@@ -70,29 +71,8 @@ std::string FormatDayLine(const DayResult& r) {
 
 namespace {
 
-// The open float dialog of type T under the main canvas, if any.
-template <class T>
-T* OpenDialog() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr || control->canvas == nullptr) return nullptr;
-    for (const auto& child : control->canvas->Children()) {
-        if (!child->activeInHierarchy() || child->IsDestroying()) continue;
-        if (T* dialog = child->GetComponent<T>()) return dialog;
-    }
-    return nullptr;
-}
-
-// The open SDK dialog of type T under the ad canvas, if any.
-template <class T>
-T* OpenSdkDialog() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr || control->canvasAd == nullptr) return nullptr;
-    for (const auto& child : control->canvasAd->Children()) {
-        if (!child->activeInHierarchy() || child->IsDestroying()) continue;
-        if (T* dialog = child->GetComponent<T>()) return dialog;
-    }
-    return nullptr;
-}
+using autoplay::OpenDialog;
+using autoplay::OpenSdkDialog;
 
 // The board when a player could play on it now: it is the top view, no game is won and no
 // layer is still coming in or going out.
@@ -169,6 +149,11 @@ engine::Routine AutoPlay::Run() {
         const bool adUp =
             services::MediationSdk::ShowingFullscreen() != services::MediationFullscreen::None;
         if (UIGame* board = PlayableBoard(); board != nullptr && !mWaitingForDeal && !adUp) {
+            if (TapHintIfDue(board)) {
+                mLastProgress = engine::Time::time();
+                co_await engine::Seconds{Pause(0.4f, 0.8f)};
+                continue;
+            }
             co_await PlayPair();
         } else {
             const bool acted = Act();
@@ -265,8 +250,24 @@ engine::Routine AutoPlay::PlayPair() {
 // whether it stays flat.
 void AutoPlay::ReportMemory(size_t played) {
     if (played != 1 && played % 100 != 0 && played != static_cast<size_t>(levelsToPlay)) return;
+    // Scene objects too (a screen or tile left behind each level would show here first),
+    size_t objects = 0;
+    std::vector<const engine::GameObject*> open;
+    if (engine::Scene* scene = engine::Scene::Current())
+        for (const auto& root : scene->Roots()) open.push_back(root.get());
+    while (!open.empty()) {
+        const engine::GameObject* go = open.back();
+        open.pop_back();
+        ++objects;
+        for (const auto& child : go->Children()) open.push_back(child.get());
+    }
+    // and the size of the board just won, which most of the objects belong to.
+    UIControl* control = UIControl::gUIControl;
+    auto* board = control ? dynamic_cast<UIGame*>(control->uiGame.Get()) : nullptr;
+    const size_t tiles = board ? board->mState.Positions().size() : 0;
     engine::Log("autoplay memory after " + std::to_string(played) + " levels: " +
-                engine::FormatMemoryUse(engine::CurrentMemoryUse()));
+                engine::FormatMemoryUse(engine::CurrentMemoryUse()) + ", scene objects " +
+                std::to_string(objects) + " (board of " + std::to_string(tiles) + " tiles)");
 }
 
 void AutoPlay::Missed(UIGame* board, int tile) {
@@ -368,6 +369,7 @@ bool AutoPlay::Act() {
     if (UITipRate* rate = OpenDialog<UITipRate>()) {
         return rate->mIgnoreButton && TapButtonOf(rate->mIgnoreButton->gameObject());
     }
+    if (ActShop(now)) return true;
     if (UITipNoMatch* noMatch = control->uiNoMatchDialog()) {
         mNoMatchThisLevel = true;
         Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
@@ -414,6 +416,15 @@ bool AutoPlay::Act() {
         }
         if (mResults.size() >= static_cast<size_t>(levelsToPlay)) {
             Finish(0);
+            return true;
+        }
+        if (shop && shopEveryLevels > 0 && (control->mPresentLevelId + 1) % shopEveryLevels == 0) {
+            // Home (by the level list), for the skin screen, and from there on to the next level.
+            if (!win->mHomeButton || !TapButtonOf(win->mHomeButton->gameObject())) return false;
+            mSkinVisitDue = true;
+            mHomeVideoTried = false;
+            mSkinScreenDone = false;
+            mLeftWin = win;
             return true;
         }
         if (!win->mNextButton || !TapButtonOf(win->mNextButton->gameObject())) return false;

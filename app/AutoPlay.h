@@ -20,6 +20,8 @@
 
 class UIGame;
 class UIMahjong;
+class UISkin;
+class UIStore;
 namespace Lumo {
 class LumoView;
 }
@@ -76,6 +78,15 @@ public:
     // The answer to the privacy question: agree (true) or refuse; the age given at an age gate.
     bool agreeToConsent = true;
     int playerAge = 30;
+    // Shops on the way like a player: after each level whose number is a multiple of
+    // shopEveryLevels it goes home (watching the coin video when one is ready) and on the skin
+    // screen buys the next skin its coins pay for, or unlocks one by a video, or else changes
+    // the skin in use; in each level whose number is a multiple of hintEveryLevels it taps the
+    // hint button once, which with no hint left opens the store, where it buys the first pack
+    // when its coins pay for it, else takes the store's video hint. One "shop: ..." line per step.
+    bool shop = false;
+    int shopEveryLevels = 3;
+    int hintEveryLevels = 2;
 
     // A player object at the scene's root, playing `levels` levels from the current one.
     static AutoPlay* Attach(int levels, std::uint64_t seed,
@@ -101,6 +112,15 @@ private:
     // The daily screens' part of Act: the challenge win and the calendar.
     bool ActDaily(double now);
     void Emit(const std::string& line);
+    // The shopping part of Act: its notices and confirmations, the skin screen and the store
+    // (closed at once when not shopping), and home on the way to the skin screen.
+    bool ActShop(double now);
+    bool ActOnSkinScreen(UISkin* skins);
+    bool ActOnStore(UIStore* store);
+    // Taps a close or leave button of view and waits for view to go before acting on it again.
+    bool Leave(Lumo::LumoView* view, engine::GameObject* button);
+    // The hint button once in a level due for it; true when tapped.
+    bool TapHintIfDue(UIGame* board);
     // A level is starting (or restarting): the board is played once its deal has come in.
     void StartWaitingForDeal();
     void Finish(int code);
@@ -134,4 +154,17 @@ private:
     double mWinSeenAt = 0;
     double mLastProgress = 0;
     bool mFinished = false;
+
+    // Shopping.
+    enum class Purchase { None, Skin, SkinByVideo, Hints, HintByVideo };
+    Purchase mPurchase = Purchase::None;  // started and not yet seen through
+    bool mPurchaseConfirmed = false;      // its confirmation's button was tapped
+    int mPurchaseSkin = 0, mPurchasePrice = 0, mPurchaseHints = 0;
+    int mHintLevel = -1;          // the level whose hint button was tapped
+    bool mSkinVisitDue = false;   // left a win for home, on the way to the skin screen
+    bool mHomeVideoTried = false;
+    bool mSkinScreenDone = false;  // this visit's step on the skin screen was taken
+    bool mStoreDone = false;       // this opening's step in the store was taken
+    engine::Handle<Lumo::LumoView> mLeaving;  // a view whose close was tapped, and since when
+    double mLeavingSince = 0;
 };

@@ -119,6 +119,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--autoplay-daily") {
             if (!flag()) return fail("option --autoplay-daily takes no value");
             o.autoplayDaily = true;
+        } else if (name == "--autoplay-shop") {
+            if (!flag()) return fail("option --autoplay-shop takes no value");
+            o.autoplayShop = true;
         } else if (name == "--time-scale") {
             if (!value(v)) return fail("option --time-scale needs a factor");
             if (!ParseNumber(v, o.timeScale) || o.timeScale < 0)
@@ -129,6 +132,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.timeScale != 1.0 && !o.headless) return fail("option --time-scale needs --headless");
     if (o.autoplayDaily && o.autoplay == 0) return fail("option --autoplay-daily needs --autoplay");
+    if (o.autoplayShop && o.autoplay == 0) return fail("option --autoplay-shop needs --autoplay");
+    if (o.autoplayShop && o.autoplayDaily)
+        return fail("option --autoplay-shop plays normal levels, not with --autoplay-daily");
     return result;
 }
 
@@ -151,6 +157,9 @@ std::string Usage() {
            "                                  question (default agree)\n"
            "  --autoplay-daily                with --autoplay: play N arrived calendar days from\n"
            "                                  the daily challenge screen instead\n"
+           "  --autoplay-shop                 with --autoplay: every few levels also buy skins\n"
+           "                                  and hint packs, watch the coin and hint videos\n"
+           "                                  and change the skin in use\n"
            "  --time-scale X                  headless: game time runs X times faster (0: as fast "
            "as possible)\n"
            "  --help                          this text\n"

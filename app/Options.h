@@ -22,6 +22,7 @@ struct Options {
     bool autoplayWatchVideos = true;  // --autoplay-videos watch|close
     bool autoplayAgree = true;        // --autoplay-consent agree|refuse
     bool autoplayDaily = false;  // the automatic player plays arrived calendar days instead
+    bool autoplayShop = false;   // the automatic player also uses the skin screen and the store
     double timeScale = 1.0;  // headless runs: game seconds per real second; 0: as fast as possible
     bool help = false;
 };

@@ -47,6 +47,7 @@ void BuildScene(engine::Scene& scene, const StartContext& context) {
         player->watchVideos = context.options.autoplayWatchVideos;
         player->agreeToConsent = context.options.autoplayAgree;
         player->dailyMode = context.options.autoplayDaily;
+        player->shop = context.options.autoplayShop;
     }
     // A headless run at another pace than real time keeps the wall clock in step with game time,
     // so that rules measured in minutes and seconds (ad pacing, days of play) see the time played.

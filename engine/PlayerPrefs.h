@@ -87,7 +87,7 @@ public:
     // Fault injection for tests: called at each stage of a flush. Returning false at Written
     // makes the flush fail as an I/O error would (the transaction is rolled back); the return at
     // Committed is ignored. A hook may also end the process to simulate a crash. It runs under
-    // the store's lock and must not call PlayerPrefs.
+    // the store's lock and must not call PlayerPrefs, save ReadFile (a connection of its own).
     enum class FlushStage { Written, Committed };
     using FlushHook = std::function<bool(FlushStage)>;
     static void SetFlushHookForTest(FlushHook hook);

@@ -31,6 +31,10 @@ void UITipDailyLogin::SetStates(const std::array<int, 7>& states) {
         if (states[i] == 1 && mRewardCounttext != nullptr)
             mRewardCounttext->text = "+" + std::to_string(RewardOfDay(day));
     }
+    // Today's coins are paid as soon as the dialog knows the day, in the save that counts the day
+    // (the controller holds its flush over both): a game killed while the dialog opens keeps
+    // both, never a counted day whose coins never come.
+    Pay();
 }
 
 bool UITipDailyLogin::Pay() {
@@ -45,17 +49,9 @@ bool UITipDailyLogin::Pay() {
     return false;
 }
 
-void UITipDailyLogin::AfterShow() {
-    if (!Pay()) return;
-    afterCloseCallback = [] {
-        if (UIControl* control = UIControl::gUIControl) control->UpdateCoinsCount();
-    };
-}
-
-// The login day was counted when the dialog was asked for: closing it before it finished
-// opening must still pay that day.
+// The coin labels show the day's coins once the dialog closes, however early that is.
 void UITipDailyLogin::AfterClose() {
-    if (!Pay()) return;
+    if (mPaid <= 0) return;
     if (UIControl* control = UIControl::gUIControl) control->UpdateCoinsCount();
 }
 

@@ -1,4 +1,4 @@
-// The daily login reward dialog: the seven days of the cycle, today's coins paid once it opens.
+// The daily login reward dialog: the seven days of the cycle, today's coins paid as it is made.
 #pragma once
 
 #include <array>
@@ -30,7 +30,8 @@ public:
 
     void Awake() override;
 
-    // Day i + 1 gets states[i] and its reward; today's reward goes into mRewardCounttext.
+    // Day i + 1 gets states[i] and its reward; today's reward goes into mRewardCounttext and is
+    // paid.
     void SetStates(const std::array<int, 7>& states) override;
     // Plays the chime, shows the reward and closes 2 seconds later.
     void GetReward();
@@ -45,8 +46,7 @@ public:
     void BindFields(engine::FieldBinder& binder) override;
 
 protected:
-    // Pays the first day in state 1 and refreshes the coin labels when the dialog closes.
-    void AfterShow() override;
+    // Refreshes the coin labels when the dialog closes.
     void AfterClose() override;
 
 private:

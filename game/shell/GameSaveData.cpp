@@ -22,9 +22,22 @@ bool GameSaveData::Exist(const std::string& name) const {
     return engine::PlayerPrefs::HasKey(name);
 }
 
+namespace {
+
+// Open OneFlush scopes; the records are saved on the main thread only.
+int gHeldFlushes = 0;
+
+}  // namespace
+
+GameSaveData::OneFlush::OneFlush() { ++gHeldFlushes; }
+
+GameSaveData::OneFlush::~OneFlush() {
+    if (--gHeldFlushes == 0) engine::PlayerPrefs::Save();
+}
+
 void GameSaveData::StoreText(const std::string& name, const std::string& text) {
     engine::PlayerPrefs::SetString(name, text);
-    engine::PlayerPrefs::Save();
+    if (gHeldFlushes == 0) engine::PlayerPrefs::Save();
 }
 
 std::string GameSaveData::FreeBackupKey(const std::string& name) const {

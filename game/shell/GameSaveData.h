@@ -164,7 +164,8 @@ public:
     // at shutdown and without a scene alike, and is never none.
     static GameSaveData* Instance();
 
-    // Serialises data, replaces the text under name and flushes the preference store.
+    // Serialises data, replaces the text under name and flushes the preference store (at the
+    // end of the outermost OneFlush when one is open).
     template <class T>
     void Save(const std::string& name, const T& data) {
         const RecordJson j = data;
@@ -220,6 +221,17 @@ public:
         }
         return value;
     }
+
+    // Holds back the flushes of the saves made during its life and flushes once at its end, so
+    // that records changed together reach the file in one transaction: a purchase's coins and
+    // the item bought are both on disk or neither is, whenever the game is killed. Nests.
+    class OneFlush {
+    public:
+        OneFlush();
+        ~OneFlush();
+        OneFlush(const OneFlush&) = delete;
+        OneFlush& operator=(const OneFlush&) = delete;
+    };
 
     // Copies the stored text of name aside under the next free backup name with a warning
     // naming why; the record itself is left as it is. Returns the backup key used.

@@ -298,6 +298,12 @@ bool UIControl::OfferResume() {
         if (home == nullptr) return;
         // The day's login reward waits until home shows again.
         home->afterShowCallback = [this] { CheckDailyLogin(); };
+        // The way back from the board is the one the game was started by: the level list (or
+        // the daily calendar) it leads to has home behind it, as when the player came through it.
+        Lumo::LumoView* list = g.mode == Define::GameMode::daily
+                                   ? static_cast<Lumo::LumoView*>(uiDailyChallenge.Get())
+                                   : static_cast<Lumo::LumoView*>(uiLevel.Get());
+        if (list != nullptr) list->parentDialog = home;
         home->SetSonDialog(uiGame.Get());
         home->Close(true);
     };
@@ -311,7 +317,10 @@ bool UIControl::OfferResume() {
 
 void UIControl::CheckDailyLogin() {
     DataGameUser* user = DataGameUser::Instance();
-    if (user == nullptr || !user->isNewDay()) return;
+    if (user == nullptr) return;
+    // The day counted and its coins (paid as the dialog is made) reach the store in one save.
+    GameSaveData::OneFlush together;
+    if (!user->isNewDay()) return;
     ShowDailyLogin(rules::DailyLoginStates(user->GetContinuouseLoginTimes()));
 }
 
@@ -616,6 +625,9 @@ void UIControl::ShowDownloadsGetGift() {
 
 void UIControl::ShowGetHint(int hintNum) {
     if (uiGetHint) return;
+    // The hints are the player's (paid for, or earned by a video) even if the notice cannot open.
+    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(hintNum);
+    UpdateHintsCount();
     PlaySound(kCongratulation);
     uiGetHint = UIDialog::Create<UITipGetHint>(canvas);
     if (!uiGetHint) return;
@@ -625,8 +637,6 @@ void UIControl::ShowGetHint(int hintNum) {
         if (auto* game = dynamic_cast<IBoardScreen*>(board.Get())) game->UpdateHintsNum();
     };
     uiGetHint->Show(true);
-    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(hintNum);
-    UpdateHintsCount();
 }
 
 void UIControl::ShowVideoToPay(Callback<> videoFinishedCallback) {

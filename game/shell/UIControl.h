@@ -137,6 +137,7 @@ public:
     void ShowVideoUnavailable();
     void ShowAdsGetGift();
     void ShowDownloadsGetGift();
+    // Gives hintNum hints and opens the notice of them (neither when the notice is open).
     void ShowGetHint(int hintNum);
     // A rewarded video whose reward is videoFinishedCallback; nothing happens without reward.
     void ShowVideoToPay(Callback<> videoFinishedCallback);

@@ -30,6 +30,8 @@ void UIFloatDialog::DoAfterClose() {
     if (Lumo::LumoView* parent = floatParentDialog.Get()) {
         Lumo::CurrentTopDialog::Set(parent);
         parent->SignOutFloatSonDialog(this);
+        // Dialogs still open over this one go over the parent, the last of them on top.
+        HandFloatSonsTo(parent);
     }
     RunOnce(afterCloseCallback);
     AfterClose();

@@ -6,6 +6,7 @@
 #include "engine/Prefab.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataTheme.h"
+#include "game/shell/GameSaveData.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UISkin.h"
 #include "sdk/ads/AdSdk.h"
@@ -104,9 +105,13 @@ void UISkinItem::ConfirmUnlock() {
         control->ShowNoStars();
         return;
     }
-    user->ReduceUserCoins(mPrice);
+    {
+        // The coins and the skin reach the store file together: a kill never takes one alone.
+        GameSaveData::OneFlush together;
+        user->ReduceUserCoins(mPrice);
+        Select();
+    }
     control->UpdateCoinsCount();
-    Select();
     SkinUnlocked(mId);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Prefab.h"
 #include "game/shell/DataGameUser.h"
+#include "game/shell/GameSaveData.h"
 #include "game/shell/UIControl.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/views/LumoView.h"
@@ -41,9 +42,13 @@ void UIStoreItem::BuyHints() {
             return;
         }
         if (ctl->uiGetHintDialog() != nullptr) return;
-        user->ReduceUserCoins(price);
+        {
+            // The coins and the hints reach the store file together.
+            GameSaveData::OneFlush together;
+            user->ReduceUserCoins(price);
+            ctl->ShowGetHint(good);
+        }
         ctl->UpdateCoinsCount();
-        ctl->ShowGetHint(good);
         if (auto* analytics = Lumo::AnalyticsManager::Instance())
             analytics->OnEvent("BuyHints", std::to_string(good));
     });

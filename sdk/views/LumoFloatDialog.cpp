@@ -41,6 +41,9 @@ void LumoFloatDialog::DoAfterClose() {
     if (LumoView* parent = floatParentDialog.Get()) {
         CurrentTopDialog::Set(parent);
         parent->SignOutFloatSonDialog(this);
+        // Dialogs opened over this one while it was up (a win over an advert) stay registered,
+        // over the parent now, and the last of them stays the top view.
+        HandFloatSonsTo(parent);
     }
     RunOnce(afterCloseCallback);
     AfterClose();

@@ -14,7 +14,15 @@ TEST(OptionsTest, DefaultsWithNoArguments) {
     EXPECT_TRUE(r.options.screenshotPath.empty());
     EXPECT_FALSE(r.options.seed.has_value());
     EXPECT_EQ(r.options.autoplay, 0);
+    EXPECT_FALSE(r.options.autoplayShop);
     EXPECT_DOUBLE_EQ(r.options.timeScale, 1.0);
+}
+
+TEST(OptionsTest, ShoppingGoesWithTheNormalAutomaticPlayer) {
+    auto r = ParseOptions({"--headless", "--autoplay", "5", "--autoplay-shop"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.autoplayShop);
+    EXPECT_EQ(r.options.autoplay, 5);
 }
 
 TEST(OptionsTest, EveryOptionTogether) {
@@ -69,6 +77,10 @@ TEST(OptionsTest, MalformedArgumentsAreRejectedWithTheirName) {
         {{"--autoplay", "x"}, "invalid --autoplay 'x' (expected 1 or more levels)"},
         {{"--autoplay-daily"}, "option --autoplay-daily needs --autoplay"},
         {{"--autoplay", "2", "--autoplay-daily=no"}, "option --autoplay-daily takes no value"},
+        {{"--autoplay-shop"}, "option --autoplay-shop needs --autoplay"},
+        {{"--autoplay", "2", "--autoplay-shop=yes"}, "option --autoplay-shop takes no value"},
+        {{"--autoplay", "2", "--autoplay-shop", "--autoplay-daily"},
+         "option --autoplay-shop plays normal levels, not with --autoplay-daily"},
         {{"--headless", "--time-scale", "-2"},
          "invalid --time-scale '-2' (expected a factor >= 0)"},
         {{"--time-scale", "4"}, "option --time-scale needs --headless"},

@@ -130,6 +130,15 @@ TEST_F(BoardE2E, AGameLeftByQuittingIsOfferedAtTheNextStartWhereItWasWithItsTime
     ClearBoard();
     ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() != nullptr; }, 3));
     EXPECT_FALSE(DataResumeGame::Exists()) << "a won game is not offered again";
+    // The win's level-list button leads to the level list, though this run came to the board
+    // from home without it; and the list's back button leads home.
+    host_->StepSeconds(3);
+    ASSERT_TRUE(host_->Tap("Canvas/UILevelWin/Panel/Buttons/Levels"));
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 3));
+    host_->StepSeconds(0.5);
+    EXPECT_EQ(Lumo::CurrentTopDialog::Get(), static_cast<Lumo::LumoView*>(Levels()));
+    ASSERT_TRUE(host_->Tap("Canvas/UILevel/Top/Back"));
+    ASSERT_TRUE(host_->StepUntil([&] { return HomeShown(); }, 3));
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 

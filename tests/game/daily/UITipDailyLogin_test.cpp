@@ -1,5 +1,5 @@
-// The daily login reward: the day looks for a login count, today's coins paid once the dialog
-// has opened, collecting and closing.
+// The daily login reward: the day looks for a login count, today's coins paid as the dialog is
+// made, collecting and closing.
 #include "game/daily/UITipDailyLogin.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ TEST_F(DailyLoginTest, LoginCountPicksTodaysDayAndItsCoins) {
                       "+" + std::to_string(UITipDailyLogin::kRewardTable[day - 1]));
             EXPECT_EQ(TextAt(path + "/Common/Id"), std::to_string(day));
         }
-        EXPECT_EQ(Coins(), before) << "paid only once the dialog has opened";
+        EXPECT_EQ(Coins(), before + c.coins) << "paid as the dialog is made";
         Settle(1);
         EXPECT_EQ(Coins(), before + c.coins);
         Dialog()->CloseForBtn();

@@ -19,7 +19,7 @@ using Setting = DataSetting::DataSettingSave;
 
 class GameSaveDataTest : public RecordTest {};
 
-TEST_F(GameSaveDataTest, SaveReachesTheFileAtOnce) {
+TEST_F(GameSaveDataTest, SaveReachesTheFileAtOnceOrWithItsOneFlush) {
     const fs::path dir = fs::temp_directory_path() / ("jl-save-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const std::string path = (dir / "prefs.db").string();
@@ -30,6 +30,24 @@ TEST_F(GameSaveDataTest, SaveReachesTheFileAtOnce) {
     const auto onDisk = engine::PlayerPrefs::ReadFile(path);
     ASSERT_TRUE(onDisk && onDisk->count("DataThemeName"));
     EXPECT_EQ(std::get<std::string>(onDisk->at("DataThemeName")), "[2,0,1]");
+
+    // Saves made under OneFlush (nested or not) reach the file together when the outermost ends.
+    auto stored = [&path](const std::string& key) {
+        const auto rows = engine::PlayerPrefs::ReadFile(path);
+        return rows && rows->count(key) ? std::get<std::string>(rows->at(key)) : std::string();
+    };
+    {
+        GameSaveData::OneFlush outer;
+        GameSaveData::Instance()->Save("DataThemeName", std::vector<int32_t>{1, 2, 1});
+        {
+            GameSaveData::OneFlush inner;
+            GameSaveData::Instance()->Save("FixId", true);
+        }
+        EXPECT_EQ(stored("DataThemeName"), "[2,0,1]");
+        EXPECT_EQ(stored("FixId"), "");
+    }
+    EXPECT_EQ(stored("DataThemeName"), "[1,2,1]");
+    EXPECT_EQ(stored("FixId"), "true");
     engine::PlayerPrefs::OpenInMemory();
     fs::remove_all(dir);
 }

@@ -44,6 +44,33 @@ std::string ZeroList(int n) {
     return s + "]";
 }
 
+// The day counted and its coins are in one save: a game killed at any flush of the start-up has
+// either neither (the next start counts and pays the day) or both.
+TEST_F(NormalModeE2E, TheLoginDayIsCountedInTheSaveThatPaysItsCoins) {
+    const std::string path = (folder_.dir / "prefs.db").string();
+    std::vector<std::pair<int, int>> flushed;  // (login days counted, coins) at each commit
+    engine::PlayerPrefs::SetFlushHookForTest([&](engine::PlayerPrefs::FlushStage stage) {
+        if (stage != engine::PlayerPrefs::FlushStage::Committed) return true;
+        const auto rows = engine::PlayerPrefs::ReadFile(path);
+        if (!rows || !rows->count("DataGameUserSave")) return true;
+        const auto user =
+            nlohmann::json::parse(std::get<std::string>(rows->at("DataGameUserSave")));
+        flushed.emplace_back(user["continuousLoginTimes"].get<int>(), user["coins"].get<int>());
+        return true;
+    });
+    struct HookOff {
+        ~HookOff() { engine::PlayerPrefs::SetFlushHookForTest(nullptr); }
+    } hookOff;
+    StartGame();
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2));
+    host_->StepSeconds(1);
+    ASSERT_FALSE(flushed.empty());
+    for (const auto& [days, coins] : flushed)
+        EXPECT_TRUE((days == 0 && coins == 0) || (days == 1 && coins == 25))
+            << days << " days counted, " << coins << " coins";
+    EXPECT_EQ(flushed.back(), std::make_pair(1, 25));
+}
+
 TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel) {
     StartGame();
 

@@ -1,12 +1,17 @@
 // Skins and the store in the whole game, headless, on a fresh data folder: a skin bought on the
 // skin screen is what the next board is dealt in, a switch shows from the next deal only, hints
 // are bought from the board's hint button, and the records keep their exact forms across a
-// restart.
+// restart; a purchase reaches the store file whole, whenever the game is killed.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
@@ -127,6 +132,80 @@ TEST_F(SkinsAndStoreE2E, ABoughtSkinIsDealtNextAndHintsAreBoughtFromTheBoard) {
     EXPECT_EQ(Stored("DataGameUserSave"),
               R"({"loginTime":15,"shareTime":14,"continuousLoginTimes":1,"Hints":9,"Shuffle":0,)"
               R"("coins":0,"newUser":true})");
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// What the store file holds of the wallet and the skins: (coins, hints, skin states).
+using Wallet = std::tuple<int, int, std::string>;
+
+Wallet WalletIn(const engine::PlayerPrefs::Entries& rows) {
+    auto text = [&rows](const std::string& key) {
+        auto it = rows.find(key);
+        return it != rows.end() && std::holds_alternative<std::string>(it->second)
+                   ? std::get<std::string>(it->second)
+                   : std::string();
+    };
+    const auto user = nlohmann::json::parse(text("DataGameUserSave"));
+    return {user.at("coins").get<int>(), user.at("Hints").get<int>(), text("DataThemeName")};
+}
+
+// Every flush of a purchase, as the file holds it when committed: a game killed just after any
+// of them must find the coins taken only with the item given.
+TEST_F(SkinsAndStoreE2E, APurchaseReachesTheStoreFileWholeAtEveryFlush) {
+    StartGame();
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2));
+    Step(1);
+    ASSERT_TRUE(Tap("Canvas/UITipDailyLogin/Panel/Collect"));
+    Step(2.5);
+    DataGameUser* user = DataGameUser::Instance();
+    user->AddUserCoins(100 - user->GetUserCoins());
+    const std::string path = engine::PlayerPrefs::Path();
+    std::vector<Wallet> flushed;
+    engine::PlayerPrefs::SetFlushHookForTest([&](engine::PlayerPrefs::FlushStage stage) {
+        if (stage == engine::PlayerPrefs::FlushStage::Committed) {
+            if (auto rows = engine::PlayerPrefs::ReadFile(path)) flushed.push_back(WalletIn(*rows));
+        }
+        return true;
+    });
+    struct HookOff {
+        ~HookOff() { engine::PlayerPrefs::SetFlushHookForTest(nullptr); }
+    } hookOff;
+    const int hints = user->GetUserHints();
+
+    // --- Character, 100 coins, bought on the skin screen.
+    ASSERT_TRUE(Tap("Canvas/UIHome/Bottom/Skin/Button"));
+    Step(0.5);
+    ASSERT_TRUE(Tap("Canvas/UISkin/Panel/List/Strip/Page/Skin2/Content/Lock"));
+    Step(0.5);
+    flushed.clear();
+    ASSERT_TRUE(Tap("Canvas/UITipSkinPayConfirm/Panel/Buy"));
+    Step(0.5);
+    const Wallet beforeSkin{100, hints, "[2,0,0,0,0]"}, afterSkin{0, hints, "[1,0,2,0,0]"};
+    ASSERT_EQ(WalletIn(*engine::PlayerPrefs::ReadFile(path)), afterSkin);
+    ASSERT_FALSE(flushed.empty());
+    for (const Wallet& w : flushed) EXPECT_TRUE(w == beforeSkin || w == afterSkin);
+    ASSERT_TRUE(Tap("Canvas/UISkin/Panel/Close"));
+    Step(0.5);
+
+    // --- Ten hints for 50 coins from the board's store.
+    user->AddUserCoins(50);
+    ASSERT_TRUE(Tap("Canvas/UIHome/Menu/Play"));
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 2));
+    Step(0.5);
+    TapLevelCell(0);
+    user->ReduceUserHints(user->GetUserHints());
+    Board()->UpdateHintsNum();
+    ASSERT_TRUE(Tap("Canvas/UIGame/Bottom/Hint"));
+    Step(0.5);
+    ASSERT_TRUE(Tap("Canvas/UIStore/Panel/List/Strip/Page/Item0/Content/Buy"));
+    Step(0.5);
+    flushed.clear();
+    ASSERT_TRUE(Tap("Canvas/UITipPayConfirm/Panel/Buy"));
+    Step(0.5);
+    const Wallet beforeHints{50, 0, "[1,0,2,0,0]"}, afterHints{0, 10, "[1,0,2,0,0]"};
+    ASSERT_EQ(WalletIn(*engine::PlayerPrefs::ReadFile(path)), afterHints);
+    ASSERT_FALSE(flushed.empty());
+    for (const Wallet& w : flushed) EXPECT_TRUE(w == beforeHints || w == afterHints);
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 

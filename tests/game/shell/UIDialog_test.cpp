@@ -164,6 +164,22 @@ TEST_F(UIDialogTest, FloatDialogsStackOverTheTopViewAndGiveTheTopBackWhenTheyClo
     host.Step();
     EXPECT_EQ(Top(), board);
     EXPECT_FALSE(board->HasFloatSonDialog());
+
+    // The first closed while the second is still over it: the second goes over the board and
+    // stays the top view.
+    first = Make<Pop>("First");
+    first->Show(true);
+    second = Make<Pop>("Second");
+    second->Show(true);
+    host.Step();
+    first->Close(true);
+    host.Step();
+    EXPECT_EQ(second->floatParentDialog, board);
+    EXPECT_EQ(Top(), second);
+    second->Close(true);
+    host.Step();
+    EXPECT_EQ(Top(), board);
+    EXPECT_FALSE(board->HasFloatSonDialog());
 }
 
 TEST_F(UIDialogTest, BackKeyClosesOnlyTheTopDialogThenTheScreen) {

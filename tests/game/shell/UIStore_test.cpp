@@ -15,6 +15,7 @@
 #include "game/shell/UITipPayConfirm.h"
 #include "game/shell/UITipVideoOpen.h"
 #include "game/shell/UITipVideoUnavailable.h"
+#include "sdk/views/CurrentTopDialog.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "tests/game/shell/FakeAds.h"
 #include "tests/game/shell/ScreenFixture.h"
@@ -173,7 +174,14 @@ TEST_F(UIStoreTest, TheStoresVideoGivesOneHintAndClosesTheStore) {
     Settle(0.5);
     EXPECT_EQ(User()->GetUserHints(), 6);
     EXPECT_EQ(control_->uiStore.Get(), nullptr);
-    EXPECT_NE(control_->uiGetHintDialog(), nullptr);
+    ASSERT_NE(control_->uiGetHintDialog(), nullptr);
+    // The notice is the top view over the board once the store has gone, and closing it
+    // hands the board back.
+    EXPECT_EQ(Lumo::CurrentTopDialog::Get(),
+              static_cast<Lumo::LumoView*>(control_->uiGetHintDialog()));
+    ASSERT_TRUE(Tap("Canvas/UITipGetHint/Panel/Ok"));
+    Settle(0.5);
+    EXPECT_EQ(Lumo::CurrentTopDialog::Get(), static_cast<Lumo::LumoView*>(board));
 
     ads->ready = false;
     OpenStore();

@@ -238,6 +238,26 @@ TEST_F(ViewTest, StackedDialogsCloseTopFirst) {
     EXPECT_TRUE(screen->IsShow());
 }
 
+TEST_F(ViewTest, ADialogClosedUnderAnotherHandsItToItsOwnParent) {
+    // An advert up when a win opens over it, then the advert closes first.
+    auto* screen = MakeView("Screen");
+    screen->Show(true);
+    auto* advert = MakeDialog("Advert");
+    advert->Show(true);
+    auto* win = MakeDialog("Win");
+    win->Show(true);
+    host_.Step();
+    advert->Close(true);
+    host_.Step();
+    EXPECT_EQ(win->floatParentDialog, screen);
+    EXPECT_EQ(Top(), win);
+    ASSERT_EQ(screen->GetFloatSonDialog().size(), 1u);
+    EXPECT_EQ(screen->GetFloatSonDialog().front(), win);
+    Back();
+    EXPECT_EQ(Top(), screen);
+    EXPECT_TRUE(screen->GetFloatSonDialog().empty());
+}
+
 TEST_F(ViewTest, DialogOpenedByTheBackKeyStaysOpenThatFrame) {
     auto* home = MakeView<QuitAskingScreen>("Home");
     home->Show(true);
