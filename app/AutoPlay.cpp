@@ -250,8 +250,24 @@ engine::Routine AutoPlay::PlayPair() {
 // whether it stays flat.
 void AutoPlay::ReportMemory(size_t played) {
     if (played != 1 && played % 100 != 0 && played != static_cast<size_t>(levelsToPlay)) return;
+    // Scene objects too (a screen or tile left behind each level would show here first),
+    size_t objects = 0;
+    std::vector<const engine::GameObject*> open;
+    if (engine::Scene* scene = engine::Scene::Current())
+        for (const auto& root : scene->Roots()) open.push_back(root.get());
+    while (!open.empty()) {
+        const engine::GameObject* go = open.back();
+        open.pop_back();
+        ++objects;
+        for (const auto& child : go->Children()) open.push_back(child.get());
+    }
+    // and the size of the board just won, which most of the objects belong to.
+    UIControl* control = UIControl::gUIControl;
+    auto* board = control ? dynamic_cast<UIGame*>(control->uiGame.Get()) : nullptr;
+    const size_t tiles = board ? board->mState.Positions().size() : 0;
     engine::Log("autoplay memory after " + std::to_string(played) + " levels: " +
-                engine::FormatMemoryUse(engine::CurrentMemoryUse()));
+                engine::FormatMemoryUse(engine::CurrentMemoryUse()) + ", scene objects " +
+                std::to_string(objects) + " (board of " + std::to_string(tiles) + " tiles)");
 }
 
 void AutoPlay::Missed(UIGame* board, int tile) {

@@ -38,6 +38,17 @@ std::size_t ResidentBytes() {
     return pageSize > 0 ? resident * static_cast<std::size_t>(pageSize) : 0;
 }
 
+std::size_t ResidentPeakBytes() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) return 0;
+    char line[256];
+    unsigned long kilobytes = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr)
+        if (std::sscanf(line, "VmHWM: %lu kB", &kilobytes) == 1) break;
+    std::fclose(f);
+    return kilobytes * 1024;
+}
+
 std::string Kilobytes(std::size_t bytes) {
     std::string digits = std::to_string((bytes + 512) / 1024);
     for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
@@ -59,12 +70,14 @@ MemoryUse CurrentMemoryUse() {
     use.heapHeld = info.arena + info.hblkhd;
 #endif
     use.resident = ResidentBytes();
+    use.residentPeak = ResidentPeakBytes();
     return use;
 }
 
 std::string FormatMemoryUse(const MemoryUse& use) {
     return "heap in use " + Kilobytes(use.heapInUse) + ", heap held " + Kilobytes(use.heapHeld) +
-           ", resident " + Kilobytes(use.resident);
+           ", resident " + Kilobytes(use.resident) + ", resident peak " +
+           Kilobytes(use.residentPeak);
 }
 
 bool ReleaseFreeHeap() {

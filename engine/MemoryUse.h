@@ -8,14 +8,15 @@
 namespace engine {
 
 struct MemoryUse {
-    std::size_t heapInUse = 0;  // bytes in live allocations
-    std::size_t heapHeld = 0;   // bytes the allocator holds from the system (in use + free)
-    std::size_t resident = 0;   // resident set of the process, bytes (0 when unknown)
+    std::size_t heapInUse = 0;     // bytes in live allocations
+    std::size_t heapHeld = 0;      // bytes the allocator holds from the system (in use + free)
+    std::size_t resident = 0;      // resident set of the process, bytes (0 when unknown)
+    std::size_t residentPeak = 0;  // its high-water mark since start, bytes (0 when unknown)
 };
 
 MemoryUse CurrentMemoryUse();
 
-// "heap in use 6,120 kB, heap held 9,400 kB, resident 32,300 kB"
+// "heap in use 6,120 kB, heap held 9,400 kB, resident 32,300 kB, resident peak 45,900 kB"
 std::string FormatMemoryUse(const MemoryUse& use);
 
 // Hands the allocator's free pages back to the system (the heap in use is unchanged). Returns

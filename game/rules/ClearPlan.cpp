@@ -8,68 +8,58 @@ namespace board {
 
 namespace {
 
-// Boards known to lead nowhere, each as its set of remaining tiles (one bit a tile, a fixed
-// number of words), in one flat open-addressed table: no allocation per board, one block that
-// doubles as it fills. The empty set is never stored (an empty board is a win), so all-zero
-// words mark a free slot.
+// A tile's random 64-bit code (splitmix64 of its index); a board's fingerprint is the exclusive
+// or of its tiles' codes. Two different boards share a fingerprint with odds of 1 in 2^64: at
+// worst the search then skips a way through and reports none, never a wrong plan.
+std::uint64_t TileCode(int tile) {
+    std::uint64_t z = (static_cast<std::uint64_t>(tile) + 1) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// Boards known to lead nowhere, by fingerprint, in one flat open-addressed table: eight bytes a
+// board, no allocation per board, one block that doubles as it fills (a search stopped at
+// 200,000 nodes holds at most 4 MB here). Zero marks a free slot, so no fingerprint is zero.
 class BoardSet {
 public:
-    explicit BoardSet(size_t words) : words_(std::max<size_t>(words, 1)) {}
+    static std::uint64_t Print(std::uint64_t fingerprint) { return fingerprint ? fingerprint : 1; }
 
-    bool Contains(const std::uint64_t* key) const {
+    bool Contains(std::uint64_t fingerprint) const {
         if (slots_.empty()) return false;
-        for (size_t at = Hash(key) & mask_;; at = (at + 1) & mask_) {
-            const std::uint64_t* slot = &slots_[at * words_];
-            if (Empty(slot)) return false;
-            if (std::equal(key, key + words_, slot)) return true;
+        const std::uint64_t print = Print(fingerprint);
+        for (size_t at = Slot(print);; at = (at + 1) & mask_) {
+            if (slots_[at] == 0) return false;
+            if (slots_[at] == print) return true;
         }
     }
 
-    void Insert(const std::uint64_t* key) {
-        if ((count_ + 1) * 4 > Capacity() * 3) Grow();
-        if (Place(key)) ++count_;
+    void Insert(std::uint64_t fingerprint) {
+        if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
+        if (Place(Print(fingerprint))) ++count_;
     }
-
-    size_t size() const { return count_; }
-    // Bytes held by the table.
-    size_t BytesHeld() const { return slots_.capacity() * sizeof(std::uint64_t); }
 
 private:
-    size_t Capacity() const { return slots_.size() / words_; }
-    bool Empty(const std::uint64_t* slot) const {
-        return std::all_of(slot, slot + words_, [](std::uint64_t w) { return w == 0; });
-    }
-    size_t Hash(const std::uint64_t* key) const {
-        std::uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (size_t i = 0; i < words_; ++i) {
-            h ^= key[i];
-            h *= 0xBF58476D1CE4E5B9ull;
-            h ^= h >> 31;
-        }
-        return static_cast<size_t>(h);
-    }
-    // False when the key was already there.
-    bool Place(const std::uint64_t* key) {
-        for (size_t at = Hash(key) & mask_;; at = (at + 1) & mask_) {
-            std::uint64_t* slot = &slots_[at * words_];
-            if (Empty(slot)) {
-                std::copy(key, key + words_, slot);
+    size_t Slot(std::uint64_t print) const { return static_cast<size_t>(print >> 17) & mask_; }
+    // False when the board was already there.
+    bool Place(std::uint64_t print) {
+        for (size_t at = Slot(print);; at = (at + 1) & mask_) {
+            if (slots_[at] == print) return false;
+            if (slots_[at] == 0) {
+                slots_[at] = print;
                 return true;
             }
-            if (std::equal(key, key + words_, slot)) return false;
         }
     }
     void Grow() {
         std::vector<std::uint64_t> old;
         old.swap(slots_);
-        const size_t capacity = old.empty() ? 256 : 2 * old.size() / words_;
-        slots_.assign(capacity * words_, 0);
-        mask_ = capacity - 1;
-        for (size_t at = 0; at + words_ <= old.size(); at += words_)
-            if (!Empty(&old[at])) Place(&old[at]);
+        slots_.assign(old.empty() ? 1024 : 2 * old.size(), 0);
+        mask_ = slots_.size() - 1;
+        for (std::uint64_t print : old)
+            if (print != 0) Place(print);
     }
 
-    size_t words_;
     size_t count_ = 0;
     size_t mask_ = 0;
     std::vector<std::uint64_t> slots_;
@@ -78,7 +68,7 @@ private:
 class Search {
 public:
     Search(std::span<const board::TilePos> tiles, std::span<const int> faces, int maxNodes)
-        : tiles_(tiles), faces_(faces), maxNodes_(maxNodes), dead_((tiles.size() + 63) / 64) {}
+        : tiles_(tiles), faces_(faces), maxNodes_(maxNodes) {}
 
     std::vector<std::array<int, 2>> Run() {
         std::vector<int> remaining(tiles_.size());
@@ -88,17 +78,17 @@ public:
     }
 
 private:
-    std::vector<std::uint64_t> Key(const std::vector<int>& remaining) const {
-        std::vector<std::uint64_t> words((tiles_.size() + 63) / 64, 0);
-        for (int i : remaining) words[static_cast<size_t>(i) / 64] |= 1ull << (i % 64);
-        return words;
+    static std::uint64_t Fingerprint(const std::vector<int>& remaining) {
+        std::uint64_t print = 0;
+        for (int i : remaining) print ^= TileCode(i);
+        return print;
     }
 
     bool Solve(const std::vector<int>& remaining) {
         if (remaining.empty()) return true;
         if (++nodes_ > maxNodes_) return false;
-        const std::vector<std::uint64_t> key = Key(remaining);
-        if (dead_.Contains(key.data())) return false;
+        const std::uint64_t key = Fingerprint(remaining);
+        if (dead_.Contains(key)) return false;
 
         std::vector<board::TilePos> positions;
         positions.reserve(remaining.size());
@@ -124,7 +114,7 @@ private:
         }
         if (!forced.empty()) {
             const bool ok = Descend(remaining, forced);
-            if (!ok && nodes_ <= maxNodes_) dead_.Insert(key.data());
+            if (!ok && nodes_ <= maxNodes_) dead_.Insert(key);
             return ok;
         }
 
@@ -152,7 +142,7 @@ private:
             if (Descend(remaining, {pair})) return true;
             if (nodes_ > maxNodes_) return false;
         }
-        dead_.Insert(key.data());
+        dead_.Insert(key);
         return false;
     }
 

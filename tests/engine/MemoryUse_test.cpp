@@ -17,6 +17,7 @@ TEST(MemoryUseTest, HeapInUseFollowsLargeAndSmallBlocks) {
     EXPECT_GT(before.heapInUse, 0u);
     EXPECT_GE(before.heapHeld, before.heapInUse);
     EXPECT_GT(before.resident, 0u);
+    EXPECT_GE(before.residentPeak, before.resident);
     {
         // One large block (mapped on its own by the allocator) and many small ones (from the
         // arena), touched so that they are resident.
@@ -31,6 +32,7 @@ TEST(MemoryUseTest, HeapInUseFollowsLargeAndSmallBlocks) {
         EXPECT_GE(during.heapInUse, before.heapInUse + 11 * kMiB);
         EXPECT_GE(during.heapHeld, during.heapInUse);
         EXPECT_GE(during.resident, before.resident + 8 * kMiB);
+        EXPECT_GE(during.residentPeak, during.resident);
     }
     const engine::MemoryUse after = engine::CurrentMemoryUse();
     EXPECT_LT(after.heapInUse, before.heapInUse + kMiB);
@@ -57,8 +59,10 @@ TEST(MemoryUseTest, FiguresReadInKilobytesWithThousandsSeparated) {
     use.heapInUse = 6'120 * 1024;
     use.heapHeld = 1'234'567 * 1024;
     use.resident = 512;
-    EXPECT_EQ(engine::FormatMemoryUse(use),
-              "heap in use 6,120 kB, heap held 1,234,567 kB, resident 1 kB");
+    use.residentPeak = 45'900 * 1024;
+    EXPECT_EQ(
+        engine::FormatMemoryUse(use),
+        "heap in use 6,120 kB, heap held 1,234,567 kB, resident 1 kB, resident peak 45,900 kB");
 }
 
 }  // namespace

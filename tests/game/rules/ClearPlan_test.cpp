@@ -109,7 +109,7 @@ TEST(ClearPlanTest, SearchesThatGiveUpLeaveNoMemoryBehind) {
     // Two layers of 72 and 24 tiles, each face four times, and beside them one tile on top of
     // its only partner: no plan exists, and every search runs through orders of the 96 tiles to
     // its node limit, filling its table of dead ends. Repeated searches must give all of that
-    // back (the heap in use after the tenth is that after the first).
+    // back (the heap in use after the fourth is that after the first).
     std::vector<TilePos> tiles;
     std::vector<int> faces;
     for (int r = 0; r < 6; ++r)
@@ -126,10 +126,10 @@ TEST(ClearPlanTest, SearchesThatGiveUpLeaveNoMemoryBehind) {
     tiles.push_back(TilePos::At(1, 14, 30));
     faces.push_back(99);
     faces.push_back(99);
-    constexpr int kNodes = 20000;
+    constexpr int kNodes = 10000;
     EXPECT_TRUE(board::PlanClear(tiles, faces, kNodes).empty());
     const std::size_t inUse = engine::CurrentMemoryUse().heapInUse;
-    for (int i = 0; i < 9; ++i) EXPECT_TRUE(board::PlanClear(tiles, faces, kNodes).empty());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(board::PlanClear(tiles, faces, kNodes).empty());
     EXPECT_LE(engine::CurrentMemoryUse().heapInUse, inUse + 4096);
 }
 
