@@ -44,7 +44,9 @@ records = {}
 keys = []
 if os.path.exists(db):
     con = sqlite3.connect(db)
-    rows = con.execute("SELECT key, value FROM prefs").fetchall()
+    # A kill while the very first start creates the store leaves it without its table yet.
+    made = con.execute("SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'").fetchall()
+    rows = con.execute("SELECT key, value FROM prefs").fetchall() if made else []
     con.close()
     for key, value in rows:
         keys.append(key)
