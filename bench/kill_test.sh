@@ -4,8 +4,9 @@
 # again on the same data folder, and after every kill the records are checked:
 #   bench/kill_test.sh [BUILD_DIR] [KILLS] [WORKERS]
 # Each worker has a data folder of its own and KILLS / WORKERS kills, every fourth one aimed at a
-# purchase (bench/kill_run.py: just after it starts, or at its first save); once the whole game
-# is won the worker goes on with a new player on a new folder. After each kill every record in
+# purchase (bench/kill_run.py: just after it starts, or at its first save); every 40 kills, and
+# once the whole game is won, the worker goes on with a new player on a new folder. After each
+# kill every record in
 # the store must parse and every record stored before must still be there; the start that
 # follows must log no damaged record; levels won never go back; the skin record holds exactly
 # one skin in use and keeps every skin once owned; coins go down only by what the run's "shop:"
@@ -35,7 +36,7 @@ def fail(why):
 state = {"coins": 0, "won": 0, "hints": None, "owned": [], "keys": [], "loginTime": None,
          "loginDays": None,
          "packs": 0, "skinsBought": 0, "skinsByVideo": 0, "switches": 0, "storeVideos": 0,
-         "inFlight": 0, "games": 0}
+         "inFlight": 0, "games": 0, "wonBefore": 0}
 if os.path.exists(state_path):
     state.update(json.load(open(state_path)))
 db = os.path.join(data, "prefs.db")
@@ -135,11 +136,11 @@ state["storeVideos"] += sum(1 for l in shop if l.startswith("shop: 1 hint for th
 state.update(coins=coins, won=won, hints=hints, owned=owned, keys=keys,
              loginTime=user.get("loginTime"), loginDays=user.get("continuousLoginTimes"))
 json.dump(state, open(state_path, "w"))
-print(f"levels won {won}, coins {coins}, hints {hints}, skins owned {owned} "
+print(f"levels won {won} ({state['wonBefore'] + won} by all its players), coins {coins}, hints {hints}, skins owned {owned} "
       f"({state['skinsBought']} bought, {state['skinsByVideo']} by a video), "
       f"hint packs bought {state['packs']}, store video hints {state['storeVideos']}, "
       f"skin changes {state['switches']}, kills during a purchase {state['inFlight']}, "
-      f"whole games won before {state['games']}")
+      f"players before this one {state['games']}")
 PY
 }
 
@@ -161,15 +162,17 @@ worker() {
     if ! summary=$(check "$data" "$state" "$out.log"); then
       echo "worker $w kill $i: $summary"; grep "^shop: " "$out.log" | tail -3; return 1
     fi
-    if grep -q "^autoplay: every level is already won" "$out.log"; then
-      # The whole game is won: a new player on a new folder, the counts carried on.
+    if ((i % 40 == 0)) || grep -q "^autoplay: every level is already won" "$out.log"; then
+      # Every 40 kills, or once the whole game is won, a new player on a new folder (so that
+      # skins are bought again), the counts carried on.
       rm -rf "$data"
       python3 - "$state" <<'PY'
 import json, sys
 state = json.load(open(sys.argv[1]))
-for key in ("coins", "won", "hints", "owned", "keys", "loginTime", "loginDays"):
+for key in ("coins", "hints", "owned", "keys", "loginTime", "loginDays"):
     state.pop(key, None)
 state["games"] = state.get("games", 0) + 1
+state["wonBefore"] = state.get("wonBefore", 0) + state.pop("won", 0)
 json.dump(state, open(sys.argv[1], "w"))
 PY
     fi

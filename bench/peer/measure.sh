@@ -4,7 +4,8 @@
 # the window and to the first frame, time to an interactive home, resident and proportional
 # memory on home and on a 144-tile board, idle CPU, frames presented per second while idle, frame
 # times during a level-select fling and during removal flights, CPU while autoplaying, and the
-# headless autoplay speed. A measurement, not a test: CI does not run it.
+# headless autoplay speed, with the machine's load average at the start and the end. A
+# measurement, not a test: CI does not run it.
 #
 # Usage: bench/peer/measure.sh [--rounds N] [--idle SECONDS] [--display :N] [--game PATH]
 # Needs Xvfb, xdotool and python3; ImageMagick's import for the peer's first frame.
@@ -22,7 +23,7 @@ while [ $# -gt 0 ]; do
     --idle) idle="$2"; shift 2 ;;
     --display) display="$2"; shift 2 ;;
     --game) game="$2"; shift 2 ;;
-    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
     *) echo "measure.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -233,6 +234,8 @@ roundPeer() {
   stopPid "$pid"
 }
 
+# The machine may be shared: its load average at the start and the end goes with the figures.
+loadStart=$(cut -d' ' -f1-3 /proc/loadavg)
 for r in $(seq "$rounds"); do
   echo "round $r of $rounds..." >&2
   if [ $((r % 2)) -eq 1 ] || [ "$havePeer" -eq 0 ]; then
@@ -242,9 +245,11 @@ for r in $(seq "$rounds"); do
   fi
 done
 
-python3 - "$results" "$rounds" "$havePeer" <<'EOF'
+loadEnd=$(cut -d' ' -f1-3 /proc/loadavg)
+python3 - "$results" "$rounds" "$havePeer" "$loadStart" "$loadEnd" "$(nproc)" <<'EOF'
 import collections, math, sys
 path, rounds, have_peer = sys.argv[1], sys.argv[2], sys.argv[3] == "1"
+load_start, load_end, cores = sys.argv[4], sys.argv[5], sys.argv[6]
 values = collections.defaultdict(list)
 order = []
 for line in open(path):
@@ -262,6 +267,7 @@ def cell(v):
     mean = sum(v) / len(v)
     return f"{mean:.2f} ({min(v):.2f}–{max(v):.2f})" if len(v) > 1 else f"{mean:.2f}"
 print(f"Jadeloom vs {'gnome-mahjongg' if have_peer else '(peer not installed)'}, {rounds} rounds: mean (min–max)")
+print(f"load average (1, 5, 15 min) at the start {load_start}, at the end {load_end}; {cores} cores")
 print(f"{'what':32} | {'Jadeloom':24} | {'peer':24} | ratio")
 print("-" * 95)
 for metric in order:

@@ -131,6 +131,9 @@ void DataGameProgress::CarryOverProgress(std::vector<DataGameLevelSave>& levels)
 
 void DataGameProgress::InitData() {
     GameSaveData* store = GameSaveData::Instance();
+    // The pack list, the level list and the id mark written here reach the store together: a
+    // first start killed between them would leave a pack list without its level list.
+    GameSaveData::OneFlush together;
     auto packs = store->LoadOrSetAside<std::vector<DataGameModeSave>>(
         NormalDataGameModeSaveName, RequireEntries<DataGameModeSave>);
     bool levelsSalvaged = false;

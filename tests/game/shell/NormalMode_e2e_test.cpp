@@ -44,14 +44,19 @@ std::string ZeroList(int n) {
     return s + "]";
 }
 
-// The day counted and its coins are in one save: a game killed at any flush of the start-up has
+// A first start's records reach the file whole at every flush: the pack list never without the
+// level list, and the login day counted only with its coins, so a game killed at any flush has
 // either neither (the next start counts and pays the day) or both.
-TEST_F(NormalModeE2E, TheLoginDayIsCountedInTheSaveThatPaysItsCoins) {
+TEST_F(NormalModeE2E, AFirstStartsRecordsReachTheStoreFileWholeAtEveryFlush) {
     const std::string path = (folder_.dir / "prefs.db").string();
     std::vector<std::pair<int, int>> flushed;  // (login days counted, coins) at each commit
+    int packsAlone = 0;
     engine::PlayerPrefs::SetFlushHookForTest([&](engine::PlayerPrefs::FlushStage stage) {
         if (stage != engine::PlayerPrefs::FlushStage::Committed) return true;
         const auto rows = engine::PlayerPrefs::ReadFile(path);
+        if (rows && rows->count("NormalDataGameModeSaveName") &&
+            !rows->count("NormalDataGameLevelSaveName"))
+            ++packsAlone;
         if (!rows || !rows->count("DataGameUserSave")) return true;
         const auto user =
             nlohmann::json::parse(std::get<std::string>(rows->at("DataGameUserSave")));
@@ -69,6 +74,8 @@ TEST_F(NormalModeE2E, TheLoginDayIsCountedInTheSaveThatPaysItsCoins) {
         EXPECT_TRUE((days == 0 && coins == 0) || (days == 1 && coins == 25))
             << days << " days counted, " << coins << " coins";
     EXPECT_EQ(flushed.back(), std::make_pair(1, 25));
+    EXPECT_EQ(packsAlone, 0) << "flushes with the pack list but not the level list";
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel) {
