@@ -2,7 +2,7 @@
 #include "game/rules/ClearPlan.h"
 
 #include <algorithm>
-#include <map>
+#include <memory>
 
 namespace board {
 
@@ -68,78 +68,122 @@ private:
 class Search {
 public:
     Search(std::span<const board::TilePos> tiles, std::span<const int> faces, int maxNodes)
-        : tiles_(tiles), faces_(faces), maxNodes_(maxNodes) {}
+        : tiles_(tiles), faces_(faces), maxNodes_(maxNodes) {
+        // Faces as dense numbers in the order of their values (the order the pairs are tried).
+        std::vector<int> values(faces.begin(), faces.end());
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+        faceCount_ = values.size();
+        faceOf_.reserve(faces.size());
+        for (int face : faces)
+            faceOf_.push_back(static_cast<int>(
+                std::lower_bound(values.begin(), values.end(), face) - values.begin()));
+    }
 
     std::vector<std::array<int, 2>> Run() {
-        std::vector<int> remaining(tiles_.size());
+        std::vector<int>& remaining = Depth(0).remaining;
+        remaining.resize(tiles_.size());
         for (size_t i = 0; i < remaining.size(); ++i) remaining[i] = static_cast<int>(i);
-        if (remaining.size() % 2 != 0 || !Solve(remaining)) path_.clear();
+        if (remaining.size() % 2 != 0 || !Solve(0)) path_.clear();
         return path_;
     }
 
 private:
+    // What one level of the search works with, kept from one board to the next at that depth so
+    // that a search allocates per depth, not per board.
+    struct Frame {
+        std::vector<int> remaining;
+        std::vector<board::TilePos> positions;
+        std::vector<std::uint8_t> free;
+        std::vector<int> countOf;              // remaining tiles by face
+        std::vector<std::vector<int>> freeOf;  // free tiles by face
+        std::vector<int> freeFaces;            // faces with a free tile, in order
+        std::vector<std::array<int, 2>> forced, candidates;
+        std::vector<int> holds, holding, loose;
+    };
+
+    Frame& Depth(size_t depth) {
+        while (frames_.size() <= depth) frames_.push_back(std::make_unique<Frame>());
+        return *frames_[depth];
+    }
+
     static std::uint64_t Fingerprint(const std::vector<int>& remaining) {
         std::uint64_t print = 0;
         for (int i : remaining) print ^= TileCode(i);
         return print;
     }
 
-    bool Solve(const std::vector<int>& remaining) {
+    bool Solve(size_t depth) {
+        Frame& f = Depth(depth);
+        const std::vector<int>& remaining = f.remaining;
         if (remaining.empty()) return true;
         if (++nodes_ > maxNodes_) return false;
         const std::uint64_t key = Fingerprint(remaining);
         if (dead_.Contains(key)) return false;
 
-        std::vector<board::TilePos> positions;
-        positions.reserve(remaining.size());
-        for (int i : remaining) positions.push_back(tiles_[static_cast<size_t>(i)]);
-        std::vector<std::uint8_t> free;
-        board::FreeFlags(positions, free);
+        f.positions.clear();
+        for (int i : remaining) f.positions.push_back(tiles_[static_cast<size_t>(i)]);
+        board::FreeFlags(f.positions, f.free);
 
         // Free tiles and all tiles by face.
-        std::map<int, std::vector<int>> freeOf;
-        std::map<int, int> countOf;
+        f.countOf.assign(faceCount_, 0);
+        f.freeOf.resize(faceCount_);
+        for (int face : f.freeFaces) f.freeOf[static_cast<size_t>(face)].clear();
+        f.freeFaces.clear();
         for (size_t k = 0; k < remaining.size(); ++k) {
-            const int face = faces_[static_cast<size_t>(remaining[k])];
-            ++countOf[face];
-            if (free[k]) freeOf[face].push_back(remaining[k]);
+            const int face = faceOf_[static_cast<size_t>(remaining[k])];
+            ++f.countOf[static_cast<size_t>(face)];
+            if (!f.free[k]) continue;
+            std::vector<int>& list = f.freeOf[static_cast<size_t>(face)];
+            if (list.empty()) f.freeFaces.push_back(face);
+            list.push_back(remaining[k]);
         }
+        std::sort(f.freeFaces.begin(), f.freeFaces.end());
 
         // A face whose every remaining tile is free can be cleared now whatever else happens.
-        std::vector<std::array<int, 2>> forced;
-        for (auto& [face, list] : freeOf) {
-            if (static_cast<int>(list.size()) != countOf[face] || list.size() % 2 != 0) continue;
+        f.forced.clear();
+        for (int face : f.freeFaces) {
+            const std::vector<int>& list = f.freeOf[static_cast<size_t>(face)];
+            if (static_cast<int>(list.size()) != f.countOf[static_cast<size_t>(face)] ||
+                list.size() % 2 != 0)
+                continue;
             for (size_t k = 0; k + 1 < list.size(); k += 2)
-                forced.push_back({list[k], list[k + 1]});
+                f.forced.push_back({list[k], list[k + 1]});
         }
-        if (!forced.empty()) {
-            const bool ok = Descend(remaining, forced);
+        if (!f.forced.empty()) {
+            const bool ok = Descend(depth, f.forced);
             if (!ok && nodes_ <= maxNodes_) dead_.Insert(key);
             return ok;
         }
 
         // How many remaining tiles each tile holds down (covers, or flanks on its layer).
-        const std::vector<int> holds = HoldCounts(remaining);
+        HoldCounts(remaining, f.holds);
+        const std::vector<int>& holds = f.holds;
         // Tiles that hold nothing down are interchangeable within their face: removing one or
         // another leaves equivalent boards, so only the first of them is paired.
-        std::vector<std::array<int, 2>> candidates;
-        for (auto& [face, list] : freeOf) {
-            std::vector<int> holding, loose;
-            for (int i : list) (holds[static_cast<size_t>(i)] > 0 ? holding : loose).push_back(i);
+        f.candidates.clear();
+        for (int face : f.freeFaces) {
+            f.holding.clear();
+            f.loose.clear();
+            for (int i : f.freeOf[static_cast<size_t>(face)])
+                (holds[static_cast<size_t>(i)] > 0 ? f.holding : f.loose).push_back(i);
+            const std::vector<int>& holding = f.holding;
+            const std::vector<int>& loose = f.loose;
             for (size_t a = 0; a < holding.size(); ++a)
                 for (size_t b = a + 1; b < holding.size(); ++b)
-                    candidates.push_back({holding[a], holding[b]});
+                    f.candidates.push_back({holding[a], holding[b]});
             if (!loose.empty())
-                for (int h : holding) candidates.push_back({h, loose[0]});
-            if (loose.size() >= 2) candidates.push_back({loose[0], loose[1]});
+                for (int h : holding) f.candidates.push_back({h, loose[0]});
+            if (loose.size() >= 2) f.candidates.push_back({loose[0], loose[1]});
         }
         // The pairs that hold the most down first.
-        std::stable_sort(candidates.begin(), candidates.end(), [&](const auto& x, const auto& y) {
-            return holds[static_cast<size_t>(x[0])] + holds[static_cast<size_t>(x[1])] >
-                   holds[static_cast<size_t>(y[0])] + holds[static_cast<size_t>(y[1])];
-        });
-        for (const auto& pair : candidates) {
-            if (Descend(remaining, {pair})) return true;
+        std::stable_sort(
+            f.candidates.begin(), f.candidates.end(), [&](const auto& x, const auto& y) {
+                return holds[static_cast<size_t>(x[0])] + holds[static_cast<size_t>(x[1])] >
+                       holds[static_cast<size_t>(y[0])] + holds[static_cast<size_t>(y[1])];
+            });
+        for (size_t c = 0; c < f.candidates.size(); ++c) {
+            if (Descend(depth, std::span(&f.candidates[c], 1))) return true;
             if (nodes_ > maxNodes_) return false;
         }
         dead_.Insert(key);
@@ -147,8 +191,8 @@ private:
     }
 
     // Per tile index (all tiles, 0 for those gone): the remaining tiles it covers or flanks.
-    std::vector<int> HoldCounts(const std::vector<int>& remaining) {
-        std::vector<int> holds(tiles_.size(), 0);
+    void HoldCounts(const std::vector<int>& remaining, std::vector<int>& holds) {
+        holds.assign(tiles_.size(), 0);
         if (!gridReady_) {
             grid_.fill(-1);
             gridReady_ = true;
@@ -171,7 +215,6 @@ private:
             if (Placeable(tiles_[static_cast<size_t>(i)]))
                 grid_[Cell(tiles_[static_cast<size_t>(i)].layer,
                            tiles_[static_cast<size_t>(i)].coordinate)] = -1;
-        return holds;
     }
     static bool Placeable(const board::TilePos& t) {
         return t.layer >= 0 && t.layer < board::kLayerCount && t.coordinate >= 0 &&
@@ -189,9 +232,11 @@ private:
         return grid_[Cell(layer, coordinate)];
     }
 
-    bool Descend(const std::vector<int>& remaining, const std::vector<std::array<int, 2>>& take) {
-        std::vector<int> next;
-        next.reserve(remaining.size());
+    // The board of this depth less the pairs taken, searched one depth down.
+    bool Descend(size_t depth, std::span<const std::array<int, 2>> take) {
+        const std::vector<int>& remaining = Depth(depth).remaining;
+        std::vector<int>& next = Depth(depth + 1).remaining;
+        next.clear();
         for (int i : remaining) {
             bool taken = false;
             for (const auto& p : take) taken = taken || p[0] == i || p[1] == i;
@@ -199,7 +244,7 @@ private:
         }
         const size_t mark = path_.size();
         path_.insert(path_.end(), take.begin(), take.end());
-        if (Solve(next)) return true;
+        if (Solve(depth + 1)) return true;
         path_.resize(mark);
         return false;
     }
@@ -210,6 +255,9 @@ private:
     int nodes_ = 0;
     std::vector<std::array<int, 2>> path_;
     BoardSet dead_;
+    std::vector<int> faceOf_;  // per tile, its face as a dense number
+    size_t faceCount_ = 0;
+    std::vector<std::unique_ptr<Frame>> frames_;  // by depth
     std::array<int, board::kLayerCount * kLayerCells> grid_{};
     bool gridReady_ = false;
 };

@@ -141,6 +141,10 @@ void DataGameProgress::InitData() {
         NormalDataGameLevelSaveName, RequireEntries<DataGameLevelSave>, &levelsSalvaged);
 
     if (!packs) {
+        // The pack list and the level list reach the file together: a game killed between two
+        // separate saves would leave a pack list without its level list, which reads as a lost
+        // level list at the next start.
+        GameSaveData::OneFlush together;
         normalDataGameModeSave = NewPacks();
         normalDataGameModeSave[0].levels[0].levelState = LevelState::unLock;
         Save();
