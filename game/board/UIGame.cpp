@@ -13,6 +13,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Frame.h"
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/rules/GameFlowRules.h"
@@ -589,6 +590,7 @@ void UIGame::Update() {
     engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
     if (scene == nullptr) return;
     if (mComfortRevision != DataComfort::Revision() && !mTileViews.empty()) ApplyComfort();
+    KeepToolbarOnTheBottomEdge();
     if (!IsShow() || HasFloatSonDialog() || Lumo::CurrentTopDialog::Get() != this) return;
     if (scene->UndoKeyDown()) Undo();
     // Desktop shortcuts: Space or P pauses, H asks for a hint (as their buttons do).
@@ -882,6 +884,20 @@ void UIGame::SetBottomToggle(bool on) {
     if (on == mBottomToggleOn) return;
     mBottomToggleOn = on;
     BottomToggle(on);
+}
+
+void UIGame::KeepToolbarOnTheBottomEdge() {
+    auto* tween = dynamic_cast<engine::TweenPosition*>(mBottomAnim);
+    if (tween == nullptr || tween->gameObject()->parent() == nullptr) return;
+    // Shown, the bar's bottom lies on the screen's bottom edge; hidden, one bar height below it.
+    // The screen is taller than the layout in windows narrower than the portrait shape.
+    const engine::ui::Frame screen = engine::ui::FrameOf(*tween->gameObject()->parent());
+    const float shown = -screen.pivot.y * screen.size.y;
+    const float hidden = shown - engine::ui::FrameOf(*tween->gameObject()).size.y;
+    if (tween->to.y == shown && tween->from.y == hidden) return;
+    tween->to.y = shown;
+    tween->from.y = hidden;
+    if (!tween->playing()) tween->Sample(tween->factor());
 }
 
 void UIGame::BottomToggle(bool ison) {

@@ -211,6 +211,9 @@ public:
     void SignOutFloatSonDialog(Lumo::LumoView* floatson) override;
     // Sets the bottom bar's switch; a change plays the bottom bar in or out (BottomToggle).
     void SetBottomToggle(bool on);
+    // Keeps the toolbar's shown and hidden places on the screen's bottom edge as the screen's
+    // height changes.
+    void KeepToolbarOnTheBottomEdge();
     void BottomToggle(bool ison);
     bool bottomToggleOn() const { return mBottomToggleOn; }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/DrawList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Frame.h"
+#include "engine/ui/Graphic.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
 #include "game/shell/NormalModeFixture.h"
@@ -160,6 +161,28 @@ protected:
         }
     }
 
+    // The toolbar slid away leaves only its tab on screen: no button, badge or mark of it peeks
+    // above the window's bottom edge.
+    void ExpectHiddenToolbarLeavesOnlyItsTab() {
+        SCOPED_TRACE("toolbar hidden at " + std::to_string(width_) + "x" + std::to_string(height_));
+        engine::GameObject* bottom = host_->Find("Canvas/UIGame/Bottom");
+        engine::GameObject* tab = host_->Find("Canvas/UIGame/Bottom/Tab");
+        ASSERT_NE(bottom, nullptr);
+        Board()->SetBottomToggle(false);
+        host_->StepSeconds(0.6);
+        std::vector<engine::GameObject*> stack{bottom};
+        while (!stack.empty()) {
+            engine::GameObject* go = stack.back();
+            stack.pop_back();
+            if (go == tab || !go->activeInHierarchy()) continue;
+            for (size_t i = 0; i < go->ChildCount(); ++i) stack.push_back(go->Child(i));
+            if (go == bottom || go->GetComponent<engine::ui::Graphic>() == nullptr) continue;
+            EXPECT_GE(ShownBox(go).y, height_ - 0.5f) << go->Path() << " shows above the edge";
+        }
+        Board()->SetBottomToggle(true);
+        host_->StepSeconds(0.6);
+    }
+
     void Settle() { host_->StepSeconds(1.2); }
 
     // Home, its dialogs, level select, the board, the pause dialog and the win, at this size.
@@ -200,6 +223,7 @@ protected:
         host_->StepSeconds(2);
         ExpectUsable("board");
         ExpectTilesClearOfTheBars();
+        ExpectHiddenToolbarLeavesOnlyItsTab();
         ASSERT_TRUE(host_->Tap("Canvas/UIGame/Top/Pause"));
         Settle();
         ExpectUsable("pause");
