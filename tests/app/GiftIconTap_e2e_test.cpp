@@ -70,13 +70,6 @@ protected:
                 return true;
         return false;
     }
-    void CollectDailyReward() {
-        if (host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2)) {
-            host_->StepSeconds(1);
-            ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
-            host_->StepSeconds(2.5);
-        }
-    }
 
     app::Options options_;
     app::StartContext context_{options_, [](int) {}};

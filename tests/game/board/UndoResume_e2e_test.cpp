@@ -18,10 +18,7 @@ class BoardE2E : public e2e::NormalModeE2E {
 protected:
     // From a fresh start to level 1's board: the login reward collected, level select, the cell.
     void OpenFirstLevel() {
-        ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2));
-        host_->StepSeconds(1);
-        ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
-        host_->StepSeconds(2.5);
+        ASSERT_TRUE(CollectDailyReward());
         ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));
         ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 2));
         host_->StepSeconds(0.5);

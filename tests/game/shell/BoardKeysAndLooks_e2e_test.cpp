@@ -22,27 +22,13 @@ using e2e::NormalModeE2E;
 
 class BoardKeysE2E : public NormalModeE2E {
 protected:
-    void ToBoard(int level) {
-        StartGame();
-        if (host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2)) {
-            host_->StepSeconds(1);
-            ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
-            host_->StepSeconds(2.5);
-        }
-        control_->gameMode = Define::GameMode::normal;
-        control_->mPresentLevelId = level;
-        control_->uiHome->SetSonDialog(control_->uiGame.Get());
-        control_->uiHome->Close(true);
-        ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 10));
-        host_->StepSeconds(1);
-    }
     bool BoardOnTop() const {
         return Lumo::CurrentTopDialog::Get() == static_cast<Lumo::LumoView*>(Board());
     }
 };
 
 TEST_F(BoardKeysE2E, SpaceOrPPausesAndResumesAndHShowsAHint) {
-    ToBoard(0);
+    StartAtBoard(0);
     for (char key : {' ', 'p'}) {
         SCOPED_TRACE(std::string("key '") + key + "'");
         host_->PressShortcut(key);
@@ -66,7 +52,7 @@ TEST_F(BoardKeysE2E, SpaceOrPPausesAndResumesAndHShowsAHint) {
 
 TEST_F(BoardKeysE2E, HigherTilesCastLongerShadowsAndBlockedTilesAreMarked) {
     // The first level with tiles on three layers or more.
-    ToBoard(45);
+    StartAtBoard(45);
     std::map<int, float> dropOfLayer, alphaOfLayer;
     int blocked = 0, free = 0;
     for (UIMahjong* tile : Board()->uiMjList) {
@@ -98,11 +84,7 @@ TEST(FaceIndexLabel, NamesEveryFaceOfTheSheetsOrder) {
 
 TEST_F(BoardKeysE2E, TileLabelsFromTheOptionsShowOnEveryTileAndAreStoredInTheirOwnRecord) {
     StartGame();
-    if (host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2)) {
-        host_->StepSeconds(1);
-        ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
-        host_->StepSeconds(2.5);
-    }
+    CollectDailyReward();
     EXPECT_EQ(Stored(DataComfort::kKey), "") << "a save from before the setting has no record";
     ASSERT_TRUE(host_->Tap("Canvas/UIHome/Bottom/Options/Button"));
     host_->StepSeconds(1);

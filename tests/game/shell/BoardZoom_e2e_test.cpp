@@ -20,20 +20,6 @@ using e2e::NormalModeE2E;
 
 class BoardZoomE2E : public NormalModeE2E {
 protected:
-    void ToBoard(int level) {
-        StartGame();
-        if (host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2)) {
-            host_->StepSeconds(1);
-            ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
-            host_->StepSeconds(2.5);
-        }
-        control_->gameMode = Define::GameMode::normal;
-        control_->mPresentLevelId = level;
-        control_->uiHome->SetSonDialog(control_->uiGame.Get());
-        control_->uiHome->Close(true);
-        ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 10));
-        host_->StepSeconds(1);
-    }
     float BoardScale() const { return Board()->mBoard->LocalToWorld().a; }
     engine::Vec2 AreaCentre() const { return Board()->mBoard->parent()->WorldPosition(); }
     void Press(char key, int times = 1) {
@@ -54,7 +40,7 @@ protected:
 };
 
 TEST_F(BoardZoomE2E, KeysAndWheelZoomWithinBoundsAndTheZoomIsStored) {
-    ToBoard(0);
+    StartAtBoard(0);
     EXPECT_FLOAT_EQ(Board()->zoom(), 1);
     EXPECT_EQ(Stored(DataComfort::kKey), "") << "a deal at fit writes nothing";
     const float fit = BoardScale();
@@ -91,7 +77,7 @@ TEST_F(BoardZoomE2E, KeysAndWheelZoomWithinBoundsAndTheZoomIsStored) {
 }
 
 TEST_F(BoardZoomE2E, DragsPanWithinTheFittedPlaceAndTapsStillSelectZoomedTiles) {
-    ToBoard(0);
+    StartAtBoard(0);
     UIGame* board = Board();
     // At fit a drag moves nothing.
     engine::ui::TestDrag(*host_, AreaCentre(), AreaCentre() + engine::Vec2{150, 0}, 0.3);
@@ -138,7 +124,7 @@ TEST_F(BoardZoomE2E, DragsPanWithinTheFittedPlaceAndTapsStillSelectZoomedTiles) 
 }
 
 TEST_F(BoardZoomE2E, TwoFingersSpreadingZoomInAndPinchingZoomOut) {
-    ToBoard(0);
+    StartAtBoard(0);
     const engine::Vec2 mid = AreaCentre();
     auto push = [&](engine::ui::PointerAction action, int id, engine::Vec2 at) {
         engine::ui::PointerInput in;
@@ -174,7 +160,7 @@ TEST_F(BoardZoomE2E, TwoFingersSpreadingZoomInAndPinchingZoomOut) {
 }
 
 TEST_F(BoardZoomE2E, ANewDealStartsAtFit) {
-    ToBoard(0);
+    StartAtBoard(0);
     Press('+', 3);
     ASSERT_GT(Board()->zoom(), 1);
     Board()->ReStartGame();

@@ -21,11 +21,7 @@ using e2e::NormalModeE2E;
 class LevelSelectE2E : public NormalModeE2E {
 protected:
     void ToLevelSelect() {
-        if (host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2)) {
-            host_->StepSeconds(1);
-            ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
-            host_->StepSeconds(2.5);
-        }
+        CollectDailyReward();
         ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));
         ASSERT_TRUE(host_->StepUntil([&] { return LevelsOnTop(); }, 2));
         host_->StepSeconds(0.5);

@@ -86,6 +86,28 @@ protected:
     UIGame* Board() const { return dynamic_cast<UIGame*>(control_->uiGame.Get()); }
     UILevel* Levels() const { return control_->uiLevel.Get(); }
 
+    // Collects the daily login reward when its dialog opens within two seconds, as a player
+    // would; false when it did not open or its button could not be tapped.
+    bool CollectDailyReward() {
+        if (!host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2)) return false;
+        host_->StepSeconds(1);
+        const bool tapped = host_->Tap("Canvas/UITipDailyLogin/Panel/Collect");
+        EXPECT_TRUE(tapped) << "the login reward's Collect button";
+        host_->StepSeconds(2.5);
+        return tapped;
+    }
+    // A run started and taken from home straight to the board of a normal level, settled.
+    void StartAtBoard(int level) {
+        StartGame();
+        CollectDailyReward();
+        control_->gameMode = Define::GameMode::normal;
+        control_->mPresentLevelId = level;
+        control_->uiHome->SetSonDialog(control_->uiGame.Get());
+        control_->uiHome->Close(true);
+        ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 10));
+        host_->StepSeconds(1);
+    }
+
     void TapLevelCell(int index) {
         engine::GameObject* cell = Levels()->mScrollController->GetShownItemByItemIndex(index);
         ASSERT_NE(cell, nullptr);

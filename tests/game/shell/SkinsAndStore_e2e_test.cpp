@@ -46,10 +46,7 @@ protected:
 
 TEST_F(SkinsAndStoreE2E, ABoughtSkinIsDealtNextAndHintsAreBoughtFromTheBoard) {
     StartGame();
-    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2));
-    Step(1);
-    ASSERT_TRUE(Tap("Canvas/UITipDailyLogin/Panel/Collect"));
-    Step(2.5);
+    ASSERT_TRUE(CollectDailyReward());
     DataGameUser* user = DataGameUser::Instance();
     ASSERT_EQ(user->GetUserCoins(), 25);
     user->AddUserCoins(300);  // coins earned meanwhile
@@ -153,10 +150,7 @@ Wallet WalletIn(const engine::PlayerPrefs::Entries& rows) {
 // of them must find the coins taken only with the item given.
 TEST_F(SkinsAndStoreE2E, APurchaseReachesTheStoreFileWholeAtEveryFlush) {
     StartGame();
-    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2));
-    Step(1);
-    ASSERT_TRUE(Tap("Canvas/UITipDailyLogin/Panel/Collect"));
-    Step(2.5);
+    ASSERT_TRUE(CollectDailyReward());
     DataGameUser* user = DataGameUser::Instance();
     user->AddUserCoins(100 - user->GetUserCoins());
     const std::string path = engine::PlayerPrefs::Path();

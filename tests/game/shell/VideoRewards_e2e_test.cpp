@@ -27,10 +27,7 @@ protected:
     }
     void StartAtHome() {
         StartGame();
-        ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 2));
-        host_->StepSeconds(1);
-        ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
-        host_->StepSeconds(2.5);
+        ASSERT_TRUE(CollectDailyReward());
         ads_ = Lumo::AdSdk::Instance();
         ASSERT_TRUE(Await([&] { return ads_->IsVideoReady() && ads_->VisibleBannerHeight() > 0; }, 30));
     }
