@@ -1,30 +1,74 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the plain build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, the level file check, and a few seconds of
-# each fuzz target on its checked-in corpus.
+# Installs what is missing, builds, and runs every test: the layout check, the plain build, the
+# AddressSanitizer + UndefinedBehaviorSanitizer build, the ThreadSanitizer build of the programs
+# whose tests start threads, the level file check, a few seconds of each fuzz target on its
+# checked-in corpus, and the coverage build, whose line and branch figures per folder end the run.
+# Warnings are errors in every build. Each stage prints its time; the run stops at the first
+# failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 jobs="$(nproc)"
 
-werror=OFF
-if [ "${CI:-}" = "true" ]; then werror=ON; fi
+run_start=$(date +%s)
+stage_start=$run_start
+stage_name=""
+times=()
+stage() {  # stage NAME: ends the stage before (printing its time) and starts NAME
+  local now
+  now=$(date +%s)
+  if [ -n "$stage_name" ]; then times+=("$(printf '%5ds  %s' $((now - stage_start)) "$stage_name")"); fi
+  stage_name="$1"
+  stage_start=$now
+  [ -n "$1" ] && echo "== $1"
+  return 0
+}
 
-echo "== build (Release)"
-"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DJL_WERROR=$werror
-echo "== level files"
+# The layout comes first: it fails in a second. Until the tree's one formatting commit lands, the
+# marker file .format-pending at the root turns the check into a notice.
+stage "layout (clang-format)"
+if [ -f "$root/.format-pending" ]; then
+  echo "format check SKIPPED: .format-pending is present (the tree is not formatted yet)"
+else
+  "$root/scripts/format.sh" --check
+fi
+
+stage "packages"
+"$root/scripts/setup.sh"
+
+stage "build (Release)"
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DJL_WERROR=ON
+stage "level files"
 "$root/build/tools/levels/jadeloom-levels" check --root "$root/resources"
-echo "== tests"
+stage "tests"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
-echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+stage "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DJL_SANITIZE=ON \
-  -DJL_BUILD_BENCH=OFF -DJL_WERROR=$werror
-echo "== tests under the sanitizers"
+  -DJL_BUILD_BENCH=OFF -DJL_WERROR=ON
+stage "tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
-echo "== fuzz targets, briefly on their corpora"
-JL_FUZZ_JOBS="$jobs" JL_WERROR=$werror "$root/scripts/fuzz.sh" --ci
+# The programs whose tests start threads: the scene's main-thread queue and HTTP transport
+# (engine), the audio start-up (engine/sdl), the mediation network's delivery thread and the
+# analytics uploads (services), the ad system over them (sdk). Any report fails the test.
+tsan_programs=(engine_tests engine_sdl_tests services_tests sdk_tests)
+stage "build (ThreadSanitizer: ${tsan_programs[*]})"
+JL_BUILD_TARGETS="${tsan_programs[*]}" "$root/scripts/build.sh" "$root/build-tsan" \
+  -DCMAKE_BUILD_TYPE=Debug -DJL_TSAN=ON -DJL_BUILD_BENCH=OFF -DJL_BUILD_TOOLS=OFF -DJL_WERROR=ON
+stage "tests under ThreadSanitizer"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs"
+
+stage "fuzz targets, briefly on their corpora"
+JL_FUZZ_JOBS="$jobs" "$root/scripts/fuzz.sh" --ci
+
+stage "coverage (build, tests, figures)"
+"$root/scripts/coverage.sh"
+
+stage ""
+echo "== times"
+printf '%s\n' "${times[@]}"
+printf '%5ds  whole run\n' $(( $(date +%s) - run_start ))

@@ -3,8 +3,8 @@
 #   scripts/web.sh            installs what is missing, builds the libraries (once) and the game
 #   scripts/web.sh --serve    ... then serves build-web/site on http://127.0.0.1:8620/
 #   scripts/web.sh --test     ... then plays it in headless Chromium (web/test)
-# The native libraries (SDL2 and friends, zlib, libpng, freetype, SQLite) are built from Debian's
-# source packages into build-web/deps, which later runs reuse.
+# The native libraries (SDL2 and friends, zlib, libpng, freetype, SQLite, libmd) are built from
+# Debian's source packages into build-web/deps, which later runs reuse.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${JL_WEB_DIR:-$root/build-web}"

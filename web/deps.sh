@@ -117,6 +117,17 @@ if step sqlite; then
   done_step sqlite
 fi
 
+if step libmd; then
+  src=$(fetch libmd)
+  rm -rf "$work/libmd-build" && cp -a "$src" "$work/libmd-build"
+  # Its autoconf names no emscripten system: the bare wasm32 one makes it cross-compile.
+  (cd "$work/libmd-build" && "${nice[@]}" emconfigure ./configure --host=wasm32-unknown-none \
+     --disable-shared --enable-static --prefix="$prefix" >/dev/null &&
+     "${nice[@]}" emmake make -j "$jobs" -C src >/dev/null &&
+     emmake make -C src install >/dev/null && emmake make -C include install >/dev/null)
+  done_step libmd
+fi
+
 if step sdl2; then
   src=$(fetch libsdl2)
   cm "$src" "$work/sdl2-build" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \

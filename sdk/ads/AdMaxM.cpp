@@ -57,17 +57,17 @@ AdMaxM::~AdMaxM() {
     mAlive.reset();
 }
 
-void AdMaxM::OnMain(std::function<void()> fn) {
-    std::weak_ptr<int> alive = mAlive;
+void AdMaxM::OnMain(const std::weak_ptr<int>& alive, std::function<void()> fn) {
     AdSdk::PostToMainThread([alive, fn = std::move(fn)] {
         if (alive.lock()) fn();
     });
 }
 
 void AdMaxM::OnInit() {
+    const std::weak_ptr<int> alive = mAlive;
     const int id = MediationSdk::OnSdkInitializedEvent().Add(
-        [this](const services::MediationSdkConfiguration& config) {
-            OnMain([this, config] { OnSdkInitialized(config); });
+        [this, alive](const services::MediationSdkConfiguration& config) {
+            OnMain(alive, [this, config] { OnSdkInitialized(config); });
         });
     mUnsubscribe.push_back([id] { MediationSdk::OnSdkInitializedEvent().Remove(id); });
     // The player's privacy answer reaches the network before its start and whenever it changes.
@@ -105,6 +105,9 @@ void AdMaxM::OnSdkInitialized(const services::MediationSdkConfiguration& config)
 void AdMaxM::SubscribeHandlers() {
     if (mSubscribed) return;
     mSubscribed = true;
+    // The handlers hold their own weak pointer: they never read this item on the client's thread,
+    // where the destructor (on the main thread) may be resetting it.
+    const std::weak_ptr<int> alive = mAlive;
     // Each handler runs on the client's thread and only hands its row over to the main thread.
     auto keep = [this](auto& event, auto handler) {
         const int id = event.Add(std::move(handler));
@@ -115,112 +118,112 @@ void AdMaxM::SubscribeHandlers() {
     };
 
     services::MediationAdEvents& inter = MediationSdk::Interstitial();
-    keep(inter.OnAdLoadedEvent, [this](const std::string&, const MediationAdInfo&) {
-        OnMain([this] {
+    keep(inter.OnAdLoadedEvent, [this, alive](const std::string&, const MediationAdInfo&) {
+        OnMain(alive, [this] {
             DebugLog("Inti-Ready");
             interstitialRetry = 0;
             SafeCallback(AdEvent::interstitial_loaded);
         });
     });
-    keep(inter.OnAdLoadFailedEvent, [this](const std::string&, const MediationErrorInfo& e) {
-        OnMain([this, e] {
+    keep(inter.OnAdLoadFailedEvent, [this, alive](const std::string&, const MediationErrorInfo& e) {
+        OnMain(alive, [this, e] {
             DebugLog("Inti-LoadFailed");
             OnIntiLoadFailed(e.message);
             if (CanRetryIntiReq()) Retry(false);
         });
     });
-    keep(inter.OnAdDisplayedEvent, [this](const std::string&, const MediationAdInfo&) {
-        OnMain([this] {
+    keep(inter.OnAdDisplayedEvent, [this, alive](const std::string&, const MediationAdInfo&) {
+        OnMain(alive, [this] {
             DebugLog("Inti-Showed");
             SafeCallback(AdEvent::interstitial_opened);
         });
     });
-    keep(inter.OnAdClickedEvent, [this](const std::string&, const MediationAdInfo&) {
-        OnMain([this] {
+    keep(inter.OnAdClickedEvent, [this, alive](const std::string&, const MediationAdInfo&) {
+        OnMain(alive, [this] {
             DebugLog("Inti-Click");
             SafeCallback(AdEvent::interstitial_click);
         });
     });
-    keep(inter.OnAdHiddenEvent, [this](const std::string&, const MediationAdInfo&) {
-        OnMain([this] {
+    keep(inter.OnAdHiddenEvent, [this, alive](const std::string&, const MediationAdInfo&) {
+        OnMain(alive, [this] {
             DebugLog("Inti-Closed");
             SafeCallback(AdEvent::interstitial_closed);
             RequestAgainNextFrame(false);
         });
     });
     keep(inter.OnAdDisplayFailedEvent,
-         [this](const std::string&, const MediationErrorInfo&, const MediationAdInfo&) {
-             OnMain([this] {
+         [this, alive](const std::string&, const MediationErrorInfo&, const MediationAdInfo&) {
+             OnMain(alive, [this] {
                  DebugLog("Inti-ShowFailed");
                  RequestAgainNextFrame(false);
              });
          });
-    keep(inter.OnAdRevenuePaidEvent, [this, paid](const std::string& unit, const MediationAdInfo& info) {
-        OnMain([this, paid, unit, info] {
+    keep(inter.OnAdRevenuePaidEvent, [this, alive, paid](const std::string& unit, const MediationAdInfo& info) {
+        OnMain(alive, [this, paid, unit, info] {
             DebugLog("Inti-RevenuePaidEvent");
             paid(unit, info);
         });
     });
 
     services::MediationAdEvents& video = MediationSdk::Rewarded();
-    keep(video.OnAdLoadedEvent, [this](const std::string&, const MediationAdInfo&) {
-        OnMain([this] {
+    keep(video.OnAdLoadedEvent, [this, alive](const std::string&, const MediationAdInfo&) {
+        OnMain(alive, [this] {
             DebugLog("RewardedVideo-Ready");
             rewardVideoRetry = 0;
             SafeCallback(AdEvent::rewardvideo_loaded);
         });
     });
-    keep(video.OnAdLoadFailedEvent, [this](const std::string&, const MediationErrorInfo& e) {
-        OnMain([this, e] {
+    keep(video.OnAdLoadFailedEvent, [this, alive](const std::string&, const MediationErrorInfo& e) {
+        OnMain(alive, [this, e] {
             DebugLog("RewardedVideo-LoadFailed");
             OnRewardVideoFailed(e.message);
             if (CanRetryVideoReq()) Retry(true);
         });
     });
-    keep(video.OnAdDisplayedEvent, [this](const std::string&, const MediationAdInfo&) {
-        OnMain([this] {
+    keep(video.OnAdDisplayedEvent, [this, alive](const std::string&, const MediationAdInfo&) {
+        OnMain(alive, [this] {
             DebugLog("RewardedVideo-Showed");
             mGetReward = false;
             SafeCallback(AdEvent::rewardvideo_opened);
         });
     });
-    keep(video.OnAdClickedEvent, [this](const std::string&, const MediationAdInfo&) {
-        OnMain([this] {
+    keep(video.OnAdClickedEvent, [this, alive](const std::string&, const MediationAdInfo&) {
+        OnMain(alive, [this] {
             DebugLog("RewardedVideo-Click");
             SafeCallback(AdEvent::rewardvideo_click);
         });
     });
-    keep(video.OnAdRevenuePaidEvent, [this, paid](const std::string& unit, const MediationAdInfo& info) {
-        OnMain([this, paid, unit, info] {
+    keep(video.OnAdRevenuePaidEvent, [this, alive, paid](const std::string& unit, const MediationAdInfo& info) {
+        OnMain(alive, [this, paid, unit, info] {
             DebugLog("RewardedVideo-RevenuePaidEvent");
             paid(unit, info);
         });
     });
-    keep(video.OnAdHiddenEvent, [this](const std::string&, const MediationAdInfo&) {
-        OnMain([this] {
+    keep(video.OnAdHiddenEvent, [this, alive](const std::string&, const MediationAdInfo&) {
+        OnMain(alive, [this] {
             DebugLog("RewardedVideo-Hidden");
             if (AdSdk* sdk = AdSdk::Instance()) sdk->DelayCallback(0, [this] { CloseRewarded(); });
         });
     });
     keep(video.OnAdDisplayFailedEvent,
-         [this](const std::string&, const MediationErrorInfo&, const MediationAdInfo&) {
-             OnMain([this] {
+         [this, alive](const std::string&, const MediationErrorInfo&, const MediationAdInfo&) {
+             OnMain(alive, [this] {
                  DebugLog("RewardedVideo-ShowFailed");
                  mGetReward = false;
                  RequestAgainNextFrame(true);
              });
          });
     keep(video.OnAdReceivedRewardEvent,
-         [this](const std::string&, const MediationReward&, const MediationAdInfo&) {
-             OnMain([this] {
+         [this, alive](const std::string&, const MediationReward&, const MediationAdInfo&) {
+             OnMain(alive, [this] {
                  DebugLog("RewardedVideo-ReceivedReward");
                  mGetReward = true;
              });
          });
 
     services::MediationAdEvents& banner = MediationSdk::Banner();
-    keep(banner.OnAdLoadedEvent, [this](const std::string&, const MediationAdInfo&) {
-        OnMain([this] {
+    keep(banner.OnAdLoadedEvent, [this, alive](const std::string&, const MediationAdInfo&) {
+        OnMain(alive, [this] {
             DebugLog("Banner-Ready");
             bannerRetry = 0;
             bannerLoaded = true;
@@ -228,26 +231,26 @@ void AdMaxM::SubscribeHandlers() {
             SafeCallback(AdEvent::banner_loaded);
         });
     });
-    keep(banner.OnAdLoadFailedEvent, [this](const std::string&, const MediationErrorInfo& e) {
-        OnMain([this, e] {
+    keep(banner.OnAdLoadFailedEvent, [this, alive](const std::string&, const MediationErrorInfo& e) {
+        OnMain(alive, [this, e] {
             DebugLog("Banner-LoadFailed");
             OnBannerLoadFailed(e.message);
         });
     });
-    keep(banner.OnAdExpandedEvent, [this](const std::string&, const MediationAdInfo&) {
-        OnMain([this] { DebugLog("Banner-Expanded"); });
+    keep(banner.OnAdExpandedEvent, [this, alive](const std::string&, const MediationAdInfo&) {
+        OnMain(alive, [this] { DebugLog("Banner-Expanded"); });
     });
-    keep(banner.OnAdCollapsedEvent, [this](const std::string&, const MediationAdInfo&) {
-        OnMain([this] { DebugLog("Banner-Collapsed"); });
+    keep(banner.OnAdCollapsedEvent, [this, alive](const std::string&, const MediationAdInfo&) {
+        OnMain(alive, [this] { DebugLog("Banner-Collapsed"); });
     });
-    keep(banner.OnAdClickedEvent, [this](const std::string&, const MediationAdInfo&) {
-        OnMain([this] {
+    keep(banner.OnAdClickedEvent, [this, alive](const std::string&, const MediationAdInfo&) {
+        OnMain(alive, [this] {
             DebugLog("Banner-Click");
             SafeCallback(AdEvent::banner_click);
         });
     });
-    keep(banner.OnAdRevenuePaidEvent, [this, paid](const std::string& unit, const MediationAdInfo& info) {
-        OnMain([this, paid, unit, info] {
+    keep(banner.OnAdRevenuePaidEvent, [this, alive, paid](const std::string& unit, const MediationAdInfo& info) {
+        OnMain(alive, [this, paid, unit, info] {
             DebugLog("Banner-RevenuePaidEvent");
             paid(unit, info);
         });

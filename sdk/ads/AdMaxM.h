@@ -74,8 +74,9 @@ protected:
     void OnRequestVideo() override;
 
 private:
-    // Runs fn on the main thread at the queue's next drain, unless this item is gone by then.
-    void OnMain(std::function<void()> fn);
+    // Runs fn on the main thread at the queue's next drain, unless the item alive watches is gone
+    // by then. Called on the client's thread, so it touches no member.
+    static void OnMain(const std::weak_ptr<int>& alive, std::function<void()> fn);
     void OnSdkInitialized(const services::MediationSdkConfiguration& config);
     void SubscribeHandlers();
     void Retry(bool video);

@@ -1,8 +1,6 @@
 // The SDK's static helpers.
 #include "sdk/core/Utils.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -13,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "engine/Digest.h"
 #include "engine/Platform.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -112,26 +111,7 @@ std::string Utils::GetUrlParameter(std::string_view url, std::string_view parame
     return result;
 }
 
-std::string Utils::Md5Sum(std::string_view strToEncrypt) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                    EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1 ||
-        EVP_DigestUpdate(context.get(), strToEncrypt.data(), strToEncrypt.size()) != 1 ||
-        EVP_DigestFinal_ex(context.get(), digest, &length) != 1) {
-        LumoLog::Error("Md5Sum error! digest unavailable");
-        return {};
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 15]);
-    }
-    return hex;
-}
+std::string Utils::Md5Sum(std::string_view strToEncrypt) { return engine::Md5Hex(strToEncrypt); }
 
 std::string Utils::GetDataPath() {
     const std::string path = engine::Platform::DataDir();
