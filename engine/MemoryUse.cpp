@@ -1,16 +1,16 @@
 // Allocator figures: glibc's mallinfo2 and malloc_trim, or the sanitizer allocator's own counts
-// in an AddressSanitizer build (where glibc's allocator is not the one in use); elsewhere only
-// the resident set, where the system shows it.
+// in an AddressSanitizer or ThreadSanitizer build (where glibc's allocator is not the one in use);
+// elsewhere only the resident set, where the system shows it.
 #include "engine/MemoryUse.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define JL_ASAN_ALLOCATOR 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define JL_ASAN_ALLOCATOR 1
 #endif
 #endif

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "engine/Platform.h"
 #include "engine/ui/EventSystem.h"
@@ -151,6 +153,38 @@ TEST_F(AdMaxMTest, InterstitialOpensClosesAndIsLoadedAgain) {
     std::erase(events, "banner_show");
     EXPECT_EQ(events, (std::vector<std::string>{"interstitial_opened", "interstitial_closed",
                                                 "interstitial_request", "interstitial_loaded"}));
+}
+
+// The network's thread delivers events while the main thread drops the adapter (the ad system
+// torn down): a handler in flight reads nothing of the adapter, and what it queued finds the
+// adapter gone. The handlers used to read the adapter's mAlive on the delivery thread while its
+// destructor reset it (a data race the ThreadSanitizer build reports, and a read after free).
+TEST_F(AdMaxMTest, EventsDeliveredWhileTheAdapterIsDestroyedTouchNothingOfIt) {
+    for (int round = 0; round < 3; ++round) {
+        StartMax();
+        ASSERT_NE(AdSdk::Instance()->GetAdItem("maxm"), nullptr);
+        std::atomic<bool> stop{false};
+        std::atomic<int> delivered{0};
+        std::thread delivery([&] {
+            const services::MediationAdInfo info{"ban", "BANNER", "house", "c1", 0, true};
+            while (!stop.load()) {
+                MediationSdk::Banner().OnAdExpandedEvent.Invoke("ban", info);
+                MediationSdk::Banner().OnAdCollapsedEvent.Invoke("ban", info);
+                delivered.fetch_add(1);
+            }
+        });
+        while (delivered.load() < 50) std::this_thread::yield();
+        // The ad system and its adapter go.
+        engine::GameObject::Destroy(AdSdk::Instance()->gameObject());
+        host.scene().FlushDestroys();
+        EXPECT_EQ(MediationSdk::Banner().OnAdExpandedEvent.Count(), 0u);
+        stop = true;
+        delivery.join();
+        // What was queued in between finds the adapter gone.
+        Lumo::ResetSingletonsForTest();
+        if (AdSdk* ads = AdSdk::Instance()) ads->DrainEvents();
+        MediationSdk::ResetForTest();
+    }
 }
 
 // One run per case: the dialog comes only where consent applies and the policy asks for it.
