@@ -118,7 +118,10 @@ TEST_F(BoardE2E, AGameLeftByQuittingIsOfferedAtTheNextStartWhereItWasWithItsTime
     EXPECT_EQ(board->mUndoTimes, 1);
     EXPECT_EQ(board->mLevelRank, 2) << "the undo's cap is kept";
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Level/Text"), "Stage 1");
-    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Time"), UIGame::GetTimeFormat(seconds));
+    ASSERT_LT(seconds, 60);
+    // The time text: two-digit minutes and seconds joined by " : ".
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Time"),
+              (seconds < 10 ? "00 : 0" : "00 : ") + std::to_string(seconds));
     // The pair taken before leaving comes back from the display, and the level plays to a win.
     board->Undo();
     host_->Step();

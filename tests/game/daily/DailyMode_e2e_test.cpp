@@ -118,8 +118,12 @@ TEST_F(DailyModeE2E, TodaysChallengeIsWonAndItsPieceStaysUncovered) {
     ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
     auto* win = host_->Find("Canvas/UIDailyChallengeWin")->GetComponent<UIDailyChallengeWin>();
     ASSERT_NE(win, nullptr);
+    const int seconds = Board()->mCurrentTime;
+    ASSERT_GE(seconds, 1);
+    ASSERT_LT(seconds, 60);
+    // The time text: two-digit minutes and seconds joined by ":".
     EXPECT_EQ(TextAt("Canvas/UIDailyChallengeWin/Panel/Time/Value"),
-              UIDailyChallengeWin::GetTimeFormat(Board()->mCurrentTime));
+              (seconds < 10 ? "00:0" : "00:") + std::to_string(seconds));
     ASSERT_EQ(control_->mDailyRewards.size(), 12u);
     if (control_->mDailyRewards[4].size() >= 15) {  // builds without the generated art have none
         EXPECT_EQ(win->mReward->sprite, control_->mDailyRewards[4][14]);

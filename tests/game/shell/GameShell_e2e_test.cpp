@@ -222,8 +222,8 @@ TEST_F(GameShellE2E, PauseHoldsTheTimerAndBackKeyClosesOnlyTheDialog) {
 TEST_F(GameShellE2E, AShuffleDropsANormalLevelToOneStar) {
     PlayFirstLevel();
     UIGame* board = Board();
-    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title"),
-              "No Shuffle, No Undo\n& In " + UIGame::GetTimeFormat(board->mThreeStarsTime));
+    // Level 1's shipped limits are 15 s for three stars and 30 s for two.
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title"), "No Shuffle, No Undo\n& In 00 : 15");
     ASSERT_TRUE(host_.Tap("Canvas/UIGame/Bottom/Shuffle"));
     host_.Step();
     EXPECT_EQ(board->mLevelRank, 1);

@@ -113,9 +113,14 @@ TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel
     UILevelWin* win = control_->uiLevelWinDialog();
     EXPECT_EQ(win->mStarCount, 3);
     EXPECT_TRUE(win->mNewRecord);
-    const int seconds = win->mCurrentTime;
-    EXPECT_EQ(TextAt("Canvas/UILevelWin/Panel/Time/Value"), UILevelWin::FormatTime(seconds));
-    EXPECT_EQ(TextAt("Canvas/UILevelWin/Panel/Best/Value"), UILevelWin::FormatTime(seconds));
+    // The board's clock is the level's time: the dialog shows it, the record keeps it.
+    const int seconds = Board()->mCurrentTime;
+    EXPECT_EQ(win->mCurrentTime, seconds);
+    ASSERT_GE(seconds, 1);
+    ASSERT_LT(seconds, 10) << "level 1 is cleared in seconds";
+    const std::string shown = "00:0" + std::to_string(seconds);  // two-digit minutes and seconds
+    EXPECT_EQ(TextAt("Canvas/UILevelWin/Panel/Time/Value"), shown);
+    EXPECT_EQ(TextAt("Canvas/UILevelWin/Panel/Best/Value"), shown);
     host_->StepSeconds(4);
     EXPECT_TRUE(win->bonusPaid());
     EXPECT_EQ(DataGameUser::Instance()->GetUserCoins(), 30);
