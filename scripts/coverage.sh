@@ -9,7 +9,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="${JL_COVERAGE_DIR:-$root/build-cov}"
-jobs="$(nproc)"
+jobs="${JL_JOBS:-$(nproc)}"
 out="$dir/coverage"
 
 if [ "${1:-}" != "--report" ]; then

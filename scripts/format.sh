@@ -2,7 +2,8 @@
 # Lays out every C++ file of the tree by .clang-format, with the pinned clang-format (Debian's 14):
 #   scripts/format.sh           formats the files in place
 #   scripts/format.sh --check   changes nothing; names each file that differs and fails if any does
-# The files are the tracked *.cpp and *.h files (build trees and fetched sources are never tracked).
+# The files are the *.cpp and *.h files git tracks or would track (.gitignore keeps the build trees
+# out).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tool="${JL_CLANG_FORMAT:-clang-format-14}"
@@ -20,7 +21,9 @@ case "$("$tool" --version)" in
 esac
 
 cd "$root"
-mapfile -d '' files < <(git ls-files -z -- '*.cpp' '*.h')
+files=()
+while IFS= read -r -d '' f; do [ -f "$f" ] && files+=("$f"); done \
+  < <(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h')
 if [ ${#files[@]} -eq 0 ]; then echo "format: no C++ files found" >&2; exit 1; fi
 
 if [ "$mode" = format ]; then

@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-jobs="$(nproc)"
+jobs="${JL_JOBS:-$(nproc)}"
 
 run_start=$(date +%s)
 stage_start=$run_start
