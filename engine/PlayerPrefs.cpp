@@ -9,11 +9,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +33,12 @@ using Entries = PlayerPrefs::Entries;
 
 constexpr const char* kLegacyName = "prefs.json";
 constexpr int kSchemaVersion = 1;
+// How long a save made during play waits for another program's write lock: well under a frame.
+// A store still locked then keeps the save in memory and retries it off the main thread.
+constexpr int kFrameBusyMs = 4;
+// Closing waits longer, so that a save held back by a lock still reaches the file.
+constexpr int kCloseBusyMs = 10000;
+constexpr auto kRetryEvery = std::chrono::milliseconds(50);
 
 std::string ErrnoText() {
     return std::strerror(errno);
@@ -105,6 +114,42 @@ std::optional<std::string> ReadCapped(const std::string& path, long long cap) {
     ::close(fd);
     data.resize(done);
     return data;
+}
+
+// The first 100 bytes of the file at path (fewer for a shorter file), or none when the file
+// cannot be read at all.
+std::optional<std::string> ReadHeader(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string header(100, '\0');
+    ssize_t n;
+    do {
+        n = ::pread(fd, header.data(), header.size(), 0);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n < 0) return std::nullopt;
+    header.resize(static_cast<size_t>(n));
+    return header;
+}
+
+uint32_t Be16(const uint8_t* p);
+uint32_t Be32(const uint8_t* p);
+
+// Whether a database header holds values SQLite reads and writes: its magic, a page size, file
+// format versions 1 or 2 (a higher write version makes SQLite open the file read-only, a higher
+// read version refuses it), the fixed payload fractions, a schema format 0 to 4 and a known text
+// encoding. A file too short to hold a header is left to SQLite to judge.
+bool HeaderSound(const std::string& header) {
+    if (header.size() < 100) return true;
+    const auto* h = reinterpret_cast<const uint8_t*>(header.data());
+    if (header.compare(0, 16, std::string("SQLite format 3\0", 16)) != 0) return false;
+    uint32_t page = Be16(h + 16);
+    if (page == 1) page = 65536;
+    if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return false;
+    if (h[18] < 1 || h[18] > 2 || h[19] < 1 || h[19] > 2) return false;
+    if (page - h[20] < 480) return false;
+    if (h[21] != 64 || h[22] != 32 || h[23] != 32) return false;
+    return Be32(h + 44) <= 4 && Be32(h + 56) <= 3;
 }
 
 // ---- the earlier JSON form ----------------------------------------------------------------
@@ -496,9 +541,19 @@ bool IsDamageCode(sqlite3* db) {
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
-// Opens (or creates) the database at path, checks it and reads its rows.
-OpenResult OpenDatabase(const std::string& path) {
+bool IsBusyCode(sqlite3* db) {
+    const int code = sqlite3_errcode(db) & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// Opens (or creates) the database at path, checks it and reads its rows. failAsFull makes the
+// open fail as on a full disk (a test's fault).
+OpenResult OpenDatabase(const std::string& path, bool failAsFull = false) {
     OpenResult r;
+    if (failAsFull) {
+        r.error = "disk I/O error";
+        return r;
+    }
     const auto fail = [&r](std::string error) {
         r.damaged = r.damaged || IsDamageCode(r.db);
         r.error = error.empty() ? DbError(r.db) : std::move(error);
@@ -508,7 +563,7 @@ OpenResult OpenDatabase(const std::string& path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &r.db, flags, nullptr) != SQLITE_OK) return fail("");
     sqlite3_extended_result_codes(r.db, 1);
-    sqlite3_busy_timeout(r.db, 5000);
+    sqlite3_busy_timeout(r.db, kFrameBusyMs);
     // Opening is lazy: the first statement reads the header.
     const int version = UserVersion(r.db);
     if (version < 0) return fail("");
@@ -528,6 +583,26 @@ OpenResult OpenDatabase(const std::string& path) {
         return fail("");
     }
     return r;
+}
+
+// The rows of the database at path, read without writing anything beside it: through a
+// read-only connection, or, when SQLite cannot read the file that way (a WAL store in a folder it
+// cannot write), from the pages of the file and its log. None when the file cannot be read.
+std::optional<Entries> ReadReadOnly(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_busy_timeout(db, kFrameBusyMs);
+        RowsRead rows = ReadRows(db);
+        CloseDb(db);
+        if (rows.ok) return std::move(rows.entries);
+    } else {
+        CloseDb(db);
+    }
+    const std::optional<std::string> bytes = ReadCapped(path, PlayerPrefs::kMaxFileBytes);
+    if (!bytes) return std::nullopt;
+    return SalvagePages(*bytes,
+                        ReadCapped(path + "-wal", PlayerPrefs::kMaxFileBytes).value_or(""));
 }
 
 // ---- the store ----------------------------------------------------------------------------
@@ -550,6 +625,22 @@ struct Store {
     bool clearAll = false;
     // The file could not be opened: the first successful flush writes every entry.
     bool writeAll = false;
+    // The file is there but could not be read at all (an I/O error, a full disk that also keeps
+    // it from being read): play goes on in memory and nothing is ever written to it while this
+    // store is open, so what it holds is not overwritten by a new player's records.
+    bool unread = false;
+    // The file was read without being opened for writing (a read-only folder, a full disk):
+    // memory holds its rows, and once it opens, only this run's changes are written over them.
+    bool readOnly = false;
+    // A flush found the file locked by another program: the changes wait in memory and the
+    // retrier writes them as soon as the lock is free.
+    bool busy = false;
+    bool busyLogged = false;
+    std::thread retrier;
+    pid_t retrierOwner = 0;
+    bool retrierRunning = false;
+    bool stopRetry = false;
+    std::condition_variable retryWake;
     bool failing = false;   // the last flush failed (logged once per run of failures)
     bool reported = false;  // the save-failure notice was raised for this store
     bool notice = false;    // raised and not yet taken
@@ -570,6 +661,25 @@ void DropDb(Store& s) {
     }
 }
 
+// Stops the retrier (called with lock held on s.mutex; the lock is let go while it ends).
+void StopRetrier(Store& s, std::unique_lock<std::mutex>& lock) {
+    if (!s.retrier.joinable()) return;
+    if (s.retrierOwner != ::getpid()) {
+        // Inherited across fork: no such thread runs here, and the parent's handle is not ours.
+        new std::thread(std::move(s.retrier));  // never joined or destroyed, on purpose
+        s.retrierRunning = false;
+        return;
+    }
+    s.stopRetry = true;
+    s.retryWake.notify_all();
+    std::thread ending = std::move(s.retrier);
+    lock.unlock();
+    ending.join();
+    lock.lock();
+    s.stopRetry = false;
+    s.retrierRunning = false;
+}
+
 void ResetState(Store& s) {
     DropDb(s);
     s.path.clear();
@@ -577,6 +687,10 @@ void ResetState(Store& s) {
     s.changes.clear();
     s.clearAll = false;
     s.writeAll = false;
+    s.unread = false;
+    s.readOnly = false;
+    s.busy = false;
+    s.busyLogged = false;
     s.failing = false;
     s.reported = false;
     s.notice = false;
@@ -660,6 +774,10 @@ void StoreError(const Store& s, const std::string& text) {
 
 bool FlushLocked(Store& s);
 
+bool CallHook(Store& s, PlayerPrefs::FlushStage stage) {
+    return !s.hook || s.hook(stage);
+}
+
 // Opens the database for s.path and loads it into s.entries. Returns false when the file could
 // not be opened or was damaged (what could be recovered is loaded).
 bool OpenFile(Store& s) {
@@ -676,7 +794,24 @@ bool OpenFile(Store& s) {
     }
     if (!ClearNonRegular(s.path, "store")) return false;
 
-    OpenResult opened = OpenDatabase(s.path);
+    const bool present = KindOf(s.path) == FileKind::Regular;
+    OpenResult opened;
+    if (present) {
+        const std::optional<std::string> header = ReadHeader(s.path);
+        if (!header) {
+            s.unread = true;
+            ReportFailure(s, "the file cannot be read (" + ErrnoText() +
+                                 "); it is left as it is until the game starts again and can "
+                                 "read it");
+            return false;
+        }
+        if (!HeaderSound(*header)) {
+            opened.damaged = true;
+            opened.error = "the file header is damaged";
+        }
+    }
+    if (!opened.damaged)
+        opened = OpenDatabase(s.path, !CallHook(s, PlayerPrefs::FlushStage::Opening));
     bool clean = true;
     if (opened.damaged) {
         // Keep every row the pages still hold, set the file aside and start a new one with them.
@@ -703,20 +838,39 @@ bool OpenFile(Store& s) {
                        (ec ? "could not copy it aside" : "original copied to " + copy));
         }
     }
+    if (!opened.db && present && clean) {
+        // The file is sound but cannot be opened for writing: read what it holds without
+        // writing, so that play goes on with the player's own records.
+        std::optional<Entries> rows;
+        if (CallHook(s, PlayerPrefs::FlushStage::ReadingOnly)) rows = ReadReadOnly(s.path);
+        if (!rows) {
+            s.unread = true;
+            ReportFailure(s, "the file cannot be opened or read (" + opened.error +
+                                 "); it is left as it is until the game starts again and can "
+                                 "read it");
+            return false;
+        }
+        s.entries = std::move(*rows);
+        s.readOnly = true;
+        s.writeAll = false;
+        ReportFailure(s, "the file cannot be opened for writing (" + opened.error + "); its " +
+                             std::to_string(s.entries.size()) + " entries were read");
+        return false;
+    }
     if (!opened.db) {
         StoreError(s, "PlayerPrefs: cannot open " + s.path + ": " + opened.error);
         return false;
     }
     s.db = opened.db;
+    s.readOnly = false;
     if (clean && opened.fresh && s.entries.empty()) MigrateLegacy(s);
     // Recovered or migrated entries reach the new file at once; a clean file already holds them.
     s.writeAll = !clean || opened.fresh;
     return clean;
 }
 
-bool CallHook(Store& s, PlayerPrefs::FlushStage stage) {
-    return !s.hook || s.hook(stage);
-}
+
+void StartRetrier(Store& s);
 
 bool FlushLocked(Store& s) {
     if (s.path.empty()) {
@@ -729,16 +883,29 @@ bool FlushLocked(Store& s) {
         s.db = nullptr;
     }
     if (s.changes.empty() && !s.clearAll && !s.writeAll) return true;
+    if (s.unread) {
+        ReportFailure(s, "the store file could not be read");
+        return false;
+    }
     if (!s.db) {
         // Retry the file, keeping this run's view of the entries; the first failure was logged.
         const bool wasAll = s.writeAll;
+        const bool wasRead = s.readOnly;
         const bool wasFailing = s.failing;
         Entries keep = std::move(s.entries);
         s.failing = true;
         OpenFile(s);
         s.failing = wasFailing;
         s.entries = std::move(keep);
-        s.writeAll = wasAll || s.writeAll;
+        if (s.db && wasAll && !wasRead && !s.writeAll) {
+            // Missing when this run began, the file now holds records this run never read:
+            // they are not written over.
+            CloseDb(s.db);
+            s.unread = true;
+            LogError("PlayerPrefs: " + s.path + " appeared with records this run did not read; "
+                     "it is left as it is");
+        }
+        s.writeAll = (wasAll && !wasRead) || s.writeAll;
         if (!s.db) {
             ReportFailure(s, "the store file cannot be opened");
             return false;
@@ -746,6 +913,16 @@ bool FlushLocked(Store& s) {
     }
 
     bool ok = Exec(s.db, "BEGIN IMMEDIATE");
+    if (!ok && IsBusyCode(s.db)) {
+        // Another program holds the write lock: the changes wait and are retried off the frame.
+        if (!s.busyLogged)
+            LogWarning("PlayerPrefs: " + s.path + " is locked by another program; saves wait in "
+                       "memory and are written as soon as it is free");
+        s.busyLogged = true;
+        s.busy = true;
+        StartRetrier(s);
+        return false;
+    }
     if (ok) {
         ok = s.writeAll ? WriteRows(s.db, s.entries, {}, true)
                         : WriteRows(s.db, s.changes.set, s.changes.deleted, s.clearAll);
@@ -768,11 +945,49 @@ bool FlushLocked(Store& s) {
     CallHook(s, PlayerPrefs::FlushStage::Committed);
     if (s.saved) s.saved();
     if (s.failing) Log("PlayerPrefs: saving to " + s.path + " works again");
+    if (s.busy) Log("PlayerPrefs: the saves that waited for the lock reached " + s.path);
     s.failing = false;
+    s.busy = false;
+    s.busyLogged = false;
     s.changes.clear();
     s.clearAll = false;
     s.writeAll = false;
     return true;
+}
+
+// Retries a flush held back by another program's lock every kRetryEvery until it goes through
+// or the store is closed. The store's lock is held only for each attempt, which waits at most
+// kFrameBusyMs for the file's lock, so the main thread is never held up longer than that.
+void RetryLoop(Store& s) {
+    std::unique_lock lock(s.mutex);
+    while (!s.stopRetry && s.busy) {
+        s.retryWake.wait_for(lock, kRetryEvery);
+        if (s.stopRetry || !s.busy) break;
+        if (s.db) {
+            FlushLocked(s);
+        } else {
+            s.busy = false;  // the store was reopened meanwhile: its own flushes take over
+        }
+    }
+    s.retrierRunning = false;
+}
+
+void StartRetrier(Store& s) {
+#ifndef __EMSCRIPTEN__
+    if (s.retrierRunning && s.retrierOwner == ::getpid()) return;
+    if (s.retrier.joinable()) {
+        if (s.retrierOwner == ::getpid()) {
+            s.retrier.join();  // it has ended: it clears retrierRunning as its last step
+        } else {
+            new std::thread(std::move(s.retrier));  // inherited across fork; never ours
+        }
+    }
+    s.retrierOwner = ::getpid();
+    s.retrierRunning = true;
+    s.retrier = std::thread([&s] { RetryLoop(s); });
+#else
+    (void)s;
+#endif
 }
 
 void RecordSet(Store& s, const std::string& key, const Value& value) {
@@ -791,7 +1006,9 @@ void RecordDelete(Store& s, const std::string& key) {
 
 bool PlayerPrefs::Open(const std::string& path) {
     auto& s = TheStore();
-    std::lock_guard guard(s.mutex);
+    std::unique_lock guard(s.mutex);
+    StopRetrier(s, guard);
+    if (s.db) sqlite3_busy_timeout(s.db, kCloseBusyMs);
     FlushLocked(s);
     ResetState(s);
     s.path = path;
@@ -806,13 +1023,17 @@ bool PlayerPrefs::OpenDefault() {
 
 void PlayerPrefs::OpenInMemory() {
     auto& s = TheStore();
-    std::lock_guard guard(s.mutex);
+    std::unique_lock guard(s.mutex);
+    StopRetrier(s, guard);
     ResetState(s);
 }
 
 void PlayerPrefs::Close() {
     auto& s = TheStore();
-    std::lock_guard guard(s.mutex);
+    std::unique_lock guard(s.mutex);
+    StopRetrier(s, guard);
+    // The last flush may wait for another program's lock: nothing is drawn any more.
+    if (s.db && s.owner == ::getpid()) sqlite3_busy_timeout(s.db, kCloseBusyMs);
     FlushLocked(s);
     ResetState(s);
 }

@@ -84,11 +84,13 @@ public:
     // data folder to the page's lasting storage.
     static void SetSavedObserver(std::function<void()> observer);
 
-    // Fault injection for tests: called at each stage of a flush. Returning false at Written
-    // makes the flush fail as an I/O error would (the transaction is rolled back); the return at
-    // Committed is ignored. A hook may also end the process to simulate a crash. It runs under
-    // the store's lock and must not call PlayerPrefs, save ReadFile (a connection of its own).
-    enum class FlushStage { Written, Committed };
+    // Fault injection for tests: called at each stage of an open or a flush. Returning false at
+    // Opening makes opening the file for writing fail as on a full disk ("disk I/O error"), at
+    // ReadingOnly makes reading it without writing fail too, and at Written makes the flush fail
+    // as an I/O error would (the transaction is rolled back); the return at Committed is ignored.
+    // A hook may also end the process to simulate a crash. It runs under the store's lock and
+    // must not call PlayerPrefs, save ReadFile (a connection of its own).
+    enum class FlushStage { Opening, ReadingOnly, Written, Committed };
     using FlushHook = std::function<bool(FlushStage)>;
     static void SetFlushHookForTest(FlushHook hook);
 

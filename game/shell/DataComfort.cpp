@@ -32,8 +32,14 @@ float DataComfort::ClampZoom(float zoom) {
 }
 
 DataComfort DataComfort::Load() {
-    if (auto loaded = GameSaveData::Instance()->LoadOrSetAside<DataComfort>(kKey)) return *loaded;
-    return DataComfort{};
+    GameSaveData* store = GameSaveData::Instance();
+    const bool stored = store->Exist(kKey);
+    if (auto loaded = store->LoadOrSetAside<DataComfort>(kKey)) return *loaded;
+    DataComfort record;
+    // A damaged record, once set aside, is replaced by the defaults, so the next board start
+    // meets a readable record rather than the damage again.
+    if (stored) record.Save();
+    return record;
 }
 
 namespace {

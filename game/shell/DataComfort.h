@@ -19,7 +19,8 @@ struct DataComfort {
     static constexpr const char* kKey = "DataComfort";
 
     // The stored record, or the defaults when there is none (nothing is written until a setting
-    // changes); a damaged text is set aside by the save store, never lost.
+    // changes); a damaged text is set aside by the save store, never lost, and the defaults are
+    // stored in its place.
     static DataComfort Load();
     // Writes the record whole under "DataComfort".
     void Save() const;

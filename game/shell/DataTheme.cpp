@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 
 std::vector<int32_t> DataTheme::ReadThemes(const RecordJson& stored) {
@@ -28,12 +29,10 @@ std::vector<int32_t> DataTheme::ReadThemes(const RecordJson& stored) {
 void DataTheme::InitData() {
     GameSaveData* store = GameSaveData::Instance();
     const std::string text = store->GetData(DataThemeName);
+    // A text nested past the limit is never parsed here (reading it, and dumping it below,
+    // would recurse once per level): the save store sets it aside like any unreadable text.
     RecordJson stored;
-    try {
-        stored = RecordJson::parse(text);
-    } catch (const std::exception&) {
-        stored = nullptr;
-    }
+    if (engine::JsonDepthWithin(text)) stored = RecordJson::parse(text, nullptr, false);
     if (stored.is_array()) {
         mThemes = ReadThemes(stored);
         const std::string read = RecordJson(mThemes).dump();

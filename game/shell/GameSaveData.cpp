@@ -56,9 +56,13 @@ std::string GameSaveData::KeepCopy(const std::string& name, const std::string& w
 
 void GameSaveData::SetAside(const std::string& name, const std::string& error) {
     engine::LogError("InitData exception = " + engine::Excerpt(error, 300));
+    // The copy and the removal reach the file in one flush: the text is set aside once, and a
+    // holder that stores nothing until a change reads no record at the next start rather than
+    // setting the same text aside again.
     const std::string backup = FreeBackupKey(name);
     engine::PlayerPrefs::SetString(backup, GetData(name));
-    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::DeleteKey(name);
+    if (gHeldFlushes == 0) engine::PlayerPrefs::Save();
     engine::LogWarning("The unreadable \"" + name + "\" record is kept as \"" + backup +
                        "\"; starting from a new record");
 }

@@ -189,9 +189,10 @@ public:
     // Load, salvaging: a value that does not fit, or an entry of a list or object that cannot
     // even be parsed, costs only that value (it reads as new); what remains is returned and
     // stored back. A text of which nothing can be read (or that valid rejects) counts as no
-    // record. Either way the error is logged as "InitData exception = <message>" and the text
-    // is copied aside under BackupKey(name) (or the next free backup name, so an older copy is
-    // never replaced) and never lost. *salvaged, when given, tells whether values were lost.
+    // record, and its key is removed. Either way the error is logged as "InitData exception =
+    // <message>" and the text is copied aside under BackupKey(name) (or the next free backup
+    // name, so an older copy is never replaced) and never lost, once: what the key holds after
+    // the load reads without an error. *salvaged, when given, tells whether values were lost.
     template <class T>
     std::optional<T> LoadOrSetAside(const std::string& name,
                                     const std::function<void(const T&)>& valid = nullptr,

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 
 namespace {
@@ -22,6 +23,10 @@ bool JsonExtensions::IsValidJson(std::string_view json) {
     const bool bracketed = (text.starts_with('{') && text.ends_with('}')) ||
                            (text.starts_with('[') && text.ends_with(']'));
     if (!bracketed) return false;
+    if (std::string reason; !engine::JsonDepthWithin(text, &reason)) {
+        engine::Log(reason);
+        return false;
+    }
     try {
         const RecordJson parsed = RecordJson::parse(text);
         (void)parsed;

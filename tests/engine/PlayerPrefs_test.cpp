@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -40,6 +45,40 @@ void RunSql(const std::string& path, const std::string& sql) {
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
         << sqlite3_errmsg(db);
     sqlite3_close(db);
+}
+
+// Runs body in a child process that sees folder read-only (a bind mount of its own, in user and
+// mount namespaces of its own, so that not even root may write there). The child's exit code:
+// body's, or 77 when the system offers no such namespaces.
+int InReadOnlyFolder(const fs::path& folder, const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ::_exit(77);
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+        const std::string at = folder.string();
+        if (::mount(at.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            ::_exit(77);
+        if (::access(at.c_str(), W_OK) == 0) ::_exit(77);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+// A store as a player leaves it after a while: 120 levels won, 365 coins, and other records.
+void WriteProgress(const std::string& path) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    PlayerPrefs::SetString("DataGameUserSave", R"({"coins":365,"Hints":9})");
+    PlayerPrefs::SetString("NormalDataGameLevelSaveName", std::string(120, 'W'));
+    PlayerPrefs::SetInt("GDPRConfirm", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
 }
 
 class PlayerPrefsTest : public ::testing::Test {
@@ -241,6 +280,164 @@ TEST_F(PlayerPrefsTest, UnwritableFolderPlaysOnAndTellsOnce) {
     fs::remove(dir_ / "blocker");
     EXPECT_TRUE(PlayerPrefs::Save());
     EXPECT_EQ(std::get<int>(OnDisk().at("coins")), 20);
+}
+
+// Regression: a store that could not be opened at start (a full disk: "disk I/O error") was
+// replaced by a new player's records at the first save that worked. A store that cannot even be
+// read is never written in that run; one that can be read shows what it holds, and saving
+// resumes into it, on top of what it held, once it can be opened.
+TEST_F(PlayerPrefsTest, FullDiskAtStartNeverWritesOverTheStore) {
+    WriteProgress(path_);
+    const std::string before = ReadText(path_);
+
+    // Neither opened nor read: play goes on in memory, the player is told, the file stays.
+    bool full = true;
+    PlayerPrefs::SetFlushHookForTest([&full](PlayerPrefs::FlushStage stage) {
+        return !full || (stage != PlayerPrefs::FlushStage::Opening &&
+                         stage != PlayerPrefs::FlushStage::ReadingOnly);
+    });
+    EXPECT_FALSE(PlayerPrefs::Open(path_));
+    EXPECT_FALSE(PlayerPrefs::HasKey("DataGameUserSave"));
+    EXPECT_TRUE(PlayerPrefs::TakeSaveFailureNotice());
+    PlayerPrefs::SetString("DataGameUserSave", R"({"coins":80,"Hints":5})");
+    EXPECT_FALSE(PlayerPrefs::Save());
+    full = false;  // space comes back
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    EXPECT_EQ(ReadText(path_), before);
+    EXPECT_FALSE(PlayerPrefs::TakeSaveFailureNotice()) << "told once";
+
+    // Read, but not opened for writing: what it holds is shown and kept.
+    full = true;
+    PlayerPrefs::SetFlushHookForTest([&full](PlayerPrefs::FlushStage stage) {
+        return !full || stage != PlayerPrefs::FlushStage::Opening;
+    });
+    logs_.clear();
+    EXPECT_FALSE(PlayerPrefs::Open(path_));
+    EXPECT_EQ(PlayerPrefs::GetString("DataGameUserSave"), R"({"coins":365,"Hints":9})");
+    EXPECT_EQ(PlayerPrefs::GetInt("GDPRConfirm"), 1);
+    EXPECT_TRUE(PlayerPrefs::TakeSaveFailureNotice());
+    EXPECT_EQ(Logged(engine::LogLevel::Error, "cannot save to"), 1);
+    PlayerPrefs::SetString("DataGameUserSave", R"({"coins":370,"Hints":9})");
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(ReadText(path_), before);
+    // Meanwhile another program adds a record; it is kept when saving resumes.
+    RunSql(path_, "INSERT INTO prefs VALUES('other', 'kept')");
+    full = false;
+    EXPECT_TRUE(PlayerPrefs::Save());
+    const auto disk = OnDisk();
+    EXPECT_EQ(std::get<std::string>(disk.at("DataGameUserSave")), R"({"coins":370,"Hints":9})");
+    EXPECT_EQ(std::get<std::string>(disk.at("NormalDataGameLevelSaveName")), std::string(120, 'W'));
+    EXPECT_EQ(std::get<std::string>(disk.at("other")), "kept");
+}
+
+// Regression: a readable store in a folder that cannot be written opened as nothing (no coins,
+// consent asked again). It opens read-only, shows what it holds and says progress is not saved.
+TEST_F(PlayerPrefsTest, ReadOnlyDataFolderShowsTheStoreItHolds) {
+    WriteProgress(path_);
+    const std::string before = ReadText(path_);
+    const int code = InReadOnlyFolder(Folder(), [this] {
+        const bool opened = PlayerPrefs::Open(path_);
+        int fails = 0;
+        if (opened) fails |= 1;
+        if (PlayerPrefs::GetString("DataGameUserSave") != R"({"coins":365,"Hints":9})") fails |= 2;
+        if (PlayerPrefs::GetInt("GDPRConfirm") != 1) fails |= 4;
+        PlayerPrefs::SetInt("GDPRConfirm", 2);
+        if (PlayerPrefs::Save()) fails |= 8;
+        if (!PlayerPrefs::TakeSaveFailureNotice()) fails |= 16;
+        if (PlayerPrefs::GetInt("GDPRConfirm") != 2) fails |= 32;
+        PlayerPrefs::Close();
+        return fails;
+    });
+    if (code == 77) GTEST_SKIP() << "no user and mount namespaces here";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadText(path_), before);
+    EXPECT_TRUE(FilesLike("prefs.db.damaged-").empty());
+}
+
+// Regression: one header byte made the store unusable for good: byte 47 = 7 ("unsupported file
+// format": the game started at level 1 with 0 coins) and byte 18 = 3 (every save failed: "attempt
+// to write a readonly database"). A store whose pages can be read is salvaged into a new one.
+TEST_F(PlayerPrefsTest, DamagedHeaderByteIsSalvagedIntoAFreshStore) {
+    WriteProgress(path_);
+    const std::string good = ReadText(path_);
+    struct Case {
+        size_t at;
+        char value;
+    };
+    for (const Case c : {Case{47, 7}, Case{18, 3}, Case{19, 3}, Case{21, 0}, Case{16, 3},
+                         Case{59, 9}, Case{0, 'X'}}) {
+        SCOPED_TRACE("byte " + std::to_string(c.at) + " = " + std::to_string(c.value));
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        std::string bad = good;
+        bad[c.at] = c.value;
+        WriteText(path_, bad);
+        logs_.clear();
+
+        EXPECT_FALSE(PlayerPrefs::Open(path_));
+        EXPECT_EQ(Logged(engine::LogLevel::Error, "damaged store"), 1);
+        EXPECT_EQ(PlayerPrefs::GetString("DataGameUserSave"), R"({"coins":365,"Hints":9})");
+        EXPECT_EQ(PlayerPrefs::GetInt("GDPRConfirm"), 1);
+        const auto aside = FilesLike("prefs.db.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadText(aside[0]), bad);
+        // Saving works into the new store, which opens cleanly.
+        PlayerPrefs::SetInt("GDPRConfirm", 2);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_FALSE(PlayerPrefs::TakeSaveFailureNotice());
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(path_));
+        EXPECT_EQ(PlayerPrefs::GetInt("GDPRConfirm"), 2);
+        EXPECT_EQ(std::get<std::string>(OnDisk().at("NormalDataGameLevelSaveName")),
+                  std::string(120, 'W'));
+        PlayerPrefs::OpenInMemory();
+    }
+}
+
+// Regression: a write lock held by another program stalled the main thread five seconds per
+// save. A save waits no longer than a frame for the lock; a busy store keeps the changes and
+// writes them off the main thread once the lock is free, and nothing is lost.
+TEST_F(PlayerPrefsTest, WriteLockHeldByAnotherProgramStallsNoSave) {
+    ASSERT_TRUE(PlayerPrefs::Open(path_));
+    PlayerPrefs::SetInt("coins", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto start = std::chrono::steady_clock::now();
+    for (int coins = 2; coins <= 6; ++coins) {
+        PlayerPrefs::SetInt("coins", coins);
+        PlayerPrefs::Save();
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    // Five saves that each waited for the lock would take 25 s.
+    EXPECT_LT(took, std::chrono::seconds(1));
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 6);
+    EXPECT_FALSE(PlayerPrefs::TakeSaveFailureNotice()) << "a busy store is not a failed one";
+    EXPECT_EQ(Logged(engine::LogLevel::Warning, "is locked by another program"), 1);
+    EXPECT_EQ(std::get<int>(OnDisk().at("coins")), 1);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (int wait = 0; wait < 200 && std::get<int>(OnDisk().at("coins")) != 6; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(std::get<int>(OnDisk().at("coins")), 6) << "written without another save";
+
+    // A lock still held when the game closes: the closing save waits for it.
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    PlayerPrefs::SetInt("coins", 7);
+    PlayerPrefs::Save();
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+    PlayerPrefs::Close();
+    release.join();
+    EXPECT_EQ(std::get<int>(OnDisk().at("coins")), 7);
 }
 
 // A save rewrites only its own row: a small change next to a large record adds a few pages to
@@ -480,8 +677,10 @@ TEST_F(PlayerPrefsTest, ConcurrentWritersFromSeveralProcesses) {
             for (int round = 0; round < kRounds && ok; ++round) {
                 PlayerPrefs::SetInt("writer" + std::to_string(w), round);
                 PlayerPrefs::SetString("shared", std::string(200 + round, 'a' + w));
-                ok = PlayerPrefs::Save();
+                // A save that finds another writer's lock waits in memory and is retried.
+                PlayerPrefs::Save();
             }
+            PlayerPrefs::Close();
             ::_exit(ok ? 0 : 1);
         }
         children.push_back(child);
