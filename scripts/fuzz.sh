@@ -19,7 +19,7 @@ jobs="${JL_FUZZ_JOBS:-$(( ($(nproc) + 1) / 2 ))}"
 CC=clang CXX=clang++ JL_JOBS="${JL_JOBS:-$(nproc)}" "$root/scripts/build.sh" "$dir" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DJL_FUZZ=ON -DJL_BUILD_TESTS=OFF -DJL_BUILD_BENCH=OFF -DJL_BUILD_TOOLS=OFF \
-  -DJL_WERROR="${JL_WERROR:-OFF}"
+  -DJL_WERROR="${JL_WERROR:-ON}"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then mapfile -t targets < "$dir/fuzz-targets.txt"; fi
