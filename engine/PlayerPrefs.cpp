@@ -699,6 +699,24 @@ struct Store {
     bool retrierRunning = false;
     bool stopRetry = false;
     std::condition_variable retryWake;
+
+    Store() = default;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    // At exit without a Close: a retrier still waiting for a lock is stopped, not abandoned.
+    ~Store() {
+        std::unique_lock lock(mutex);
+        if (!retrier.joinable()) return;
+        if (retrierOwner != ::getpid()) {
+            new std::thread(std::move(retrier));  // inherited across fork; never ours
+            return;
+        }
+        stopRetry = true;
+        retryWake.notify_all();
+        std::thread ending = std::move(retrier);
+        lock.unlock();
+        ending.join();
+    }
     bool failing = false;   // the last flush failed (logged once per run of failures)
     bool reported = false;  // the save-failure notice was raised for this store
     bool notice = false;    // raised and not yet taken
