@@ -599,6 +599,27 @@ bool IsDamageCode(sqlite3* db) {
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
+// A failure of the machine rather than of the file: no space, no permission, an I/O error, a
+// lock held elsewhere, no memory. Any other failure to open a file is the file's own damage.
+bool IsEnvironmentCode(sqlite3* db) {
+    if (db == nullptr) return true;
+    switch (sqlite3_errcode(db) & 0xff) {
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool IsBusyCode(sqlite3* db) {
     const int code = sqlite3_errcode(db) & 0xff;
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
@@ -613,7 +634,7 @@ OpenResult OpenDatabase(const std::string& path, bool failAsFull = false) {
         return r;
     }
     const auto fail = [&r](std::string error) {
-        r.damaged = r.damaged || IsDamageCode(r.db);
+        r.damaged = r.damaged || IsDamageCode(r.db) || !IsEnvironmentCode(r.db);
         r.error = error.empty() ? DbError(r.db) : std::move(error);
         CloseDb(r.db);
         return std::move(r);
