@@ -3,9 +3,22 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace app {
+
+std::string AbsoluteFolder(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    if (ec) return path;
+    std::string text = full.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
 namespace {
 
 template <class T>
@@ -92,7 +105,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
                 return fail("invalid --after '" + v + "' (expected seconds >= 0)");
         } else if (name == "--data-dir") {
             if (!value(v) || v.empty()) return fail("option --data-dir needs a folder");
-            o.dataDir = v;
+            o.dataDir = AbsoluteFolder(v);
         } else if (name == "--sdk-settings") {
             if (!value(v) || v.empty()) return fail("option --sdk-settings needs a file");
             o.sdkSettings = v;

@@ -15,7 +15,7 @@ struct Options {
     bool headless = false;
     std::string screenshotPath;    // empty: no screenshot
     double screenshotAfter = 1.0;  // seconds of game time before the screenshot is taken
-    std::string dataDir;           // empty: the platform's default
+    std::string dataDir;           // absolute (made so from the working folder); empty: default
     std::string sdkSettings;       // a settings file over the SDK's shipped settings; empty: none
     std::optional<std::uint64_t> seed;
     int autoplay = 0;        // levels to play automatically; 0: a normal run
@@ -26,6 +26,10 @@ struct Options {
     double timeScale = 1.0;  // headless runs: game seconds per real second; 0: as fast as possible
     bool help = false;
 };
+
+// path as an absolute, normal folder name (relative to the working folder; no trailing "/"), so
+// that file names and addresses built on it do not change meaning with the working folder.
+std::string AbsoluteFolder(const std::string& path);
 
 struct ParsedOptions {
     Options options;

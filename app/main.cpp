@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.dataDir.empty()) engine::Platform::SetDataDir(options.dataDir);
+    // A relative folder (from $JADELOOM_DATA_DIR, say) is made absolute once, at start.
+    engine::Platform::SetDataDir(app::AbsoluteFolder(engine::Platform::DataDir()));
     if (!options.sdkSettings.empty()) Lumo::LumoSdkSettings::SetOverrideFile(options.sdkSettings);
     engine::PlayerPrefs::OpenDefault();
     if (options.seed) engine::Random::Seed(*options.seed);

@@ -170,6 +170,58 @@ bool EntryValue(const nlohmann::json& entry, Value& out) {
     return false;
 }
 
+// The text of a JSON string body whose damage keeps it from parsing, read as far as it goes:
+// escapes that still read are decoded, anything else is kept as it stands.
+std::string LenientString(std::string_view body) {
+    std::string out;
+    for (size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c != '\\' || i + 1 >= body.size()) {
+            out += c;
+            continue;
+        }
+        const char e = body[++i];
+        switch (e) {
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'u': {
+                const std::string quoted = "\"\\u" + std::string(body.substr(i + 1, 4)) + "\"";
+                const nlohmann::json one = nlohmann::json::parse(quoted, nullptr, false);
+                if (one.is_string()) {
+                    out += one.get<std::string>();
+                    i += 4;
+                } else {
+                    out += "\\u";
+                }
+                break;
+            }
+            default: out += e; break;  // \" \\ \/ and a damaged escape alike
+        }
+    }
+    return out;
+}
+
+// A string entry ("key": {"s": "...") whose text is damaged: its key and what can be read of
+// its value, so that the record's own reader can salvage the rest. False for anything else.
+bool DamagedStringEntry(const std::string& group, std::string& key, std::string& value) {
+    if (group.empty() || group[0] != '"') return false;
+    const size_t keyEnd = group.find("\":", 1);
+    if (keyEnd == std::string::npos) return false;
+    const nlohmann::json name = nlohmann::json::parse(group.substr(0, keyEnd + 1), nullptr, false);
+    if (!name.is_string()) return false;
+    const size_t tag = group.find("\"s\":", keyEnd);
+    if (tag == std::string::npos) return false;
+    const size_t open = group.find('"', tag + 4);
+    const size_t close = group.rfind('"');
+    if (open == std::string::npos || close <= open) return false;
+    key = name.get<std::string>();
+    value = LenientString(std::string_view(group).substr(open + 1, close - open - 1));
+    return true;
+}
+
 struct LegacyRead {
     Entries entries;
     bool damaged = false;  // the text did not parse whole, or held entries of an unknown form
@@ -212,7 +264,13 @@ LegacyRead ParseLegacy(const std::string& text) {
             group.pop_back();  // the last entry carries the object's own closing brace
             one = nlohmann::json::parse("{" + group + "}", nullptr, false);
         }
-        if (one.is_discarded() || !one.is_object() || one.size() != 1) continue;
+        if (one.is_discarded() || !one.is_object() || one.size() != 1) {
+            // A damaged record text (a level list, say) is kept as far as it reads: its own
+            // reader keeps every part of it that still does.
+            std::string key, text;
+            if (DamagedStringEntry(group, key, text)) read.entries[key] = std::move(text);
+            continue;
+        }
         Value value;
         if (EntryValue(one.begin().value(), value)) read.entries[one.begin().key()] = value;
     }
@@ -541,6 +599,27 @@ bool IsDamageCode(sqlite3* db) {
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
+// A failure of the machine rather than of the file: no space, no permission, an I/O error, a
+// lock held elsewhere, no memory. Any other failure to open a file is the file's own damage.
+bool IsEnvironmentCode(sqlite3* db) {
+    if (db == nullptr) return true;
+    switch (sqlite3_errcode(db) & 0xff) {
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool IsBusyCode(sqlite3* db) {
     const int code = sqlite3_errcode(db) & 0xff;
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
@@ -555,7 +634,7 @@ OpenResult OpenDatabase(const std::string& path, bool failAsFull = false) {
         return r;
     }
     const auto fail = [&r](std::string error) {
-        r.damaged = r.damaged || IsDamageCode(r.db);
+        r.damaged = r.damaged || IsDamageCode(r.db) || !IsEnvironmentCode(r.db);
         r.error = error.empty() ? DbError(r.db) : std::move(error);
         CloseDb(r.db);
         return std::move(r);
@@ -641,6 +720,24 @@ struct Store {
     bool retrierRunning = false;
     bool stopRetry = false;
     std::condition_variable retryWake;
+
+    Store() = default;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    // At exit without a Close: a retrier still waiting for a lock is stopped, not abandoned.
+    ~Store() {
+        std::unique_lock lock(mutex);
+        if (!retrier.joinable()) return;
+        if (retrierOwner != ::getpid()) {
+            new std::thread(std::move(retrier));  // inherited across fork; never ours
+            return;
+        }
+        stopRetry = true;
+        retryWake.notify_all();
+        std::thread ending = std::move(retrier);
+        lock.unlock();
+        ending.join();
+    }
     bool failing = false;   // the last flush failed (logged once per run of failures)
     bool reported = false;  // the save-failure notice was raised for this store
     bool notice = false;    // raised and not yet taken

@@ -32,7 +32,8 @@ namespace engine {
 // - A database that fails its integrity check, or cannot be read, is renamed to
 //   "<file>.damaged-<yyyyMMdd-HHmmss>[-n]" (never over an earlier copy), every row that can
 //   still be read from its pages is kept, and the error is logged.
-// - A damaged "prefs.json" keeps every entry that still parses on its own.
+// - A damaged "prefs.json" keeps every entry that still parses on its own, and of a string entry
+//   whose text is damaged, what can still be read of it (the record's reader salvages the rest).
 // - Rows of an unknown form, or larger than the value cap, are dropped with a warning.
 //
 // When the store cannot be written (a read-only data folder, a full disk), play goes on with the

@@ -1,4 +1,5 @@
-// The preference store file: any bytes on disk are opened, read, changed and flushed again.
+// The preference store file: any bytes on disk are opened, read, changed and flushed again, and
+// what was written opens cleanly (a store that can never be saved to again is a finding).
 #include <fstream>
 
 #include "engine/PlayerPrefs.h"
@@ -7,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::QuietLogs();
     fuzz::ClearScratch();
-    const std::string path = (fuzz::ScratchDir() / "prefs.json").string();
+    const std::string path = (fuzz::ScratchDir() / "prefs.db").string();
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -18,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::PlayerPrefs::SetInt("fuzz", 1);
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
-    // What was written must open again.
-    engine::PlayerPrefs::Open(path);
+    // What was written must open again, cleanly, and keep the change.
+    if (!engine::PlayerPrefs::Open(path)) __builtin_trap();
     if (engine::PlayerPrefs::GetInt("fuzz", 0) != 1) __builtin_trap();
     engine::PlayerPrefs::OpenInMemory();
     return 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "engine/Log.h"
 
@@ -31,54 +32,75 @@ int DataCalendar::GetDaysOfMonth(int year, int month) {
     return kDays[month - 1];
 }
 
+bool DataCalendar::ClockUsable(const LocalDate& today) {
+    if (today.year > 9999) return false;
+    return std::tie(today.year, today.month, today.day) >=
+           std::tie(kFirstDay.year, kFirstDay.month, kFirstDay.day);
+}
+
 // A page is due when its month has come round again: it is not after the current month and its
 // year is an earlier one. Due pages move to the end with the current year (not their old year
 // plus one) and fresh days, in month order, so the window always ends with the current month;
 // every other page keeps its year and its completions. After a gap of over a year, later months
-// keep their old year until their own month comes round. Every due page is taken, not only a run
-// at the front: after a gap of more than a year the front page can be a later month of an old
-// year (April 2024 seen in February 2027) with the due months behind it. A clock set back to an
-// earlier year than a page's rolls nothing.
+// keep their old year until their own month comes round. Every due page is taken, not only a
+// run at the front: after a gap of more than a year the front page can be a later month of an
+// old year (April 2024 seen in February 2027) with the due months behind it.
 //
-// A page of a later year than today's means the clock was set ahead and has come back: the
-// window is laid out again as on a first start in the current year, January to December.
-// Either way the pages' days come from completedDays, so no completed day is lost by a roll.
+// A page of a later year than today's means the clock was set ahead and has come back: each
+// such page goes back to the latest year its month has had by today (this year for the months
+// up to the current one, last year for the later ones), so the window is again the one the
+// player last saw in that year.
+//
+// Completed days are kept by date, so the pages show them again whatever the clock does: the
+// days of a due page are kept (in completedDays) when the latest completed day of the calendar
+// is among them, as it is when the clock is set a year or more past the last day played; when
+// days played since lie on other pages, the due page's days are a year old and the roll
+// discards them, as the window's yearly roll does, and the record keeps its three lists alone.
+// A clock before the game's first day or past year 9999 rolls nothing.
 void DataCalendar::CheckUpdateMonths() {
-    std::vector<int32_t> all = AllCompletions();
     const LocalDate today = Today();
+    if (!ClockUsable(today)) return;
+    std::vector<int32_t> all = AllCompletions();
     const size_t pages = std::min({years.size(), months.size(), dateReward.size()});
+    bool moved = false;
+    std::vector<int32_t> rolledOff;
     for (size_t i = 0; i < pages; ++i) {
         if (years[i] > today.year) {
-            *this = DataCalendar();
-            ShowCompletions(std::move(all));
-            return;
+            years[i] = months[i] <= today.month ? today.year : today.year - 1;
+            moved = true;
+        } else if (years[i] < today.year && months[i] <= today.month) {
+            for (size_t d = 1; d <= dateReward[i].size(); ++d)
+                if (dateReward[i][d - 1] == 1)
+                    rolledOff.push_back(DateKey(years[i], months[i], static_cast<int>(d)));
+            years[i] = today.year;
+            moved = true;
         }
     }
-    const auto isDue = [&](size_t i) { return years[i] < today.year && months[i] <= today.month; };
-    std::vector<int32_t> due;
-    for (size_t i = 0; i < pages; ++i)
-        if (isDue(i)) due.push_back(months[i]);
-    if (due.empty()) {
-        ShowCompletions(std::move(all));
-        return;
+    if (moved) {
+        std::vector<size_t> order(pages);
+        for (size_t i = 0; i < pages; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            return std::tie(years[a], months[a]) < std::tie(years[b], months[b]);
+        });
+        std::vector<int32_t> sortedYears, sortedMonths;
+        std::vector<std::vector<int32_t>> freshDays;
+        for (size_t i : order) {
+            sortedYears.push_back(years[i]);
+            sortedMonths.push_back(months[i]);
+            freshDays.emplace_back(GetDaysOfMonth(years[i], months[i]), 0);
+        }
+        years = std::move(sortedYears);
+        months = std::move(sortedMonths);
+        dateReward = std::move(freshDays);
     }
-    std::vector<int32_t> keptYears, keptMonths;
-    std::vector<std::vector<int32_t>> keptDays;
-    for (size_t i = 0; i < pages; ++i) {
-        if (isDue(i)) continue;
-        keptYears.push_back(years[i]);
-        keptMonths.push_back(months[i]);
-        keptDays.push_back(std::move(dateReward[i]));
+    if (!rolledOff.empty() && !all.empty() &&
+        all.back() > *std::max_element(rolledOff.begin(), rolledOff.end())) {
+        std::sort(rolledOff.begin(), rolledOff.end());
+        std::vector<int32_t> kept;
+        std::set_difference(all.begin(), all.end(), rolledOff.begin(), rolledOff.end(),
+                            std::back_inserter(kept));
+        all = std::move(kept);
     }
-    std::sort(due.begin(), due.end());
-    for (int32_t month : due) {
-        keptYears.push_back(today.year);
-        keptMonths.push_back(month);
-        keptDays.emplace_back(GetDaysOfMonth(today.year, month), 0);
-    }
-    years = std::move(keptYears);
-    months = std::move(keptMonths);
-    dateReward = std::move(keptDays);
     ShowCompletions(std::move(all));
 }
 
@@ -185,7 +207,11 @@ void DataCalendarChallenge::Init() {
             *loaded = std::move(fresh);
         }
     }
+    const bool had = loaded.has_value();
     dataCalendar = loaded ? std::move(*loaded) : DataCalendar();
+    // A clock the calendar cannot trust (before the game's first day, past year 9999) changes
+    // nothing stored.
+    if (had && !DataCalendar::ClockUsable(Today())) return;
     dataCalendar.CheckUpdateMonths();
     Save();
 }

@@ -18,15 +18,22 @@ public:
     std::vector<int32_t> years;
     std::vector<int32_t> months;
     std::vector<std::vector<int32_t>> dateReward;  // 0 not completed, 1 completed; index 0 is day 1
-    // Completed days (yyyymmdd, ascending) that no page shows: those a roll took off the
-    // calendar (a clock set ahead, then back). A page of their year and month shows them again,
-    // so no completed day is lost. Not written while empty.
+    // Completed days (yyyymmdd, ascending) that no page shows: those a clock set ahead took off
+    // the calendar (see CheckUpdateMonths). A page of their year and month shows them again, so
+    // no completed day is lost. Not written while empty, so the record keeps its three lists
+    // whenever every completion it keeps lies on a page.
     std::vector<int32_t> completedDays;
 
     // The default calendar: January to December of the current year, nothing completed.
     DataCalendar();
     // A record with empty lists, what a load starts from.
     static DataCalendar Empty();
+
+    // The game's first day: no day before it can have been played, so a clock that reads
+    // earlier (a device reset to 1970) is not believed.
+    static constexpr LocalDate kFirstDay{2020, 1, 1};
+    // Whether the calendar rolls and records by this date: from kFirstDay to 31 December 9999.
+    static bool ClockUsable(const LocalDate& today);
 
     static int GetDaysOfMonth(int year, int month);
     // Moves every page whose month has come round again to the end with the current year, its

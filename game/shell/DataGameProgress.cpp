@@ -1,9 +1,11 @@
 // The level progress record holder.
 #include "game/shell/DataGameProgress.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "engine/JsonLimits.h"
 #include "engine/Log.h"
 
 using Define::LevelState;
@@ -129,6 +131,161 @@ void DataGameProgress::CarryOverProgress(std::vector<DataGameLevelSave>& levels)
     }
 }
 
+DataGameProgress::LevelListRead DataGameProgress::ReadLevelList(std::string_view text,
+                                                               size_t levelCount) {
+    LevelListRead read;
+    read.slots.resize(levelCount);
+    // One entry, or none (with the reason noted) when it cannot be read whole or does not fit.
+    const auto entryOf = [&read](const RecordJson& j,
+                                 size_t at) -> std::optional<DataGameLevelSave> {
+        const std::string where = "level entry " + std::to_string(at) + ": ";
+        if (!j.is_object()) {
+            read.problems.push_back(where + "not a level: " + record_json::Shown(j));
+            return std::nullopt;
+        }
+        record_json::Salvage salvage;
+        DataGameLevelSave entry;
+        {
+            record_json::SalvageScope scope(salvage);
+            from_json(j, entry);
+        }
+        if (salvage.problems.empty() && (entry.rank < 0 || entry.rank > 3))
+            salvage.problems.push_back("\"rank\" is not 0 to 3: " + std::to_string(entry.rank));
+        if (salvage.problems.empty() && entry.timeRecord < 0)
+            salvage.problems.push_back("\"timeRecord\" is below 0: " +
+                                       std::to_string(entry.timeRecord));
+        if (!salvage.problems.empty()) {
+            read.problems.push_back(where + salvage.problems.front());
+            return std::nullopt;
+        }
+        return entry;
+    };
+    const auto place = [&read](std::optional<DataGameLevelSave> entry, size_t at) {
+        if (!entry) return;
+        if (entry->id != static_cast<int32_t>(at)) {
+            read.problems.push_back("level entry " + std::to_string(at) + " has the id " +
+                                    std::to_string(entry->id));
+            entry->id = static_cast<int32_t>(at);
+        }
+        read.slots[at] = std::move(entry);
+    };
+
+    RecordJson whole;
+    if (engine::JsonDepthWithin(text)) whole = RecordJson::parse(text, nullptr, false);
+    if (!whole.is_discarded() && whole.is_array()) {
+        for (size_t i = 0; i < whole.size() && i < levelCount; ++i) place(entryOf(whole[i], i), i);
+        if (whole.size() > levelCount)
+            read.problems.push_back("the level list holds " + std::to_string(whole.size()) +
+                                    " entries; those past level " + std::to_string(levelCount) +
+                                    " are dropped");
+    } else {
+        read.problems.push_back("the level list does not parse: " + engine::Excerpt(text, 60));
+        // Each entry is a flat object: read every "{...}" on its own. A damaged byte then costs
+        // the entry it lies in; an entry's id places it when a neighbour's id agrees, so a lost
+        // entry (or a lost brace that merges two) does not shift those after it.
+        struct Found {
+            std::optional<DataGameLevelSave> entry;
+            int64_t id = -1;
+        };
+        std::vector<Found> found;
+        for (size_t at = text.find('{'); at != std::string_view::npos;) {
+            const size_t close = text.find_first_of("{}", at + 1);
+            const std::string_view piece =
+                text.substr(at, close == std::string_view::npos ? close : close - at + 1);
+            Found one;
+            if (close != std::string_view::npos && text[close] == '}' &&
+                engine::JsonDepthWithin(piece)) {
+                const RecordJson j = RecordJson::parse(piece, nullptr, false);
+                if (!j.is_discarded()) {
+                    if (j.is_object() && j.contains("id") && j["id"].is_number_integer())
+                        one.id = j["id"].get<int64_t>();
+                    one.entry = entryOf(j, found.size());
+                }
+            }
+            found.push_back(std::move(one));
+            if (close == std::string_view::npos) break;
+            at = text[close] == '{' ? close : text.find('{', close + 1);
+        }
+        size_t next = 0;
+        for (size_t k = 0; k < found.size(); ++k) {
+            size_t at = next;
+            const int64_t id = found[k].id;
+            if (id >= static_cast<int64_t>(next) && id < static_cast<int64_t>(levelCount)) {
+                const bool before = k > 0 && found[k - 1].id == id - 1;
+                const bool after = k + 1 < found.size() && found[k + 1].id == id + 1;
+                if (id == static_cast<int64_t>(next) || before || after)
+                    at = static_cast<size_t>(id);
+            }
+            if (at >= levelCount) break;
+            place(std::move(found[k].entry), at);
+            next = at + 1;
+        }
+    }
+    size_t lost = 0;
+    for (const auto& slot : read.slots) lost += !slot;
+    if (lost > 0)
+        read.problems.push_back(std::to_string(lost) + " of the " + std::to_string(levelCount) +
+                                " levels could not be read");
+    return read;
+}
+
+std::vector<DataGameLevelSave> DataGameProgress::RebuildLevels(
+    const std::vector<std::optional<DataGameLevelSave>>& slots,
+    const std::vector<DataGameLevelSave>& fromPacks) {
+    const size_t count = slots.size();
+    // The highest level read as open or won: every level before it was won.
+    size_t progress = 0;
+    bool anyProgress = false;
+    for (size_t i = 0; i < count; ++i) {
+        if (slots[i] && slots[i]->levelState != LevelState::isLock) {
+            progress = i;
+            anyProgress = true;
+        }
+    }
+    std::vector<DataGameLevelSave> levels(count);
+    for (size_t i = 0; i < count; ++i) {
+        DataGameLevelSave& level = levels[i];
+        const DataGameLevelSave* pack = i < fromPacks.size() ? &fromPacks[i] : nullptr;
+        if (slots[i]) {
+            level = *slots[i];
+        } else if (anyProgress && i < progress) {
+            level.levelState = LevelState::isFinish;
+            level.rank = pack && pack->levelState == LevelState::isFinish && pack->rank >= 1 &&
+                                 pack->rank <= 3
+                             ? pack->rank
+                             : 1;
+        } else if (i == 0 || levels[i - 1].levelState == LevelState::isFinish) {
+            level.levelState = LevelState::unLock;
+        }
+        // The packs' copy is older than the list: progress it shows was made, and stays.
+        if (pack && static_cast<int>(pack->levelState) > static_cast<int>(level.levelState)) {
+            level.levelState = pack->levelState;
+            if (level.rank == 0) level.rank = pack->rank;
+        }
+        level.id = static_cast<int32_t>(i);
+    }
+    // A level opens only once the one before it is won.
+    for (size_t i = count; i-- > 1;) {
+        DataGameLevelSave& before = levels[i - 1];
+        if (levels[i].levelState != LevelState::isLock &&
+            before.levelState != LevelState::isFinish) {
+            before.levelState = LevelState::isFinish;
+            if (before.rank < 1 || before.rank > 3) before.rank = 1;
+        }
+    }
+    // Never without a level to play: the first level not won opens when none is open.
+    const auto open = std::find_if(levels.begin(), levels.end(), [](const DataGameLevelSave& l) {
+        return l.levelState == LevelState::unLock;
+    });
+    if (open == levels.end()) {
+        const auto next = std::find_if(levels.begin(), levels.end(), [](const DataGameLevelSave& l) {
+            return l.levelState != LevelState::isFinish;
+        });
+        if (next != levels.end()) next->levelState = LevelState::unLock;
+    }
+    return levels;
+}
+
 void DataGameProgress::InitData() {
     GameSaveData* store = GameSaveData::Instance();
     // The pack list, the level list and the id mark written here reach the store together: a
@@ -136,86 +293,78 @@ void DataGameProgress::InitData() {
     GameSaveData::OneFlush together;
     auto packs = store->LoadOrSetAside<std::vector<DataGameModeSave>>(
         NormalDataGameModeSaveName, RequireEntries<DataGameModeSave>);
-    bool levelsSalvaged = false;
-    auto levels = store->LoadOrSetAside<std::vector<DataGameLevelSave>>(
-        NormalDataGameLevelSaveName, RequireEntries<DataGameLevelSave>, &levelsSalvaged);
+    const bool fixed = store->LoadOrSetAside<bool>(FixIdName).value_or(false);
+    const size_t levelCount = static_cast<size_t>(kPackCount) * kLevelsPerPack;
+
+    // The stored level list, read as far as it can be. Damage is logged, the text kept aside,
+    // and every level that could be read is kept.
+    const std::string levelText = store->GetData(NormalDataGameLevelSaveName);
+    LevelListRead read;
+    bool levelsStored = false;
+    if (!levelText.empty() && levelText != "null") {
+        read = ReadLevelList(levelText, levelCount);
+        // Before the ids were made positions ("FixId"), an id that differs is no damage.
+        if (!fixed)
+            std::erase_if(read.problems, [](const std::string& p) {
+                return p.find(" has the id ") != std::string::npos;
+            });
+        for (const auto& slot : read.slots) levelsStored = levelsStored || slot.has_value();
+        if (!read.problems.empty()) {
+            engine::LogError("InitData exception = " + engine::Excerpt(read.problems.front(), 300));
+            store->KeepCopy(NormalDataGameLevelSaveName,
+                            std::to_string(read.problems.size()) +
+                                (read.problems.size() == 1 ? " problem" : " problems") +
+                                "; every level that could be read is kept, the rest is rebuilt "
+                                "from the pack list and the levels around it");
+        }
+    }
 
     if (!packs) {
-        // The pack list and the level list reach the file together: a game killed between two
-        // separate saves would leave a pack list without its level list, which reads as a lost
-        // level list at the next start.
-        GameSaveData::OneFlush together;
         normalDataGameModeSave = NewPacks();
         normalDataGameModeSave[0].levels[0].levelState = LevelState::unLock;
         Save();
-        normalDataGameLevelSave =
-            levels ? std::move(*levels) : LevelsOfPacks(normalDataGameModeSave);
-        if (normalDataGameLevelSave[0].levelState == LevelState::isLock)
-            normalDataGameLevelSave[0].levelState = LevelState::unLock;
+        std::vector<DataGameLevelSave> fromPacks = LevelsOfPacks(normalDataGameModeSave);
+        if (levelsStored) {
+            normalDataGameLevelSave = RebuildLevels(read.slots, fromPacks);
+        } else {
+            normalDataGameLevelSave = std::move(fromPacks);
+            if (normalDataGameLevelSave[0].levelState == LevelState::isLock)
+                normalDataGameLevelSave[0].levelState = LevelState::unLock;
+        }
         SaveLevels();
         StoreFixId();
-    } else {
-        normalDataGameModeSave = std::move(*packs);
-        // Packs or pack levels a damaged list lost come back new, so the list always has the
-        // game's twenty packs of sixty levels.
-        if (CompletePacks(normalDataGameModeSave)) {
-            engine::LogWarning(std::string("The pack list \"") + NormalDataGameModeSaveName +
-                               "\" was short; the missing packs and levels start anew");
-            Save();
-        }
-        if (levels) {
-            normalDataGameLevelSave = std::move(*levels);
-            if (levelsSalvaged || normalDataGameLevelSave.size() < LevelsOfPacks(normalDataGameModeSave).size())
-                MendFromPacks();
-        } else {
-            // The pack list of an older save carries the progress over; the level list's own
-            // stars and times (if it was lost rather than never written) are gone, so say so
-            // and keep the pack list as it was.
+        return;
+    }
+    normalDataGameModeSave = std::move(*packs);
+    // Packs or pack levels a damaged list lost come back new, so the list always has the
+    // game's twenty packs of sixty levels.
+    if (CompletePacks(normalDataGameModeSave)) {
+        engine::LogWarning(std::string("The pack list \"") + NormalDataGameModeSaveName +
+                           "\" was short; the missing packs and levels start anew");
+        Save();
+    }
+    std::vector<DataGameLevelSave> fromPacks = LevelsOfPacks(normalDataGameModeSave);
+    fromPacks.resize(levelCount);
+    CarryOverProgress(fromPacks);
+    if (!levelsStored) {
+        // The pack list of an older save carries the progress over; the level list's own
+        // stars and times (if it was lost rather than never written) are gone, so say so
+        // and keep the pack list as it was.
+        if (levelText.empty() || levelText == "null")
             store->KeepCopy(NormalDataGameModeSaveName,
                             std::string("the level list \"") + NormalDataGameLevelSaveName +
                                 "\" is missing; rebuilding it from the pack list");
-            normalDataGameLevelSave = LevelsOfPacks(normalDataGameModeSave);
-            CarryOverProgress(normalDataGameLevelSave);
-            SaveLevels();
-            StoreFixId();
-        }
-    }
-
-    // A level list cut short gets the missing levels, locked.
-    const std::vector<DataGameLevelSave> full = LevelsOfPacks(NewPacks());
-    if (normalDataGameLevelSave.size() < full.size()) {
-        engine::LogWarning(std::string("The level list \"") + NormalDataGameLevelSaveName +
-                           "\" holds " + std::to_string(normalDataGameLevelSave.size()) +
-                           " levels; the missing ones start locked");
-        for (size_t i = normalDataGameLevelSave.size(); i < full.size(); ++i)
-            normalDataGameLevelSave.push_back(full[i]);
-        if (normalDataGameLevelSave[0].levelState == LevelState::isLock)
-            normalDataGameLevelSave[0].levelState = LevelState::unLock;
-        SaveLevels();
-    }
-
-    // Entries a damaged list lost were read as new, locked levels. A level opens only when the
-    // one before it is won, so a level before an open or won one was won: it is marked so (with
-    // the stars it still has, or one), and a salvaged list never blocks the way on.
-    bool repaired = false;
-    for (size_t i = normalDataGameLevelSave.size(); levelsSalvaged && i-- > 1;) {
-        DataGameLevelSave& before = normalDataGameLevelSave[i - 1];
-        if (normalDataGameLevelSave[i].levelState != LevelState::isLock &&
-            before.levelState != LevelState::isFinish) {
-            before.levelState = LevelState::isFinish;
-            if (before.rank < 1 || before.rank > 3) before.rank = 1;
-            repaired = true;
-        }
-    }
-    if (repaired) SaveLevels();
-
-    const bool fixed = store->LoadOrSetAside<bool>(FixIdName).value_or(false);
-    if (!fixed) {
-        for (size_t i = 0; i < normalDataGameLevelSave.size(); ++i)
-            normalDataGameLevelSave[i].id = static_cast<int32_t>(i);
+        normalDataGameLevelSave = std::move(fromPacks);
         SaveLevels();
         StoreFixId();
+        return;
     }
+    normalDataGameLevelSave = RebuildLevels(read.slots, fromPacks);
+    bool same = read.problems.empty();
+    for (size_t i = 0; same && i < levelCount; ++i)
+        same = read.slots[i] && *read.slots[i] == normalDataGameLevelSave[i];
+    if (!same) SaveLevels();
+    if (!fixed) StoreFixId();
 }
 
 bool DataGameProgress::CompletePacks(std::vector<DataGameModeSave>& packs) {
@@ -234,23 +383,6 @@ bool DataGameProgress::CompletePacks(std::vector<DataGameModeSave>& packs) {
         }
     }
     return changed;
-}
-
-void DataGameProgress::MendFromPacks() {
-    std::vector<DataGameLevelSave> fromPacks = LevelsOfPacks(normalDataGameModeSave);
-    CarryOverProgress(fromPacks);
-    auto& levels = normalDataGameLevelSave;
-    // A level read as locked that the packs (an older copy) have open or won takes the packs'
-    // state (and their stars when it has none of its own).
-    for (size_t i = 0; i < levels.size() && i < fromPacks.size(); ++i) {
-        if (levels[i].levelState != LevelState::isLock ||
-            fromPacks[i].levelState == LevelState::isLock)
-            continue;
-        levels[i].levelState = fromPacks[i].levelState;
-        if (levels[i].rank == 0) levels[i].rank = fromPacks[i].rank;
-    }
-    for (size_t i = levels.size(); i < fromPacks.size(); ++i) levels.push_back(fromPacks[i]);
-    SaveLevels();
 }
 
 void DataGameProgress::StoreFixId() {

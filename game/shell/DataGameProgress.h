@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/rules/Define.h"
@@ -85,11 +87,26 @@ public:
     // level is open, the rest locked; ids become positions and best times are cleared.
     static void CarryOverProgress(std::vector<DataGameLevelSave>& levels);
 
+    // A stored level list read as far as it can be: slot i holds level i when its entry could be
+    // read whole and fits (state 0 to 2, stars 0 to 3, a time not below 0), none where it could
+    // not. A list that does not parse is read object by object from its text (an entry's id
+    // places it when its neighbours agree), so damage costs only the entries it touches; ids
+    // are made positions. problems names what was lost or mended; empty for a sound list.
+    struct LevelListRead {
+        std::vector<std::optional<DataGameLevelSave>> slots;
+        std::vector<std::string> problems;
+    };
+    static LevelListRead ReadLevelList(std::string_view text, size_t levelCount);
+    // The level list from what could be read and the packs' copy (their progress carried over):
+    // a lost level before one that is open or won was won (stars from the packs' copy, else 1);
+    // the first lost level after the last won one is open; the packs' copy never takes progress
+    // back. The result always has an open level unless every level is won.
+    static std::vector<DataGameLevelSave> RebuildLevels(
+        const std::vector<std::optional<DataGameLevelSave>>& slots,
+        const std::vector<DataGameLevelSave>& fromPacks);
+
 private:
     void StoreFixId();
-    // A salvaged or short level list takes what it lost from the pack list's copy of the
-    // levels (their progress carried over as for an older save).
-    void MendFromPacks();
     // Adds the packs, and the levels of packs, that a short pack list lacks; true when any.
     static bool CompletePacks(std::vector<DataGameModeSave>& packs);
 

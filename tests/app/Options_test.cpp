@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
 using app::ParseOptions;
 
 TEST(OptionsTest, DefaultsWithNoArguments) {
@@ -42,6 +47,23 @@ TEST(OptionsTest, EveryOptionTogether) {
     EXPECT_EQ(o.autoplay, 3);
     EXPECT_TRUE(o.autoplayDaily);
     EXPECT_DOUBLE_EQ(o.timeScale, 20.0);
+}
+
+// Regression: a relative --data-dir built cached picture addresses as "file:///reldir/...". The
+// folder is made absolute at start, from the working folder.
+TEST(OptionsTest, RelativeDataDirIsMadeAbsoluteAtStart) {
+    const std::string cwd = std::filesystem::current_path().string();
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"reldir", cwd + "/reldir"},
+        {"./a/../reldir/", cwd + "/reldir"},
+        {"/tmp//d/", "/tmp/d"},
+        {"/", "/"},
+    };
+    for (const auto& [given, made] : cases) {
+        auto r = ParseOptions({"--data-dir", given});
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.options.dataDir, made) << given;
+    }
 }
 
 TEST(OptionsTest, ValueAfterEqualsSign) {

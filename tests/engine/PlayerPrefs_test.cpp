@@ -395,6 +395,33 @@ TEST_F(PlayerPrefsTest, DamagedHeaderByteIsSalvagedIntoAFreshStore) {
     }
 }
 
+// Found by the store-file fuzz target: a store cut short inside a page (its header sound) failed
+// to open without an error code, was never set aside, and no save could ever reach it. A file
+// that fails to open for any reason but the machine's (space, permission, I/O, a lock) is
+// damage: set aside, salvaged, and a new store takes the saves.
+TEST_F(PlayerPrefsTest, StoreCutShortIsSetAsideAndSavedToAgain) {
+    WriteProgress(path_);
+    const std::string good = ReadText(path_);
+    std::vector<std::string> stores{ReadText(fs::path(JL_TEST_DATA_DIR) /
+                                             "../fuzz/corpus/store_file/found-page-cut-short")};
+    ASSERT_EQ(stores[0].size(), 1130u);
+    for (size_t keep : {size_t{1130}, size_t{4095}, size_t{4096 + 1000}, good.size() - 100})
+        stores.push_back(good.substr(0, keep));
+    for (const std::string& store : stores) {
+        SCOPED_TRACE(store.size());
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        WriteText(path_, store);
+        PlayerPrefs::Open(path_);
+        PlayerPrefs::SetInt("saved", 1);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::Close();
+        EXPECT_TRUE(PlayerPrefs::Open(path_));
+        EXPECT_EQ(PlayerPrefs::GetInt("saved"), 1);
+        PlayerPrefs::OpenInMemory();
+    }
+}
+
 // Regression: a write lock held by another program stalled the main thread five seconds per
 // save. A save waits no longer than a frame for the lock; a busy store keeps the changes and
 // writes them off the main thread once the lock is free, and nothing is lost.

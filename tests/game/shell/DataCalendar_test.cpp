@@ -154,9 +154,78 @@ TEST_F(DataCalendarTest, ClockSetAheadAndBackLosesNoCompletedDay) {
     auto& later = StartOn({2027, 12, 1});
     EXPECT_EQ(later.GetDates(11)[30], 1);
     EXPECT_EQ(later.GetDates(0)[0], 0);
-    // The 2026 days are off the calendar now but kept.
-    EXPECT_EQ(StoredCalendar().completedDays,
-              (std::vector<int32_t>{20260101, 20260503, 20261220}));
+    // The 2026 days are a year old now, behind a day played since: the yearly roll discards
+    // them, and the record is back to its three lists.
+    EXPECT_TRUE(StoredCalendar().completedDays.empty());
+    EXPECT_EQ(Stored("DataCalendar").find("completedDays"), std::string::npos);
+}
+
+// Regression: a clock moved a year ahead and back wiped the daily completions (334 done days
+// became 0; 2038, 2100 and 9999-12-31 did the same): coming back, the window was laid out as
+// January to December of the current year. It comes back to the pages the player saw, each
+// completed day on its page, and the stored record is the one stored before.
+TEST_F(DataCalendarTest, ClockMovedAheadAndBackKeepsEveryCompletedDay) {
+    StartOn({2025, 2, 1});
+    auto& store = StartOn({2026, 1, 20});  // February 2025 to January 2026
+    ASSERT_EQ(Pages(store.dataCalendar), Join(Range(2025, 2, 12), Range(2026, 1, 1)));
+    int done = 0;
+    for (int page = 0; page < 12; ++page) {
+        const int days = static_cast<int>(store.GetDates(page).size());
+        for (int day = 1; day <= days; ++day) {
+            if ((page == 0 && day < 20) || (page == 11 && day >= 20)) continue;
+            store.CompleteDate(page, day);
+            ++done;
+        }
+    }
+    ASSERT_EQ(done, 334);
+    const std::string before = Stored("DataCalendar");
+    for (const LocalDate ahead : {LocalDate{2027, 1, 20}, LocalDate{2038, 1, 19},
+                                  LocalDate{2100, 3, 1}, LocalDate{9999, 12, 31}}) {
+        SCOPED_TRACE(std::to_string(ahead.year));
+        StartOn(ahead);
+        auto& back = StartOn({2026, 1, 21});
+        EXPECT_EQ(Pages(back.dataCalendar), Join(Range(2025, 2, 12), Range(2026, 1, 1)));
+        EXPECT_EQ(Stored("DataCalendar"), before);
+    }
+}
+
+// A clock before the game's first day (a device reset to 1970) or past year 9999 changes
+// nothing stored, and the right date afterwards finds the calendar as it was.
+TEST_F(DataCalendarTest, ClockBeforeTheFirstDayOrPastYear9999ChangesNothingStored) {
+    auto& store = StartOn({2026, 3, 2});
+    store.CompleteDate(2, 2);
+    store.CompleteDate(0, 5);
+    const std::string before = Stored("DataCalendar");
+    for (const LocalDate wrong :
+         {LocalDate{1970, 1, 1}, LocalDate{2019, 12, 31}, LocalDate{10000, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(wrong.year));
+        auto& odd = StartOn(wrong);
+        EXPECT_EQ(Pages(odd.dataCalendar), Range(2026, 1, 12));
+        EXPECT_EQ(Stored("DataCalendar"), before);
+        StartOn({2026, 3, 3});
+        EXPECT_EQ(Stored("DataCalendar"), before);
+    }
+}
+
+// Regression: an ordinary yearly roll gave the stored record a fourth key ("completedDays")
+// holding the rolled month's days of a year ago. Those are discarded by the roll, and the record
+// keeps its three keys.
+TEST_F(DataCalendarTest, OrdinaryYearlyRollKeepsTheThreeKeyForm) {
+    auto& first = StartOn({2024, 5, 15});
+    first.CompleteDate(1, 29);  // 2024-02-29
+    first.CompleteDate(0, 3);   // 2024-01-03
+    first.CompleteDate(4, 10);  // 2024-05-10
+    for (const LocalDate next : {LocalDate{2025, 1, 3}, LocalDate{2025, 3, 3}}) {
+        auto& store = StartOn(next);
+        const std::string text = Stored("DataCalendar");
+        EXPECT_EQ(RecordJson::parse(text).size(), 3u) << text.substr(0, 80);
+        EXPECT_EQ(store.dataCalendar.years.back(), 2025);
+    }
+    const DataCalendar stored = StoredCalendar();
+    // February 2025 has 28 fresh days; May 2024 keeps its day.
+    EXPECT_EQ(Pages(stored), Join(Range(2024, 4, 12), Range(2025, 1, 3)));
+    EXPECT_EQ(stored.dateReward[10], std::vector<int32_t>(28, 0));
+    EXPECT_EQ(stored.dateReward[1][9], 1);
 }
 
 // A calendar whose pages are damaged starts anew but keeps the days its readable pages show.

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,10 +191,28 @@ TEST_F(DataGameProgressTest, IdsAreMadePositionsWhenFixIdIsMissing) {
     EXPECT_EQ(StoredLevels()[3].id, 3);
     EXPECT_EQ(Stored("FixId"), "true");
 
-    // With the marker stored, ids are left as they are.
-    levels[3].id = 77;
+}
+
+// Regression: with the marker stored, garbage ids were left as they were (the level select then
+// started levels that do not exist) and nothing was logged. They are damage now: logged, kept
+// aside, and each entry takes the id of its position.
+TEST_F(DataGameProgressTest, GarbageIdsInTheLevelListAreLoggedAndMadePositions) {
+    Start().FinishLevel(0, 3, 40);
+    auto levels = StoredLevels();
+    levels[0].id = 99999;
+    levels[1].id = -4;
+    levels[2].id = 0;
     GameSaveData::Instance()->Save(DataGameProgress::NormalDataGameLevelSaveName, levels);
-    EXPECT_EQ(Start().GetLevel(3)->id, 77);
+    const std::string stored = Stored(DataGameProgress::NormalDataGameLevelSaveName);
+    logs_.clear();
+    auto& progress = Start();
+    for (int id : {0, 1, 2, 3}) EXPECT_EQ(progress.GetLevel(id)->id, id);
+    EXPECT_EQ(States(progress.GetAllLevels(), 4), "FULL");
+    EXPECT_EQ(progress.GetLevel(0)->rank, 3);
+    EXPECT_EQ(progress.GetLevel(0)->timeRecord, 40);
+    EXPECT_TRUE(Logged("level entry 0 has the id 99999"));
+    EXPECT_EQ(Stored("NormalDataGameLevelSaveName.bad"), stored);
+    EXPECT_EQ(StoredLevels(), progress.GetAllLevels());
 }
 
 TEST_F(DataGameProgressTest, LevelListWithoutPackListKeepsItsProgress) {
@@ -240,8 +263,123 @@ TEST_F(DataGameProgressTest, OneBadEntryAmongTheLevelsCostsOnlyThatEntry) {
         EXPECT_EQ(levels[700].levelState, LevelState::unLock);
         EXPECT_EQ(Stored("NormalDataGameLevelSaveName.bad"), text);
         EXPECT_EQ(StoredLevels(), levels);
-        EXPECT_TRUE(Logged("could not be read and start anew, the rest is kept"));
+        EXPECT_TRUE(Logged("every level that could be read is kept"));
     }
+}
+
+// The stored list of a player with levels 0 to 119 won (stars and times of their own), 120 open.
+std::vector<DataGameLevelSave> ProgressOf120() {
+    std::vector<DataGameLevelSave> levels = DataGameProgress::LevelsOfPacks(DataGameProgress::NewPacks());
+    for (int id = 0; id < 120; ++id) {
+        levels[id].levelState = LevelState::isFinish;
+        levels[id].rank = 1 + id % 3;
+        levels[id].timeRecord = 40 + id;
+    }
+    levels[120].levelState = LevelState::unLock;
+    return levels;
+}
+
+// Regression: one byte of bad JSON syntax in the level list kept entry 0 and rebuilt every
+// later entry as id 0, locked: no level was open and the game said every level was won. Every
+// entry that still reads is kept, each lost one is rebuilt from the levels around it, and the
+// player always has the open level they had.
+TEST_F(DataGameProgressTest, OneBadJsonByteInTheLevelListKeepsEveryReadableEntry) {
+    const std::vector<DataGameLevelSave> good = ProgressOf120();
+    GameSaveData::Instance()->Save(DataGameProgress::NormalDataGameLevelSaveName, good);
+    const std::string text = Stored(DataGameProgress::NormalDataGameLevelSaveName);
+    int flips = 0;
+    for (size_t at = 0; at < text.size() && flips < 150; at += text.size() / 200 + 1) {
+        for (const char bad : {'x', '{', '}', ',', '"'}) {
+            std::string damaged = text;
+            damaged[at] = bad;
+            if (!RecordJson::parse(damaged, nullptr, false).is_discarded()) continue;
+            ++flips;
+            SCOPED_TRACE("byte " + std::to_string(at) + " of " + std::to_string(text.size()) +
+                         " set to " + std::string(1, bad));
+            engine::PlayerPrefs::OpenInMemory();
+            Store(DataGameProgress::NormalDataGameLevelSaveName, damaged);
+            Store(DataGameProgress::FixIdName, "true");
+            logs_.clear();
+            const auto& levels = Start().GetAllLevels();
+            ASSERT_EQ(levels.size(), 1200u);
+            int changed = 0;
+            for (size_t i = 0; i < levels.size(); ++i) {
+                EXPECT_EQ(levels[i].id, static_cast<int>(i));
+                EXPECT_EQ(levels[i].levelState, good[i].levelState) << "level " << i;
+                changed += !(levels[i] == good[i]);
+            }
+            EXPECT_LE(changed, 2) << "entries lost to one damaged byte";
+            EXPECT_EQ(Stored("NormalDataGameLevelSaveName.bad"), damaged);
+            EXPECT_EQ(StoredLevels(), levels);
+            break;
+        }
+    }
+    EXPECT_GE(flips, 150);
+}
+
+// A list cut short, and one whose every entry is gone, still leaves the player the level they
+// were at: the levels after the last one read follow from it.
+TEST_F(DataGameProgressTest, ShortLevelListKeepsTheOpenLevel) {
+    const std::vector<DataGameLevelSave> good = ProgressOf120();
+    const std::string text = RecordJson(good).dump();
+    for (size_t keep : {121u, 120u, 60u}) {
+        SCOPED_TRACE(keep);
+        engine::PlayerPrefs::OpenInMemory();
+        const std::vector<DataGameLevelSave> cut(good.begin(), good.begin() + keep);
+        Store(DataGameProgress::NormalDataGameLevelSaveName, RecordJson(cut).dump());
+        Store(DataGameProgress::FixIdName, "true");
+        const auto& levels = Start().GetAllLevels();
+        ASSERT_EQ(levels.size(), 1200u);
+        // Kept whole as far as it goes; the level after the last one read as won is open.
+        for (size_t i = 0; i < keep; ++i) EXPECT_EQ(levels[i], good[i]) << i;
+        EXPECT_EQ(States(levels, 122).substr(std::min<size_t>(keep, 120), 2), "UL");
+        EXPECT_EQ(std::count_if(levels.begin(), levels.end(),
+                                [](const auto& l) { return l.levelState == LevelState::unLock; }),
+                  1);
+    }
+    // A text cut inside an entry: the entries before the cut are kept.
+    engine::PlayerPrefs::OpenInMemory();
+    Store(DataGameProgress::NormalDataGameLevelSaveName, text.substr(0, text.find("\"id\":90,") + 12));
+    Store(DataGameProgress::FixIdName, "true");
+    const auto& levels = Start().GetAllLevels();
+    for (size_t i = 0; i < 90; ++i) EXPECT_EQ(levels[i], good[i]) << i;
+    EXPECT_EQ(States(levels, 92).substr(90), "UL");
+}
+
+// Regression: a level list damaged inside the earlier JSON store ("prefs.json") was dropped
+// whole when the store was migrated. What can be read of its text is migrated, and the level
+// list keeps every entry that reads.
+TEST_F(DataGameProgressTest, DamagedLevelListInTheEarlierJsonStoreIsMigratedAndSalvaged) {
+    const std::vector<DataGameLevelSave> good = ProgressOf120();
+    const std::string levels = RecordJson(good).dump();
+    const std::string escaped = RecordJson(levels).dump();
+    std::string json = "{\n\t\"DataGameUserSave\": {\n\t\t\"s\": " +
+                       RecordJson(std::string(R"({"coins":365,"Hints":9})")).dump() +
+                       "\n\t},\n\t\"NormalDataGameLevelSaveName\": {\n\t\t\"s\": " + escaped +
+                       "\n\t},\n\t\"FixId\": {\n\t\t\"s\": \"true\"\n\t}\n}\n";
+    // The backslash before a quote inside entry 50: the JSON store no longer parses.
+    const size_t entry = json.find(R"({\"id\":50,)");
+    ASSERT_NE(entry, std::string::npos);
+    json[entry + 1] = 'x';
+    ASSERT_TRUE(RecordJson::parse(json, nullptr, false).is_discarded());
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("jl-migrate-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "prefs.json", std::ios::binary) << json;
+
+    engine::PlayerPrefs::Open((dir / "prefs.db").string());
+    EXPECT_EQ(Stored("DataGameUserSave"), R"({"coins":365,"Hints":9})");
+    const auto& read = Start().GetAllLevels();
+    ASSERT_EQ(read.size(), 1200u);
+    int changed = 0;
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].levelState, good[i].levelState) << "level " << i;
+        changed += !(read[i] == good[i]);
+    }
+    EXPECT_LE(changed, 1);
+    engine::PlayerPrefs::OpenInMemory();
+    std::filesystem::remove_all(dir);
 }
 
 // A pack list whose level list is missing: rebuilt from the packs as before, but no longer in
