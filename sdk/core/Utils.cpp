@@ -99,11 +99,11 @@ std::optional<std::vector<std::string>> Utils::SplitStr(std::string_view str) {
 }
 
 std::string Utils::GetUrlParameter(std::string_view url, std::string_view parameterKey) {
+    // The fragment is not part of the query, nor is a "?" inside it.
+    url = url.substr(0, url.find('#'));
     const size_t question = url.find('?');
     if (question == std::string_view::npos) return {};
-    std::string_view query = url.substr(question);
-    query = query.substr(0, query.find('#'));  // the fragment is not part of the query
-    query.remove_prefix(1);
+    std::string_view query = url.substr(question + 1);
     std::string result;
     for (std::string_view part : Split(query, '&')) {
         const auto pieces = Split(part, '=');
