@@ -16,6 +16,7 @@
 #include "engine/Platform.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/SafeFile.h"
 #include "sdk/core/LumoAndroidUtils.h"
 #include "sdk/core/LumoLog.h"
 
@@ -154,23 +155,8 @@ bool Utils::CreateFile(const std::string& filePath, std::string_view content) {
     if (slash != std::string::npos && slash > 0 && !CreateFolder(filePath.substr(0, slash))) {
         return false;
     }
-    const std::string temp = filePath + ".part-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.close();
-        if (!out) {
-            LumoLog::Error("CreateFile error! cannot write " + filePath);
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, filePath, ec);
-    if (ec) {
-        LumoLog::Error("CreateFile error! cannot replace " + filePath + ": " + ec.message());
-        fs::remove(temp, ec);
+    if (!engine::WriteFileAtomically(filePath, content)) {
+        LumoLog::Error("CreateFile error! cannot write " + filePath);
         return false;
     }
     return true;
