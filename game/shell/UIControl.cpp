@@ -170,8 +170,14 @@ engine::Routine UIControl::DoStart() {
     if (auto* sdk = Lumo::AdLogicManager::Instance()) sdk->Init(canvasAd);
     // The board's tiles and buttons reach the screen's edges: no banner goes there.
     engine::Handle<UIControl> self(this);
-    if (auto* ads = Lumo::AdSdk::Instance())
+    if (auto* ads = Lumo::AdSdk::Instance()) {
         ads->checkShowBannerCallback = [self] { return !self || !self->mBoardUp; };
+        // ad_after_rate: the player has rated once the rating controller has stored an answer.
+        ads->isUserRatedCallback = [] {
+            RateController* rate = RateController::Instance();
+            return rate != nullptr && rate->rated();
+        };
+    }
 }
 
 void UIControl::KeepBannerOffTheBoard() {
