@@ -88,6 +88,17 @@ TEST_F(RemotePolicyE2E, AFileThatChangesTimesChangesTheCountingRule) {
     EXPECT_TRUE(ads->ShowSmartInterstitial(2));
 }
 
+// The shipped SDK settings set no remote address: there is nothing to wait for, so the local
+// defaults are the policy at once and the ads start with the game.
+TEST_F(RemotePolicyE2E, WithNoRemoteAddressThePolicyStillWaitsItsTenTries) {
+    StartGame();
+    Lumo::AdConfig* config = Lumo::AdConfig::Instance();
+    EXPECT_TRUE(host_->StepUntil([config] { return config->ready(); }, 1));
+    ASSERT_TRUE(config->ready());
+    EXPECT_EQ(config->remoteConfig()->GetMode(), Lumo::RemoteMode::Local);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
 // With ad_after_rate=1 no interstitial shows until the player has answered the rating prompt;
 // the answer the rating controller stores lifts the rule.
 TEST_F(RemotePolicyE2E, AdAfterRateIsNeverLifted) {
