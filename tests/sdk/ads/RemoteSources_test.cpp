@@ -162,13 +162,13 @@ TEST_F(RemoteSourcesTest, ASlowServerDoesNotHoldStartUpBeyondTheFallback) {
     EXPECT_TRUE(config->showInterstitial());
 }
 
-TEST_F(RemoteSourcesTest, WithNoAddressTheShippedDefaultsServeAfterTenSeconds) {
+// With no address there is nothing to wait for: the shipped defaults serve at once.
+TEST_F(RemoteSourcesTest, WithNoAddressTheShippedDefaultsServeAtOnce) {
     AdConfig* config = StartSdk();  // the shipped settings: engine settings, no address
-    host_->StepSeconds(9.5);
-    EXPECT_FALSE(config->ready());
-    host_->StepSeconds(1.0);
+    host_->StepSeconds(0.1);
     ASSERT_TRUE(config->ready());
     EXPECT_EQ(config->remoteConfig()->GetMode(), RemoteMode::Local);
+    EXPECT_TRUE(log_.Has("Init...AdConfig, remoteConfig has no address, local config ready."));
     EXPECT_EQ(server_.requests(), 0);
 }
 
