@@ -459,7 +459,17 @@ void UIControl::ShowLevelWin(int stars, int currentTime, int lastBestTime) {
     if (uiLevelWin) return;
     if (auto* ads = Lumo::AdSdk::Instance()) {
         const DataStatistics* statistics = DataStatistics::Instance();
-        ads->ShowSmartInterstitial(statistics ? statistics->playTimes() : 0, {});
+        engine::Handle<UIControl> self(this);
+        mWinInterstitialUp = ads->ShowSmartInterstitial(
+            statistics ? statistics->playTimes() : 0, {}, Callback<>([self] {
+                UIControl* control = self.Get();
+                if (control == nullptr || !control->mWinInterstitialUp) return;
+                control->mWinInterstitialUp = false;
+                if (control->mTipRateAfterInterstitial) {
+                    control->mTipRateAfterInterstitial = false;
+                    control->ShowTipRate(nullptr);
+                }
+            }));
     }
     PlaySound(kCongratulation);
     uiLevelWin = UIDialog::Create<UILevelWin>(canvas);
@@ -498,6 +508,14 @@ void UIControl::ShowTipRate(Callback<> afterCloseCallback) {
     if (!uiTipRate) return;
     uiTipRate->afterCloseCallback = std::move(afterCloseCallback);
     uiTipRate->Show(true);
+}
+
+void UIControl::ShowTipRateAfterInterstitial() {
+    if (mWinInterstitialUp) {
+        mTipRateAfterInterstitial = true;
+        return;
+    }
+    ShowTipRate(nullptr);
 }
 
 void UIControl::ShowStore() {
