@@ -157,7 +157,7 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
     void SetAside(const fs::path& path, const std::string& why) {
         std::error_code ec;
         const std::string name = path.filename().string();
-        engine::LogWarning(Tag() + "outbox file " + name + " " + why + "; set aside");
+        engine::LogWarning(Tag() + "outbox file " + name + ": " + why + "; set aside");
         fs::rename(path, outbox / ("bad-" + name), ec);
         if (ec) fs::remove(path, ec);
     }
@@ -233,7 +233,7 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
                                json["events"].is_array() && json.contains("lastSeq") &&
                                json["lastSeq"].is_number_integer();
             if (!valid) {
-                SetAside(entry.path(), "is damaged");
+                SetAside(entry.path(), "damaged");
                 continue;
             }
             Batch batch;
