@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "engine/Log.h"
-#include "engine/SafeFile.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
+#include "engine/SafeFile.h"
 
 namespace engine::ui {
 
