@@ -33,6 +33,13 @@ engine::GameObject* BuildDemoScene(engine::Scene& scene) {
 
 void BuildScene(engine::Scene& scene, const StartContext& context) {
     if (game::BuildScene(scene) == nullptr) {
+        // Only a player at a window can use the demo screen: an automatic or headless run would
+        // wait for ever, so it stops with an error.
+        if (context.options.autoplay > 0 || context.options.headless) {
+            engine::LogError("Startup: the game's scene could not be built; the run stops");
+            if (context.quit) context.quit(1);
+            return;
+        }
         BuildDemoScene(scene);
         return;
     }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/SafeFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -157,7 +158,7 @@ struct HttpWorker {
             std::error_code ec;
             fs::path parent = fs::path(path).parent_path();
             if (!parent.empty()) fs::create_directories(parent, ec);
-            file = std::fopen(part.c_str(), "wb");
+            file = CreatePartFile(part);
             return file ? std::string() : "cannot write " + path;
         }
         std::string Commit(bool ok) {
@@ -176,27 +177,23 @@ struct HttpWorker {
     HttpRequest::Result ReadLocal(const HttpRequest& req) {
         HttpRequest::Result r;
         std::string path = LocalPath(req.url_);
-        std::error_code ec;
         if (path.empty()) {
             r.error = "malformed file URL";
             return r;
         }
-        if (!fs::is_regular_file(path, ec)) {
-            r.status = 404;
-            r.error = "file not found";
+        FileError readError = FileError::None;
+        auto read = ReadRegularFile(path, req.options_.maxBytes, &readError);
+        if (!read) {
+            if (readError == FileError::Missing || readError == FileError::NotRegular) {
+                r.status = 404;
+                r.error = "file not found";
+            } else {
+                r.error = readError == FileError::TooLarge ? "response too large"
+                                                           : "cannot read file";
+            }
             return r;
         }
-        auto size = fs::file_size(path, ec);
-        if (ec || size > req.options_.maxBytes) {
-            r.error = ec ? "cannot read file" : "response too large";
-            return r;
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::string body(static_cast<size_t>(size), '\0');
-        if (!in.read(body.data(), static_cast<std::streamsize>(size))) {
-            r.error = "cannot read file";
-            return r;
-        }
+        std::string body = std::move(*read);
         r.status = 200;
         if (req.filePath_.empty()) {
             r.text = std::move(body);

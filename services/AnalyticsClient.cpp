@@ -8,13 +8,12 @@
 #include <ctime>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 
 #include "engine/Http.h"
 #include "engine/Log.h"
-#include "services/AtomicFile.h"
+#include "engine/SafeFile.h"
 #include "services/ServiceSettings.h"
 
 namespace services {
@@ -66,18 +65,15 @@ double SteadySeconds() {
         .count();
 }
 
-bool AppendLine(const fs::path& path, const std::string& line) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out << line << '\n';
-    out.flush();
-    return static_cast<bool>(out);
-}
+// The outbox's own files stay far below these; anything larger is not one of them.
+constexpr std::size_t kMaxBatchFileBytes = 4u << 20;
+constexpr std::size_t kMaxPendingFileBytes = 16u << 20;
+constexpr std::size_t kMaxStateFileBytes = 4096;
+// Set-aside batches ("bad-", "rejected-") kept for a look by hand; older ones are removed.
+constexpr int kKeptSetAside = 10;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+bool IsSetAside(const std::string& name) {
+    return name.rfind("bad-", 0) == 0 || name.rfind("rejected-", 0) == 0;
 }
 
 }  // namespace
@@ -99,6 +95,9 @@ AnalyticsClientOptions AnalyticsClientOptions::FromSettings(const std::string& s
     o.flushSeconds = positive("flushSeconds", o.flushSeconds);
     o.retryMinSeconds = positive("retryMinSeconds", o.retryMinSeconds);
     o.retryMaxSeconds = std::max(o.retryMinSeconds, positive("retryMaxSeconds", o.retryMaxSeconds));
+    o.maxBatches = static_cast<int>(positive("maxBatches", o.maxBatches));
+    o.maxOutboxBytes =
+        static_cast<std::size_t>(positive("maxOutboxBytes", double(o.maxOutboxBytes)));
     return o;
 }
 
@@ -107,10 +106,13 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
         long long seq;
         Json event;
     };
+    // A sealed batch on disk; its body is read from the file when it is sent.
     struct Batch {
         fs::path path;
-        std::string id, body;
+        std::string id;
         long long lastSeq = 0;
+        long long events = 0;
+        std::uintmax_t bytes = 0;
     };
 
     AnalyticsClientOptions options;
@@ -119,10 +121,14 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
     std::string session = RandomHex(8);
     long long counter = 0;
     std::uintmax_t eventsBytes = 0;
+    bool eventsWarned = false;
     std::vector<Pending> pending;
     std::deque<Batch> batches;
+    std::uintmax_t batchBytes = 0;
     long long nextSeq = 1;
     long long lastSealedSeq = 0;
+    // What the outbox cap dropped and the collector has not yet been told.
+    long long droppedBatches = 0, droppedEvents = 0;
     double firstPendingAt = 0;
     double nextAttemptAt = 0;
     double backoff = 0;
@@ -134,49 +140,127 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
     bool Uploading() const { return !options.collectorUrl.empty() && Consent(); }
     std::string Tag() const { return "Analytics(" + options.service + "): "; }
     fs::path PendingPath() const { return outbox / "pending.jsonl"; }
+    // {"lastSeq": n, "droppedBatches": b, "droppedEvents": e}: the last sealed seq outlives the
+    // batch files (which go once sent), so a kill between sealing and rewriting pending.jsonl
+    // can never bring sealed events back.
+    fs::path StatePath() const { return outbox / "state.json"; }
 
     void Open() {
         fs::path dir = fs::path(options.folder) / "analytics";
-        std::error_code ec;
         eventsPath = (dir / (options.service + "_events.jsonl")).string();
-        eventsBytes = fs::exists(eventsPath, ec) ? fs::file_size(eventsPath, ec) : 0;
-        if (ec) eventsBytes = 0;
+        eventsBytes = engine::RegularFileSize(eventsPath).value_or(0);
         outbox = dir / "outbox" / options.service;
         LoadOutbox();
+    }
+
+    // Moves a file the outbox cannot use out of the queue's way, under "bad-<name>".
+    void SetAside(const fs::path& path, const std::string& why) {
+        std::error_code ec;
+        const std::string name = path.filename().string();
+        engine::LogWarning(Tag() + "outbox file " + name + ": " + why + "; set aside");
+        fs::rename(path, outbox / ("bad-" + name), ec);
+        if (ec) fs::remove(path, ec);
+    }
+
+    // Keeps the newest kKeptSetAside set-aside files.
+    void PruneSetAside() {
+        std::error_code ec;
+        std::vector<std::pair<fs::file_time_type, fs::path>> aside;
+        for (const auto& entry : fs::directory_iterator(outbox, ec))
+            if (IsSetAside(entry.path().filename().string()))
+                aside.emplace_back(entry.symlink_status(ec).type() == fs::file_type::regular
+                                       ? fs::last_write_time(entry.path(), ec)
+                                       : fs::file_time_type::min(),
+                                   entry.path());
+        if (aside.size() <= static_cast<std::size_t>(kKeptSetAside)) return;
+        std::sort(aside.begin(), aside.end());
+        for (std::size_t i = 0; i + kKeptSetAside < aside.size(); ++i)
+            fs::remove(aside[i].second, ec);
+    }
+
+    void LoadState() {
+        engine::FileError error = engine::FileError::None;
+        const auto text =
+            engine::ReadRegularFile(StatePath().string(), kMaxStateFileBytes, &error);
+        if (!text) {
+            if (error != engine::FileError::Missing)
+                SetAside(StatePath(), engine::FileErrorText(error));
+            return;
+        }
+        const Json json = Json::parse(*text, nullptr, false);
+        auto number = [&](const char* key) -> long long {
+            if (!json.is_object() || !json.contains(key) || !json[key].is_number_integer())
+                return 0;
+            return std::max(0LL, json[key].get<long long>());
+        };
+        if (!json.is_object())
+            engine::LogWarning(Tag() + "damaged outbox state; the batches on disk stand for it");
+        lastSealedSeq = number("lastSeq");
+        droppedBatches = number("droppedBatches");
+        droppedEvents = number("droppedEvents");
+    }
+
+    bool SaveState() {
+        Json json;
+        json["lastSeq"] = lastSealedSeq;
+        json["droppedBatches"] = droppedBatches;
+        json["droppedEvents"] = droppedEvents;
+        std::error_code ec;
+        fs::create_directories(outbox, ec);
+        if (engine::WriteFileAtomically(StatePath().string(), Dump(json))) return true;
+        engine::LogWarning(Tag() + "cannot write the outbox state");
+        return false;
     }
 
     void LoadOutbox() {
         std::error_code ec;
         if (!fs::is_directory(outbox, ec)) return;
+        LoadState();
+        const long long stored = lastSealedSeq;
         for (const auto& entry : fs::directory_iterator(outbox, ec)) {
             const std::string name = entry.path().filename().string();
             if (name.rfind("batch-", 0) != 0 || entry.path().extension() != ".json") continue;
-            Batch batch;
-            batch.path = entry.path();
-            batch.body = ReadAll(entry.path());
-            Json json = Json::parse(batch.body, nullptr, false);
+            engine::FileError error = engine::FileError::None;
+            const auto body =
+                engine::ReadRegularFile(entry.path().string(), kMaxBatchFileBytes, &error);
+            if (!body) {
+                SetAside(entry.path(), engine::FileErrorText(error));
+                continue;
+            }
+            Json json = Json::parse(*body, nullptr, false);
             const bool valid = !json.is_discarded() && json.is_object() && json.contains("batch") &&
                                json["batch"].is_string() && json.contains("events") &&
                                json["events"].is_array() && json.contains("lastSeq") &&
                                json["lastSeq"].is_number_integer();
             if (!valid) {
-                engine::LogWarning(Tag() + "damaged outbox batch " + name + " set aside");
-                fs::rename(entry.path(), outbox / ("bad-" + name), ec);
+                SetAside(entry.path(), "damaged");
                 continue;
             }
+            Batch batch;
+            batch.path = entry.path();
             batch.id = json["batch"].get<std::string>();
             batch.lastSeq = json["lastSeq"].get<long long>();
+            batch.events = static_cast<long long>(json["events"].size());
+            batch.bytes = body->size();
             lastSealedSeq = std::max(lastSealedSeq, batch.lastSeq);
+            batchBytes += batch.bytes;
             batches.push_back(std::move(batch));
         }
         std::sort(batches.begin(), batches.end(),
                   [](const Batch& a, const Batch& b) { return a.lastSeq < b.lastSeq; });
+        // A batch sealed by a run killed before it could store its seq: store it now, before
+        // the batch can be sent and deleted.
+        if (lastSealedSeq > stored) SaveState();
         nextSeq = lastSealedSeq + 1;
 
-        std::ifstream in(PendingPath(), std::ios::binary);
-        std::string line;
-        int damaged = 0;
-        while (std::getline(in, line)) {
+        engine::FileError error = engine::FileError::None;
+        const auto text =
+            engine::ReadRegularFile(PendingPath().string(), kMaxPendingFileBytes, &error);
+        if (!text && error != engine::FileError::Missing)
+            SetAside(PendingPath(), engine::FileErrorText(error));
+        int damaged = 0, sealed = 0;
+        std::istringstream in(text.value_or(std::string()));
+        for (std::string line; std::getline(in, line);) {
             if (line.empty()) continue;
             Json json = Json::parse(line, nullptr, false);
             if (json.is_discarded() || !json.is_object() || !json.contains("seq") ||
@@ -186,23 +270,34 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
                 continue;
             }
             const long long seq = json["seq"].get<long long>();
-            if (seq <= lastSealedSeq) continue;  // already sealed into a batch
+            if (seq <= lastSealedSeq) {
+                ++sealed;  // already sealed into a batch
+                continue;
+            }
             pending.push_back({seq, std::move(json["event"])});
             nextSeq = std::max(nextSeq, seq + 1);
         }
         if (damaged > 0)
             engine::LogWarning(Tag() + std::to_string(damaged) + " damaged outbox line(s) skipped");
+        if (damaged + sealed > 0) RewritePending();
         firstPendingAt = Now();
+        Trim();
+        PruneSetAside();
     }
 
     void WriteEventLine(const std::string& line) {
         std::error_code ec;
         if (eventsBytes == 0) fs::create_directories(fs::path(eventsPath).parent_path(), ec);
         if (eventsBytes > 0 && eventsBytes + line.size() + 1 > options.maxFileBytes) Rotate();
-        if (AppendLine(eventsPath, line)) {
+        engine::FileError error = engine::FileError::None;
+        if (engine::AppendToRegularFile(eventsPath, line + '\n', SIZE_MAX, &error)) {
             eventsBytes += line.size() + 1;
-        } else {
-            engine::LogWarning(Tag() + "cannot write " + eventsPath);
+            eventsWarned = false;
+        } else if (!eventsWarned) {
+            // Once until a write works again: a file that cannot be written fails every event.
+            eventsWarned = true;
+            engine::LogWarning(Tag() + "cannot write " + eventsPath + " (" +
+                               engine::FileErrorText(error) + ")");
         }
     }
 
@@ -218,6 +313,17 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
         eventsBytes = 0;
     }
 
+    // Stamps the event ("time", "session", "n" first), writes its line and queues it.
+    void Record(const Json& fields) {
+        Json event;
+        event["time"] = UtcNow();
+        event["session"] = session;
+        event["n"] = ++counter;
+        for (const auto& [key, value] : fields.items()) event[key] = value;
+        WriteEventLine(Dump(event));
+        if (Uploading()) AddToOutbox(event);
+    }
+
     void AddToOutbox(const Json& event) {
         std::error_code ec;
         fs::create_directories(outbox, ec);
@@ -226,36 +332,15 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
         Json line;
         line["seq"] = seq;
         line["event"] = event;
-        if (!AppendLine(PendingPath(), Dump(line)))
-            engine::LogWarning(Tag() + "cannot write the outbox");
+        engine::FileError error = engine::FileError::None;
+        if (!engine::AppendToRegularFile(PendingPath().string(), Dump(line) + '\n',
+                                         kMaxPendingFileBytes, &error))
+            engine::LogWarning(Tag() + "cannot write the outbox (" + engine::FileErrorText(error) +
+                               ")");
         pending.push_back({seq, event});
     }
 
-    void Seal() {
-        if (pending.empty()) return;
-        const std::size_t count =
-            std::min(pending.size(), static_cast<std::size_t>(std::max(1, options.batchSize)));
-        Batch batch;
-        batch.id = RandomHex(16);
-        batch.lastSeq = pending[count - 1].seq;
-        Json body;
-        body["batch"] = batch.id;
-        body["service"] = options.service;
-        body["lastSeq"] = batch.lastSeq;
-        body["events"] = Json::array();
-        for (std::size_t i = 0; i < count; ++i) body["events"].push_back(pending[i].event);
-        batch.body = Dump(body);
-        char name[64];
-        std::snprintf(name, sizeof name, "batch-%012lld-", batch.lastSeq);
-        batch.path = outbox / (name + batch.id + ".json");
-        std::error_code ec;
-        fs::create_directories(outbox, ec);
-        if (!WriteAtomically(batch.path, batch.body)) {
-            engine::LogWarning(Tag() + "cannot write an outbox batch; kept pending");
-            return;
-        }
-        lastSealedSeq = batch.lastSeq;
-        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count));
+    void RewritePending() {
         std::string rest;
         for (const Pending& p : pending) {
             Json line;
@@ -264,10 +349,78 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
             rest += Dump(line) + '\n';
         }
         // Should this fail, the sealed events are still skipped on load by their seq.
-        if (!WriteAtomically(PendingPath(), rest))
+        if (!engine::WriteFileAtomically(PendingPath().string(), rest))
             engine::LogWarning(Tag() + "cannot rewrite the outbox's pending events");
+    }
+
+    // Seals up to one batch of pending events; false when nothing was sealed.
+    bool Seal() {
+        if (pending.empty()) return false;
+        const std::size_t count =
+            std::min(pending.size(), static_cast<std::size_t>(std::max(1, options.batchSize)));
+        Batch batch;
+        batch.id = RandomHex(16);
+        batch.lastSeq = pending[count - 1].seq;
+        batch.events = static_cast<long long>(count);
+        Json body;
+        body["batch"] = batch.id;
+        body["service"] = options.service;
+        body["lastSeq"] = batch.lastSeq;
+        body["events"] = Json::array();
+        for (std::size_t i = 0; i < count; ++i) body["events"].push_back(pending[i].event);
+        const std::string text = Dump(body);
+        batch.bytes = text.size();
+        char name[64];
+        std::snprintf(name, sizeof name, "batch-%012lld-", batch.lastSeq);
+        batch.path = outbox / (name + batch.id + ".json");
+        std::error_code ec;
+        fs::create_directories(outbox, ec);
+        if (!engine::WriteFileAtomically(batch.path.string(), text)) {
+            engine::LogWarning(Tag() + "cannot write an outbox batch; kept pending");
+            return false;
+        }
+        lastSealedSeq = batch.lastSeq;
+        SaveState();
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count));
+        RewritePending();
         firstPendingAt = Now();
+        batchBytes += batch.bytes;
         batches.push_back(std::move(batch));
+        Trim();
+        return true;
+    }
+
+    void RemoveBatch(std::deque<Batch>::iterator it) {
+        batchBytes -= std::min(batchBytes, it->bytes);
+        batches.erase(it);
+    }
+
+    // Holds the queue to maxBatches and maxOutboxBytes by dropping the oldest batches (never the
+    // one being sent) and counting what went.
+    void Trim() {
+        const auto maxBatches = static_cast<std::size_t>(std::max(1, options.maxBatches));
+        long long batchesGone = 0, eventsGone = 0;
+        auto it = batches.begin();
+        while (it != batches.end() &&
+               (batches.size() > maxBatches || batchBytes > options.maxOutboxBytes)) {
+            if (inFlight && it->id == inFlightId) {
+                ++it;
+                continue;
+            }
+            std::error_code ec;
+            fs::remove(it->path, ec);
+            ++batchesGone;
+            eventsGone += it->events;
+            const auto index = it - batches.begin();
+            RemoveBatch(it);
+            it = batches.begin() + index;
+        }
+        if (batchesGone == 0) return;
+        droppedBatches += batchesGone;
+        droppedEvents += eventsGone;
+        SaveState();
+        engine::LogWarning(Tag() + "outbox full: the oldest " + std::to_string(batchesGone) +
+                           " batch(es), " + std::to_string(eventsGone) + " event(s), dropped");
     }
 
     void Discard() {
@@ -283,6 +436,7 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
                     " unsent batch(es) deleted");
         pending.clear();
         batches.clear();
+        batchBytes = 0;
     }
 
     void Poll() {
@@ -295,23 +449,50 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
         if (options.collectorUrl.empty()) return;
         const double now = Now();
         const auto size = static_cast<std::size_t>(std::max(1, options.batchSize));
-        while (pending.size() >= size) Seal();
+        while (pending.size() >= size && Seal()) {
+        }
         if (!pending.empty() && now - firstPendingAt >= options.flushSeconds) Seal();
-        if (!inFlight && !batches.empty() && now >= nextAttemptAt) Send();
+        while (!inFlight && !batches.empty() && now >= nextAttemptAt && !Send()) {
+        }
     }
 
-    void Send() {
+    // Sends the oldest batch, read from its file; false when that file could not be read (it is
+    // then out of the queue).
+    bool Send() {
         const Batch& batch = batches.front();
+        engine::FileError error = engine::FileError::None;
+        auto body = engine::ReadRegularFile(batch.path.string(), kMaxBatchFileBytes, &error);
+        if (!body) {
+            if (error != engine::FileError::Missing)
+                SetAside(batch.path, engine::FileErrorText(error));
+            else
+                engine::LogWarning(Tag() + "outbox batch " + batch.id + " vanished");
+            RemoveBatch(batches.begin());
+            return false;
+        }
         engine::HttpOptions http;
         http.timeoutSeconds = options.requestTimeoutSeconds;
         http.connectTimeoutSeconds = std::min(10.0, options.requestTimeoutSeconds);
         http.maxBytes = 1 << 16;
         std::weak_ptr<State> weak = weak_from_this();
         inFlightId = batch.id;
-        inFlight = engine::Http::Post(options.collectorUrl, batch.body, "application/json", http,
-                                      [weak](engine::HttpRequest& req) {
+        inFlight = engine::Http::Post(options.collectorUrl, std::move(*body), "application/json",
+                                      http, [weak](engine::HttpRequest& req) {
                                           if (auto self = weak.lock()) self->Answered(req);
                                       });
+        return true;
+    }
+
+    // The collector answers again: it is told what the cap dropped, in an event of its own.
+    void ReportDropped() {
+        if (droppedBatches == 0 && droppedEvents == 0) return;
+        Json fields;
+        fields["kind"] = "outbox_dropped";
+        fields["batches"] = droppedBatches;
+        fields["events"] = droppedEvents;
+        Record(fields);
+        droppedBatches = droppedEvents = 0;
+        SaveState();
     }
 
     void Answered(engine::HttpRequest& req) {
@@ -323,9 +504,10 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
         std::error_code ec;
         if (req.Ok()) {
             fs::remove(batches.front().path, ec);
-            batches.pop_front();
+            RemoveBatch(batches.begin());
             backoff = 0;
             nextAttemptAt = 0;
+            ReportDropped();
             return;
         }
         if (status >= 400 && status < 500 && status != 408 && status != 429) {
@@ -334,7 +516,8 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
             fs::rename(batches.front().path, aside, ec);
             engine::LogWarning(Tag() + "the collector refused batch " + id + " (" + req.Error() +
                                "); kept as " + aside.filename().string());
-            batches.pop_front();
+            RemoveBatch(batches.begin());
+            PruneSetAside();
             return;
         }
         backoff =
@@ -358,14 +541,7 @@ AnalyticsClient::~AnalyticsClient() {
 }
 
 void AnalyticsClient::Record(const Json& fields) {
-    State& s = *state_;
-    Json event;
-    event["time"] = UtcNow();
-    event["session"] = s.session;
-    event["n"] = ++s.counter;
-    for (const auto& [key, value] : fields.items()) event[key] = value;
-    s.WriteEventLine(Dump(event));
-    if (s.Uploading()) s.AddToOutbox(event);
+    state_->Record(fields);
 }
 
 void AnalyticsClient::Poll() {
@@ -373,7 +549,9 @@ void AnalyticsClient::Poll() {
 }
 
 void AnalyticsClient::SealPending() {
-    if (state_->Uploading()) state_->Seal();
+    if (!state_->Uploading()) return;
+    while (state_->Seal()) {
+    }
 }
 
 const std::string& AnalyticsClient::EventsPath() const {

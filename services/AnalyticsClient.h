@@ -1,16 +1,21 @@
 // The analytics clients: every event is one JSON line in a size-rotated file per service in the
 // data folder and, when a collector address is set and consent allows, goes into a durable outbox
-// whose batches are POSTed to the collector.
+// whose batches are POSTed to the collector. Every file is opened without blocking, taken only when
+// it is a regular file and read only up to a cap: anything else found in their place is set aside.
 //
 // Outbox (folder/analytics/outbox/<service>/):
 //   pending.jsonl        events not yet in a batch, one per line, each with its outbox "seq";
 //   batch-<seq>-<id>.json a sealed batch {"batch": id, "service": ..., "events": [...]}, written
-//                        atomically, sent oldest first and deleted only after a 2xx answer.
+//                        atomically, sent oldest first (read from disk when sent) and deleted
+//                        only after a 2xx answer;
+//   state.json           {"lastSeq": n, "droppedBatches": b, "droppedEvents": e}.
+// The outbox holds at most maxBatches batches and maxOutboxBytes bytes: the oldest go first.
 // A batch keeps its id across retries and restarts, so a collector that drops batch ids it has
 // already taken receives every event exactly once even when an answer was lost. A crash between
 // sealing a batch and rewriting pending.jsonl is harmless: events whose seq is not above the last
-// sealed seq are skipped on load. A 4xx answer other than 408 and 429 means the collector will
-// never take the batch: it is renamed "rejected-..." and logged, and the queue moves on.
+// sealed seq (kept in state.json, which outlives the batch files) are skipped on load. A 4xx
+// answer other than 408 and 429 means the collector will never take the batch: it is renamed
+// "rejected-..." and logged, and the queue moves on.
 //
 // Consent: the consent function is asked before an event enters the outbox and before each send.
 // When it answers false nothing leaves the machine: new events stay in the local file only, and the
@@ -41,12 +46,16 @@ struct AnalyticsClientOptions {
     double retryMinSeconds = 5;           // the first wait after a failed send; doubles each time
     double retryMaxSeconds = 300;
     double requestTimeoutSeconds = 20;
+    // The outbox's cap while the collector fails: past either bound the oldest batches are
+    // dropped, and an "outbox_dropped" event with their counts follows the next accepted batch.
+    int maxBatches = 100;
+    std::size_t maxOutboxBytes = 1u << 20;
     std::function<bool()> consent;  // none: allowed
     std::function<double()> clock;  // seconds on a steady clock; none: the system's steady clock
 
     // The options of service from the "analytics" section of the service settings of folder:
     // "collector", "maxFileBytes", "keptFiles", "batchSize", "flushSeconds", "retryMinSeconds",
-    // "retryMaxSeconds".
+    // "retryMaxSeconds", "maxBatches", "maxOutboxBytes".
     static AnalyticsClientOptions FromSettings(const std::string& service,
                                                const std::string& folder);
 };

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "engine/Log.h"
-#include "services/AtomicFile.h"
+#include "engine/SafeFile.h"
 
 #ifdef JL_HAVE_LIBNOTIFY
 #include <libnotify/notify.h>
@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uintmax_t kMaxScheduleBytes = 1 << 20;
+// shown.log moves to shown.log.1 past this size.
+constexpr std::size_t kMaxShownLogBytes = 256u << 10;
 
 fs::path Folder(const LocalNotificationsOptions& o) {
     return fs::path(o.folder) / "notifications";
@@ -147,14 +149,11 @@ bool LocalNotifications::Initialize(bool handleReceivedNotifications, int firstI
 void LocalNotifications::Load() {
     const fs::path path = Folder(options_) / "scheduled.json";
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return;
+    engine::FileError error = engine::FileError::None;
+    const auto text = engine::ReadRegularFile(path.string(), kMaxScheduleBytes, &error);
+    if (error == engine::FileError::Missing) return;
     nlohmann::json json = nlohmann::json::value_t::discarded;
-    if (fs::file_size(path, ec) <= kMaxScheduleBytes) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        json = nlohmann::json::parse(text.str(), nullptr, false);
-    }
+    if (text) json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         engine::LogWarning("Notifications: damaged schedule set aside as scheduled.json.damaged");
         fs::rename(path, path.string() + ".damaged", ec);
@@ -217,7 +216,7 @@ void LocalNotifications::Save() {
     }
     std::error_code ec;
     fs::create_directories(Folder(options_), ec);
-    if (!WriteAtomically(Folder(options_) / "scheduled.json",
+    if (!engine::WriteFileAtomically((Folder(options_) / "scheduled.json").string(),
                          json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace)))
         engine::LogWarning("Notifications: cannot store the schedule");
 }
@@ -298,7 +297,14 @@ bool LocalNotifications::Show(const LocalNotification& n) {
     engine::Log("Notifications: " + std::string(shown ? "shown " : "(no desktop service) ") + line);
     std::error_code ec;
     fs::create_directories(Folder(options_), ec);
-    std::ofstream(Folder(options_) / "shown.log", std::ios::app) << Now() << " " << line << '\n';
+    const std::string log = (Folder(options_) / "shown.log").string();
+    const std::string entry = std::to_string(Now()) + " " + line + '\n';
+    engine::FileError error = engine::FileError::None;
+    if (!engine::AppendToRegularFile(log, entry, kMaxShownLogBytes, &error) &&
+        error == engine::FileError::TooLarge) {
+        fs::rename(log, log + ".1", ec);
+        engine::AppendToRegularFile(log, entry, kMaxShownLogBytes);
+    }
     return shown;
 }
 

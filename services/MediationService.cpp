@@ -18,6 +18,7 @@
 #include "engine/Platform.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
+#include "engine/SafeFile.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "services/MediationViews.h"
@@ -121,12 +122,8 @@ MediationSettings MediationSettings::Load() {
             engine::LogWarning(std::string(kLogTag) + kSettingsResource + ": " + error);
     }
     const fs::path local = fs::path(engine::Platform::DataDir()) / kSettingsFile;
-    std::error_code ec;
-    if (fs::is_regular_file(local, ec) && fs::file_size(local, ec) < (1u << 20)) {
-        std::ifstream in(local, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        if (!Parse(ss.str(), s, &error))
+    if (const auto text = engine::ReadRegularFile(local.string(), 1u << 20)) {
+        if (!Parse(*text, s, &error))
             engine::LogWarning(std::string(kLogTag) + local.string() + ": " + error +
                                "; the shipped settings stay");
     }
@@ -307,11 +304,10 @@ int StoredConsent() {
     if (s.consent != -2) return s.consent;
     s.consent = -1;
     const fs::path file = fs::path(engine::Platform::DataDir()) / kStateFile;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return s.consent;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    engine::FileError readError = engine::FileError::None;
+    const auto text = engine::ReadRegularFile(file.string(), 4096, &readError);
+    if (!text && readError == engine::FileError::Missing) return s.consent;
+    nlohmann::json doc = nlohmann::json::parse(text.value_or(std::string()), nullptr, false);
     if (doc.is_object() && doc.contains("consent") && doc["consent"].is_number_integer()) {
         const int v = doc["consent"].get<int>();
         if (v == 0 || v == 1) s.consent = v;
@@ -328,17 +324,8 @@ void StoreConsent(int value) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     const fs::path file = dir / kStateFile;
-    const fs::path tmp = dir / (std::string(kStateFile) + ".tmp");
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << nlohmann::json{{"consent", value}}.dump();
-        if (!out) {
-            engine::LogWarning(std::string(kLogTag) + "could not write " + tmp.string());
-            return;
-        }
-    }
-    fs::rename(tmp, file, ec);
-    if (ec) engine::LogWarning(std::string(kLogTag) + "could not write " + file.string());
+    if (!engine::WriteFileAtomically(file.string(), nlohmann::json{{"consent", value}}.dump()))
+        engine::LogWarning(std::string(kLogTag) + "could not write " + file.string());
 }
 
 MediationCreative NextCreative(int& index) {

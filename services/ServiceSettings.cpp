@@ -2,11 +2,10 @@
 #include "services/ServiceSettings.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/SafeFile.h"
 
 namespace services {
 
@@ -19,16 +18,15 @@ nlohmann::json ServiceSettings::Section(const std::string& name, const std::stri
     namespace fs = std::filesystem;
     const fs::path path =
         fs::path(folder.empty() ? engine::Platform::DataDir() : folder) / kFileName;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return nlohmann::json::object();
-    if (fs::file_size(path, ec) > kMaxBytes) {
-        engine::LogWarning("ServiceSettings: " + path.string() + " is too large; defaults used");
+    engine::FileError error = engine::FileError::None;
+    const auto text = engine::ReadRegularFile(path.string(), kMaxBytes, &error);
+    if (!text) {
+        if (error != engine::FileError::Missing)
+            engine::LogWarning("ServiceSettings: " + path.string() + " is " +
+                               engine::FileErrorText(error) + "; defaults used");
         return nlohmann::json::object();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json all = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json all = nlohmann::json::parse(*text, nullptr, false);
     if (all.is_discarded() || !all.is_object()) {
         engine::LogWarning("ServiceSettings: " + path.string() +
                            " is not a JSON object; defaults used");

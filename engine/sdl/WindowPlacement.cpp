@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 
 namespace engine::sdl {
 
@@ -19,6 +18,8 @@ namespace {
 constexpr int kMinSide = 200;
 constexpr int kMaxSide = 8192;
 constexpr int kMaxCoordinate = 1 << 20;
+// A placement record is a few dozen bytes.
+constexpr std::size_t kMaxPlacementBytes = 4096;
 
 }  // namespace
 
@@ -96,39 +97,26 @@ OpenPlacement PlacementOnDisplays(const WindowPlacement& stored,
 }
 
 std::optional<WindowPlacement> LoadPlacement(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        LogError("Window: cannot read " + path + "; opening at the default size");
+    if (path.empty()) return std::nullopt;
+    FileError error = FileError::None;
+    const auto text = ReadRegularFile(path, kMaxPlacementBytes, &error);
+    if (!text) {
+        if (error != FileError::Missing)
+            LogError("Window: " + path + " is " + FileErrorText(error) +
+                     "; opening at the default size");
         return std::nullopt;
     }
-    std::string error;
-    auto placement = PlacementFromJson(text.str().substr(0, 4096), error);
+    std::string why;
+    auto placement = PlacementFromJson(*text, why);
     if (!placement)
-        LogError("Window: " + path + ": " + error + "; opening at the default size");
+        LogError("Window: " + path + ": " + why + "; opening at the default size");
     return placement;
 }
 
 bool SavePlacement(const std::string& path, const WindowPlacement& placement) {
     if (path.empty()) return false;
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << PlacementToJson(placement) << "\n";
-        out.flush();
-        if (!out) {
-            LogError("Window: cannot write " + temp);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        LogError("Window: cannot replace " + path + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
+    if (!WriteFileAtomically(path, PlacementToJson(placement) + "\n")) {
+        LogError("Window: cannot write " + path);
         return false;
     }
     return true;

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
+#include "engine/SafeFile.h"
 
 namespace engine::ui {
 
@@ -129,8 +130,12 @@ int32_t Le32(const unsigned char* p) {
                    (uint32_t(p[3]) << 24));
 }
 
+// Enough of a file to find a JPEG's frame header behind its metadata.
+constexpr std::size_t kPictureHeadBytes = 1u << 20;
+constexpr std::uintmax_t kMaxPictureBytes = 64u << 20;
+
 // Width and height from a PNG, JPEG or BMP header.
-bool PictureSize(std::ifstream& in, int& w, int& h) {
+bool PictureSize(std::istream& in, int& w, int& h) {
     unsigned char head[32] = {};
     in.read(reinterpret_cast<char*>(head), sizeof head);
     std::streamsize got = in.gcount();
@@ -174,11 +179,20 @@ bool PictureSize(std::ifstream& in, int& w, int& h) {
 }  // namespace
 
 Texture LoadTexture(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        LogWarning("texture " + path + " could not be opened");
+    // Pictures may come from the data folder's download cache: opened without blocking, regular
+    // files only, and no larger than any picture the game shows.
+    std::uintmax_t size = 0;
+    FileError error = FileError::None;
+    const auto head = ReadRegularFileHead(path, kPictureHeadBytes, &size, &error);
+    if (!head) {
+        LogWarning("texture " + path + " could not be opened (" + FileErrorText(error) + ")");
         return nullptr;
     }
+    if (size > kMaxPictureBytes) {
+        LogWarning("texture " + path + " is too large");
+        return nullptr;
+    }
+    std::istringstream in(*head);
     int w = 0, h = 0;
     if (!PictureSize(in, w, h)) {
         LogWarning("texture " + path + " is not a PNG, JPEG or BMP picture");

@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/SafeFile.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -49,44 +49,29 @@ struct HttpWorker {
     void ReadLocal(const HttpRequestPtr& req) {
         HttpRequest::Result r;
         const std::string path = LocalPath(req->url_);
-        std::error_code ec;
         if (path.empty()) {
             r.error = "bad file address";
-        } else if (!fs::is_regular_file(path, ec)) {
-            r.status = 404;
-            r.error = "file not found";
-        } else if (fs::file_size(path, ec) > req->options_.maxBytes) {
-            r.error = "response too large";
         } else {
-            std::ifstream in(path, std::ios::binary);
-            std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            r.status = 200;
-            if (!in.good() && !in.eof()) r.error = "cannot read " + path;
-            else if (!req->filePath_.empty()) r.error = Store(req->filePath_, body);
-            else r.text = std::move(body);
+            FileError readError = FileError::None;
+            auto body = ReadRegularFile(path, req->options_.maxBytes, &readError);
+            if (body) {
+                r.status = 200;
+                if (!req->filePath_.empty()) r.error = Store(req->filePath_, *body);
+                else r.text = std::move(*body);
+            } else if (readError == FileError::Missing || readError == FileError::NotRegular) {
+                r.status = 404;
+                r.error = "file not found";
+            } else {
+                r.error = readError == FileError::TooLarge ? "response too large"
+                                                           : "cannot read " + path;
+            }
         }
         Finish(req, std::move(r));
     }
 
     // Writes a downloaded body next to path, then puts it in place: a failure leaves path as it was.
     static std::string Store(const std::string& path, const std::string& body) {
-        const std::string part = path + ".part";
-        {
-            std::ofstream out(part, std::ios::binary | std::ios::trunc);
-            out.write(body.data(), static_cast<std::streamsize>(body.size()));
-            if (!out) {
-                std::error_code ec;
-                fs::remove(part, ec);
-                return "cannot write " + path;
-            }
-        }
-        std::error_code ec;
-        fs::rename(part, path, ec);
-        if (ec) {
-            fs::remove(part, ec);
-            return "cannot write " + path;
-        }
-        return {};
+        return WriteFileAtomically(path, body) ? std::string() : "cannot write " + path;
     }
 
     struct InFlight {

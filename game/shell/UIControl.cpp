@@ -170,8 +170,14 @@ engine::Routine UIControl::DoStart() {
     if (auto* sdk = Lumo::AdLogicManager::Instance()) sdk->Init(canvasAd);
     // The board's tiles and buttons reach the screen's edges: no banner goes there.
     engine::Handle<UIControl> self(this);
-    if (auto* ads = Lumo::AdSdk::Instance())
+    if (auto* ads = Lumo::AdSdk::Instance()) {
         ads->checkShowBannerCallback = [self] { return !self || !self->mBoardUp; };
+        // ad_after_rate: the player has rated once the rating controller has stored an answer.
+        ads->isUserRatedCallback = [] {
+            RateController* rate = RateController::Instance();
+            return rate != nullptr && rate->rated();
+        };
+    }
 }
 
 void UIControl::KeepBannerOffTheBoard() {
@@ -453,7 +459,17 @@ void UIControl::ShowLevelWin(int stars, int currentTime, int lastBestTime) {
     if (uiLevelWin) return;
     if (auto* ads = Lumo::AdSdk::Instance()) {
         const DataStatistics* statistics = DataStatistics::Instance();
-        ads->ShowSmartInterstitial(statistics ? statistics->playTimes() : 0, {});
+        engine::Handle<UIControl> self(this);
+        mWinInterstitialUp = ads->ShowSmartInterstitial(
+            statistics ? statistics->playTimes() : 0, {}, Callback<>([self] {
+                UIControl* control = self.Get();
+                if (control == nullptr || !control->mWinInterstitialUp) return;
+                control->mWinInterstitialUp = false;
+                if (control->mTipRateAfterInterstitial) {
+                    control->mTipRateAfterInterstitial = false;
+                    control->ShowTipRate(nullptr);
+                }
+            }));
     }
     PlaySound(kCongratulation);
     uiLevelWin = UIDialog::Create<UILevelWin>(canvas);
@@ -492,6 +508,14 @@ void UIControl::ShowTipRate(Callback<> afterCloseCallback) {
     if (!uiTipRate) return;
     uiTipRate->afterCloseCallback = std::move(afterCloseCallback);
     uiTipRate->Show(true);
+}
+
+void UIControl::ShowTipRateAfterInterstitial() {
+    if (mWinInterstitialUp) {
+        mTipRateAfterInterstitial = true;
+        return;
+    }
+    ShowTipRate(nullptr);
 }
 
 void UIControl::ShowStore() {

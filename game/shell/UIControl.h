@@ -123,6 +123,9 @@ public:
     void ShowChallengeWin(int time);
     void ShowChallengeHelp();
     void ShowTipRate(Callback<> afterCloseCallback);
+    // The rating prompt of a win: at once, or, while the win's interstitial is on screen (or
+    // about to be), as soon as that interstitial closes.
+    void ShowTipRateAfterInterstitial();
     void ShowStore() override;
     void ShowPayConfirm(const std::string& desc, int price, Callback<> confirmCallback);
     // namePrice: the skin's title and its price in coins (0: unlocked by a video).
@@ -221,5 +224,7 @@ private:
     void KeepScreensInTheColumn();
     float mColumnExtra = 0;  // canvas units each backdrop reaches past the column
     bool mBoardUp = false;
+    bool mWinInterstitialUp = false;   // the interstitial started by ShowLevelWin has not closed
+    bool mTipRateAfterInterstitial = false;
     float mBannerBand = 0;  // canvas units kept free for the banner
 };

@@ -76,7 +76,7 @@ void UILevelWin::AfterShow() {
     StartRoutine(DoStarSequence());
     RateController* rate = RateController::Instance();
     if (rate != nullptr && rate->IsShowRate()) {
-        if (UIControl* control = UIControl::gUIControl) control->ShowTipRate(nullptr);
+        if (UIControl* control = UIControl::gUIControl) control->ShowTipRateAfterInterstitial();
     }
 }
 

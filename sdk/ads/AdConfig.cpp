@@ -62,6 +62,16 @@ engine::Routine AdConfig::Parse() {
         mRemoteConfig = mOwnedSources.back().get();
     }
     mRemoteConfig->Init();
+    if (!mRemoteConfig->Ready() && !mRemoteConfig->CanBecomeReady()) {
+        auto local = std::make_unique<DefaultConfig>();
+        local->Init();
+        if (local->Ready()) {
+            LumoLog::IntegrationLog(
+                "Init...AdConfig, remoteConfig has no address, local config ready.");
+            mRemoteConfig = local.get();
+            mOwnedSources.push_back(std::move(local));
+        }
+    }
     int waits = 0;
     while (!mRemoteConfig->Ready()) {
         LumoLog::IntegrationLog("Init...AdConfig, remoteConfig not ready.");

@@ -9,6 +9,7 @@
 #include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdMaxM.h"
 #include "sdk/ads/AdSdk.h"
+#include "sdk/core/Messenger.h"
 #include "sdk/ads/ConsentViews.h"
 #include "sdk/ads/DataGDPRConfirm.h"
 #include "sdk/ads/DefaultConfig.h"
@@ -182,8 +183,16 @@ engine::Routine AdLogicManager::InitAds(float delayInitAds, bool autoShowBanner)
     co_await engine::NextFrame{};
     // The age is asked, where the policy wants it, before the first ad request.
     if (mCanvasGo != nullptr) {
+        // The orchestration starts only after this wait, so the wait reports a late policy as
+        // the orchestration's own would.
         AdConfig* policy = AdConfig::Instance();
-        while (policy != nullptr && !policy->ready()) co_await engine::Seconds{0.2f};
+        int waits = 0;
+        while (policy != nullptr && !policy->ready()) {
+            co_await engine::Seconds{AdSdk::POLICY_POLL_SECONDS};
+            if (++waits == AdSdk::POLICY_LATE_WAITS)
+                Messenger::Broadcast<AdSdkError>("MESSAGE_ADSDK_ERROR_EVENT",
+                                                 AdSdkError::fetch_remoteconfig_error);
+        }
         AgeGateController* age = AgeGateController::Instance();
         if (age != nullptr && age->AgeGateOn() && PolicyWantsAgeGate()) {
             auto answered = std::make_shared<bool>(false);

@@ -108,8 +108,8 @@ engine::Routine AdSdk::StartUp() {
     for (;;) {
         AdConfig* policy = Policy();
         if (policy != nullptr && policy->ready()) break;
-        co_await engine::Seconds{0.2f};
-        if (++waits == 100)
+        co_await engine::Seconds{POLICY_POLL_SECONDS};
+        if (++waits == POLICY_LATE_WAITS)
             Messenger::Broadcast<AdSdkError>("MESSAGE_ADSDK_ERROR_EVENT",
                                              AdSdkError::fetch_remoteconfig_error);
     }

@@ -42,6 +42,10 @@ using AdIsUserRatedCallback = std::function<bool()>;
 class AdSdk : public Singleton<AdSdk> {
 public:
     static constexpr const char* TAG = "[Lumo.AdSdk]";
+    // The policy is looked at every POLICY_POLL_SECONDS until ready; after POLICY_LATE_WAITS
+    // looks (about 20 s) "MESSAGE_ADSDK_ERROR_EVENT" carries fetch_remoteconfig_error, once.
+    static constexpr float POLICY_POLL_SECONDS = 0.2f;
+    static constexpr int POLICY_LATE_WAITS = 100;
     // Given to every ad item when it is created.
     static inline AdBannerPosition BANNER_POSITION = AdBannerPosition::Bottom;
     // The configuration source the ad policy uses; the bootstrap sets it from the SDK settings.

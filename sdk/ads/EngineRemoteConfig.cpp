@@ -46,6 +46,11 @@ bool EngineRemoteConfig::Ready() {
     return ready;
 }
 
+bool EngineRemoteConfig::CanBecomeReady() {
+    services::RemoteSettings* service = Service();
+    return service != nullptr && (!service->started() || service->hasAddress());
+}
+
 std::string EngineRemoteConfig::StringValue(const std::string& key) {
     services::RemoteSettings* service = ready ? Service() : nullptr;
     const std::string value = service ? service->GetString(key) : std::string();

@@ -18,6 +18,7 @@ public:
     void Init() override;
     // Ready while the service holds at least one key; re-evaluated on every call.
     bool Ready() override;
+    bool CanBecomeReady() override;
     std::string GetValue(const std::string& key) override { return StringValue(key); }
     RemoteMode GetMode() override { return RemoteMode::Engine; }
     double DoubleValue(const std::string& key) override;

@@ -83,6 +83,11 @@ void FirebaseRemoteConfig::Init() {
     LumoLog::Info("FirebaseRemoteConfig Init.");
 }
 
+bool FirebaseRemoteConfig::CanBecomeReady() {
+    services::RemoteConfigClient* client = Client();
+    return client != nullptr && client->hasAddress();
+}
+
 void FirebaseRemoteConfig::Fetch() {
     services::RemoteConfigClient* client = Client();
     if (!client) return;

@@ -22,6 +22,7 @@ public:
     // Does nothing unless the bootstrap reports the client usable (AdLogicManager::FirebaseReady).
     void Init() override;
     bool Ready() override { return isReady; }
+    bool CanBecomeReady() override;
     // The snapshot's value; "" when not ready or absent.
     std::string GetValue(const std::string& key) override;
     RemoteMode GetMode() override { return RemoteMode::Firebase; }

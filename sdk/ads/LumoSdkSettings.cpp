@@ -1,19 +1,21 @@
 // Loading the SDK settings.
 #include "sdk/ads/LumoSdkSettings.h"
 
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Resources.h"
+#include "engine/SafeFile.h"
 #include "sdk/core/LumoLog.h"
 
 namespace Lumo {
 
 namespace {
+
+// The settings override is a small JSON object.
+constexpr std::size_t kMaxOverrideBytes = 1u << 20;
 
 struct State {
     bool loaded = false;
@@ -88,10 +90,8 @@ const LumoSdkSettings* LumoSdkSettings::Instance() {
         return nullptr;
     }
     if (!st.overrideFile.empty()) {
-        std::ifstream in(st.overrideFile, std::ios::binary);
-        std::stringstream body;
-        body << in.rdbuf();
-        if (!in || !Apply(nlohmann::json::parse(body.str(), nullptr, false), s))
+        const auto body = engine::ReadRegularFile(st.overrideFile, kMaxOverrideBytes);
+        if (!body || !Apply(nlohmann::json::parse(*body, nullptr, false), s))
             LumoLog::Error("Error getting Settings: " + st.overrideFile +
                            " is not a readable JSON object; the shipped settings serve");
     }

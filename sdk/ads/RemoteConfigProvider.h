@@ -21,6 +21,9 @@ public:
 
     virtual void Init() {}
     virtual bool Ready() { return false; }
+    // Whether waiting can still make the source ready; false when it has no address to fetch
+    // from, so the policy takes the local defaults at once instead of after its ten tries.
+    virtual bool CanBecomeReady() { return true; }
     // The text value the policy parses as an option string; "" when absent or not ready.
     virtual std::string GetValue(const std::string& key) {
         (void)key;

@@ -75,4 +75,8 @@ void FirebaseAnalytics::Poll() {
     mClient->client().Poll();
 }
 
+void FirebaseAnalytics::OnPause() {
+    mClient->client().SealPending();
+}
+
 }  // namespace Lumo

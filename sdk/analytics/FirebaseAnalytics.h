@@ -27,6 +27,8 @@ public:
                          float price, const std::string& receipt) override;
     Mode GetMode() const override { return Mode::Firebase; }
     void Poll() override;
+    // Going to the background: the pending events are sealed into batches on disk.
+    void OnPause() override;
 
     services::FirebaseAnalyticsClient& client() { return *mClient; }
 

@@ -101,4 +101,8 @@ void GaAnalytics::Poll() {
     mClient->client().Poll();
 }
 
+void GaAnalytics::OnPause() {
+    mClient->client().SealPending();
+}
+
 }  // namespace Lumo

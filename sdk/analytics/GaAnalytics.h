@@ -33,6 +33,8 @@ public:
     void SetCustomDimension03(const std::string& s) override;
     Mode GetMode() const override { return Mode::GA; }
     void Poll() override;
+    // Going to the background: the pending events are sealed into batches on disk.
+    void OnPause() override;
 
     services::GameAnalyticsClient& client() { return *mClient; }
 

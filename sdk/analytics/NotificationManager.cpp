@@ -235,7 +235,7 @@ void NotificationManager::SetRepeatNotification(
         const DateTime at = floor<days>(now) + hours(hour);
         LumoLog::Debug("SetRepeatNotification:" + FormatDateTime(at));
         mService->ScheduleRepeating(LocalToUnixTime(at + days(1)), 86400, ProductName,
-                                    GetNofictionText(), 1, userData, 1);
+                                    GetNofictionText(), RepeatId(hour), userData, 1);
     }
 }
 

@@ -56,6 +56,10 @@ public:
     // The hours of a repeating timespan, as scheduled: unparsable parts read 18, 24 or more read 0,
     // a part equal to the one before it (the first compared with 0) or negative is skipped.
     static std::vector<int> RepeatHours(const std::string& timeSpan);
+    // The id of the daily reminder at hour (0 to 23) of a timespan: each hour has its own, so
+    // the client, which replaces a notification scheduled again under the same id, keeps them all.
+    static int RepeatId(int hour) { return kRepeatIdBase + hour; }
+    static constexpr int kRepeatIdBase = 100;
     // The delays in seconds of a one-time timespan; parts that are not integers are skipped.
     static std::vector<long long> OneTimeDelays(const std::string& timeSpan);
 

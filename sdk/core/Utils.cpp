@@ -15,6 +15,7 @@
 #include "engine/Platform.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/SafeFile.h"
 #include "sdk/core/LumoAndroidUtils.h"
 #include "sdk/core/LumoLog.h"
 
@@ -98,11 +99,11 @@ std::optional<std::vector<std::string>> Utils::SplitStr(std::string_view str) {
 }
 
 std::string Utils::GetUrlParameter(std::string_view url, std::string_view parameterKey) {
+    // The fragment is not part of the query, nor is a "?" inside it.
+    url = url.substr(0, url.find('#'));
     const size_t question = url.find('?');
     if (question == std::string_view::npos) return {};
-    std::string_view query = url.substr(question);
-    query = query.substr(0, query.find('#'));  // the fragment is not part of the query
-    query.remove_prefix(1);
+    std::string_view query = url.substr(question + 1);
     std::string result;
     for (std::string_view part : Split(query, '&')) {
         const auto pieces = Split(part, '=');
@@ -134,23 +135,8 @@ bool Utils::CreateFile(const std::string& filePath, std::string_view content) {
     if (slash != std::string::npos && slash > 0 && !CreateFolder(filePath.substr(0, slash))) {
         return false;
     }
-    const std::string temp = filePath + ".part-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.close();
-        if (!out) {
-            LumoLog::Error("CreateFile error! cannot write " + filePath);
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, filePath, ec);
-    if (ec) {
-        LumoLog::Error("CreateFile error! cannot replace " + filePath + ": " + ec.message());
-        fs::remove(temp, ec);
+    if (!engine::WriteFileAtomically(filePath, content)) {
+        LumoLog::Error("CreateFile error! cannot write " + filePath);
         return false;
     }
     return true;

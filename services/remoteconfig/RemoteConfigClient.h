@@ -72,6 +72,8 @@ public:
     // are ignored.
     void Configure(RemoteConfigOptions options);
     bool configured() const { return configured_; }
+    // Whether an address to fetch from is set.
+    bool hasAddress() const { return !options_.url.empty(); }
 
     void SetDefaultsAsync(std::map<std::string, std::string> defaults, std::function<void()> done);
     // Served from the last fetch when it succeeded less than cacheExpirationSeconds ago; otherwise

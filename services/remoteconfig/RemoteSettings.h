@@ -37,6 +37,8 @@ public:
     bool started() const { return started_; }
     // The fetch is over (or none was made).
     bool fetchDone() const { return started_ && !request_; }
+    // Whether an address to fetch from is set.
+    bool hasAddress() const { return !options_.url.empty(); }
 
     int GetCount() const { return static_cast<int>(values_.size()); }
     bool HasKey(const std::string& key) const { return values_.count(key) != 0; }

@@ -8,7 +8,8 @@
 
 namespace services {
 
-// The file's bytes, or none when it is missing, unreadable or larger than maxBytes.
+// The file's bytes, or none when it is missing, unreadable, not a regular file (never waited on)
+// or larger than maxBytes.
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes);
 // Writes beside path, flushes, then renames over it (making the folder first); false on failure.
 bool WriteFileAtomically(const std::string& path, std::string_view content);

@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 
 #include "game/shell/NormalModeFixture.h"
 #include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdSdk.h"
+#include "game/shell/RateController.h"
+#include "game/shell/UITipRate.h"
+#include "sdk/ads/DefaultConfig.h"
+#include "sdk/ads/LumoSdkSettings.h"
 #include "sdk/core/TimerUtils.h"
+#include "services/MediationService.h"
 
 namespace {
 
@@ -69,6 +75,52 @@ TEST_F(NormalModeE2E, TwentyLevelsShowInterstitialsExactlyWhereThePacingAllows) 
     EXPECT_GE(shown, 2);
     EXPECT_LE(shown, 8);
     Lumo::TimerUtils::SetClockForTest(nullptr);
+}
+
+// No network fill, so every interstitial is a self-promotion one, and a rate prompt due at each
+// second win, with an interstitial allowed at each second win too: both come at the same win.
+TEST_F(NormalModeE2E, ARatePromptDueAtASelfPromotionInterstitialNeverShows) {
+    std::ofstream(folder_.dir / "mediation_network.json") << R"({"fillRate": 0})";
+    nlohmann::json policy = nlohmann::json::object();
+    Lumo::DefaultConfig shipped;
+    shipped.Init();
+    for (const auto& [k, v] : shipped.params()) policy[k] = v;
+    policy["app_opts"] =
+        "force_redirect=0;redirect_url=;switch_menu=0;ad_after_rate=0;resume_ad=0;rate_pop=2";
+    policy["full_opts_extra"] = "video_menu=10;delay=0;times=2;cd=0;full_mode=0";
+    std::ofstream(folder_.dir / "policy.json") << policy.dump();
+    std::ofstream(folder_.dir / "sdk-settings.json")
+        << nlohmann::json{{"remoteConfigMode", "Engine"},
+                          {"remoteSettingsUrl", "file://" + (folder_.dir / "policy.json").string()}}
+               .dump();
+    Lumo::LumoSdkSettings::SetOverrideFile((folder_.dir / "sdk-settings.json").string());
+    Lumo::LumoSdkSettings::Reload();
+
+    StartGame();
+    int exitCode = -1;
+    int interstitials = 0;  // levels whose line notes an advert
+    AutoPlay::Attach(
+        4, 3,
+        [&](const std::string& line) {
+            interstitials += line.find(", ads: ") != std::string::npos;
+        },
+        [&](int code) { exitCode = code; });
+    bool promptSeen = false;
+    const double end = host_->clock().Now() + 1800;
+    while (exitCode < 0 && host_->clock().Now() < end) {
+        host_->Step();
+        promptSeen = promptSeen || !host_->scene().FindObjectsOfType<UITipRate>().empty();
+    }
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_GE(interstitials, 1);
+    EXPECT_TRUE(promptSeen);
+    // The automatic player answered it: the player counts as rated.
+    EXPECT_TRUE(RateController::Instance()->rated());
+
+    StopGame();
+    services::MediationSdk::ResetForTest();
+    Lumo::LumoSdkSettings::SetOverrideFile("");
+    Lumo::LumoSdkSettings::Reload();
 }
 
 }  // namespace

@@ -3,9 +3,15 @@
 #include "app/Startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/DemoScreen.h"
 #include "engine/Audio.h"
+#include "engine/LogCapture.h"
+#include "engine/Resources.h"
 #include "engine/TestHost.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -31,4 +37,38 @@ TEST(StartupTest, DemoScreenButtonCountsAndClicks) {
     EXPECT_EQ(screen->countText->text, "Pressed <color=#FFD54AFF>2</color> times");
     EXPECT_EQ(audio.audio().Effects(),
               (std::vector<std::string>{"btn_click.mp3", "btn_click.mp3"}));
+}
+
+// The game's layout replaced by one that cannot be built: an automatic or headless run has
+// nothing to play and stops with an error instead of running for ever.
+TEST(StartupTest, AShippedPrefabThatCannotBeBuiltLeavesAHeadlessRunRunningForEver) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("jl_startup_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Prefabs");
+    std::ofstream(root / "Prefabs" / "UIRoot.json") << "{\"name\": 5, \"children\": [";
+    const std::string shipped = engine::Resources::ShippedRoot();
+    const std::string generated = engine::Resources::GeneratedRoot();
+    engine::Resources::SetRoots(root.string(), (root / "none").string());
+    engine::Resources::ClearCache();
+    struct Case {
+        bool headless;
+        int autoplay;
+        bool stops;
+    } cases[] = {{true, 5, true}, {true, 0, true}, {false, 5, true}, {false, 0, false}};
+    for (const Case& c : cases) {
+        engine::ScopedNullAudio audio;
+        engine::LogCapture log;
+        engine::TestHost host;
+        app::Options options;
+        options.headless = c.headless;
+        options.autoplay = c.autoplay;
+        int code = -1;
+        app::BuildScene(host.scene(), app::StartContext{options, [&code](int exit) { code = exit; }});
+        host.Step();
+        EXPECT_EQ(code, c.stops ? 1 : -1) << c.headless << " " << c.autoplay;
+        EXPECT_TRUE(log.Has("Prefabs/UIRoot could not be built"));
+    }
+    engine::Resources::SetRoots(shipped, generated);
+    engine::Resources::ClearCache();
+    fs::remove_all(root);
 }

@@ -2,9 +2,11 @@
 #include "engine/Http.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -316,6 +318,23 @@ TEST(HttpTest, FileUrlsReadLocalFiles) {
     auto relative = Http::Get("file://relative/path.png");
     ASSERT_TRUE(WaitDone(relative));
     EXPECT_EQ(relative->Error(), "malformed file URL");
+}
+
+// A FIFO left at a download's temporary name held the worker (and the download) for ever.
+TEST(HttpTest, AFifoAtADownloadsPartFileIsReplacedNotWaitedOn) {
+    TempDir dir;
+    const std::string source = dir.File("picture.png");
+    WriteFile(source, "PNGDATA");
+    const std::string target = dir.File("cache/picture.png");
+    fs::create_directories(dir.File("cache"));
+    ::mkfifo((target + ".part").c_str(), 0644);
+    auto copy = Http::GetFile("file://" + source, target);
+    const bool done = WaitDone(copy);
+    // Frees a worker stuck on the FIFO, so that a failing run still ends.
+    if (const int fd = ::open((target + ".part").c_str(), O_RDWR | O_NONBLOCK); fd >= 0) ::close(fd);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(copy->Ok()) << copy->Error();
+    EXPECT_EQ(ReadFile(target), "PNGDATA");
 }
 
 TEST(HttpTest, CancelStopsATransferInFlight) {

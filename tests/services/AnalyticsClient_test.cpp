@@ -13,6 +13,7 @@
 
 #include "engine/Http.h"
 #include "services/LoopbackCollector.h"
+#include "tests/engine/HostileFiles.h"
 
 namespace fs = std::filesystem;
 using services::AnalyticsClient;
@@ -136,8 +137,10 @@ TEST_F(AnalyticsClientTest, EveryEventReachesAFailingCollectorExactlyOnceAcrossR
     }
     EXPECT_EQ(Ids(collector.Events()), Expected(17));
     EXPECT_GE(collector.requests(), 4 + collector.batchesTaken() - 2);
-    for (const auto& entry : fs::directory_iterator(dir_ / "analytics" / "outbox" / "ga"))
-        EXPECT_EQ(entry.path().filename(), "pending.jsonl");
+    for (const auto& entry : fs::directory_iterator(dir_ / "analytics" / "outbox" / "ga")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "pending.jsonl" || name == "state.json") << name;
+    }
     EXPECT_EQ(fs::file_size(dir_ / "analytics" / "outbox" / "ga" / "pending.jsonl"), 0u);
 }
 
@@ -165,6 +168,149 @@ TEST_F(AnalyticsClientTest, ACrashBetweenSealingAndRewritingPendingSendsNothingT
     ASSERT_TRUE(PumpUntil(client, [&] { return client.BatchCount() == 0 && !client.Sending(); }));
     EXPECT_EQ(Ids(collector.Events()), Expected(3));
     EXPECT_TRUE(fs::exists(outbox / "bad-batch-000000000000-garbage.json"));
+}
+
+// Killed after sealing and before pending.jsonl was rewritten; the next run sends the batch and
+// ends within one flush, so pending.jsonl still holds the sealed lines when a third run starts.
+TEST_F(AnalyticsClientTest, AnalyticsEventsPostedTwiceAfterAKill) {
+    LoopbackCollector collector;
+    collector.AnswerAlways(503);
+    const fs::path outbox = dir_ / "analytics" / "outbox" / "ga";
+    auto options = Options(collector.Url());
+    options.flushSeconds = 1000;
+    std::string pendingBeforeSeal;
+    {
+        AnalyticsClient client(options);
+        RecordNumbered(client, 0, 3);
+        std::ifstream in(outbox / "pending.jsonl");
+        pendingBeforeSeal.assign(std::istreambuf_iterator<char>(in), {});
+        client.SealPending();
+        ASSERT_EQ(client.BatchCount(), 1u);
+    }
+    std::ofstream(outbox / "pending.jsonl") << pendingBeforeSeal;
+    collector.AnswerAlways(0);
+    {
+        AnalyticsClient client(options);
+        ASSERT_TRUE(
+            PumpUntil(client, [&] { return client.BatchCount() == 0 && !client.Sending(); }));
+    }
+    {
+        AnalyticsClient client(Options(collector.Url()));
+        EXPECT_EQ(client.PendingCount(), 0u);
+        RecordNumbered(client, 3, 4);
+        ASSERT_TRUE(PumpUntil(client, [&] {
+            return client.PendingCount() + client.BatchCount() == 0 && !client.Sending();
+        }));
+    }
+    EXPECT_EQ(Ids(collector.Events()), Expected(4));
+}
+
+// 130 batches sealed while the collector refuses every one; the cap is 100 batches by default.
+TEST_F(AnalyticsClientTest, TheAnalyticsOutboxGrowsWithoutBoundWhileTheCollectorFails) {
+    LoopbackCollector collector;
+    collector.AnswerAlways(500);
+    const fs::path outbox = dir_ / "analytics" / "outbox" / "ga";
+    auto options = Options(collector.Url());
+    options.batchSize = 1;
+    auto batchFiles = [&] {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(outbox))
+            count += entry.path().filename().string().rfind("batch-", 0) == 0;
+        return count;
+    };
+    {
+        AnalyticsClient client(options);
+        RecordNumbered(client, 0, 130);
+        client.SealPending();
+        EXPECT_EQ(client.BatchCount(), 100u);
+        EXPECT_EQ(batchFiles(), 100);
+    }
+    collector.AnswerAlways(0);
+    AnalyticsClient client(options);
+    EXPECT_EQ(client.BatchCount(), 100u);
+    ASSERT_TRUE(PumpUntil(client, [&] {
+        return client.PendingCount() + client.BatchCount() == 0 && !client.Sending();
+    }));
+    // The newest 100 events arrive, then one count of what was dropped, oldest first.
+    std::multiset<std::string> newest;
+    for (int i = 30; i < 130; ++i) newest.insert("E" + std::to_string(i));
+    std::multiset<std::string> ids;
+    std::vector<Json> reports;
+    for (const auto& e : collector.Events()) {
+        if (e.value("kind", "") == "outbox_dropped") reports.push_back(e);
+        else ids.insert(e["id"].get<std::string>());
+    }
+    EXPECT_EQ(ids, newest);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["batches"], 30);
+    EXPECT_EQ(reports[0]["events"], 30);
+    EXPECT_EQ(batchFiles(), 0);
+}
+
+TEST_F(AnalyticsClientTest, TheOutboxIsAlsoCappedInBytesFromTheServiceSettings) {
+    LoopbackCollector collector;
+    collector.AnswerAlways(500);
+    // One batch of one "E<n>" event is about 200 bytes: 1000 bytes hold four or five of them.
+    std::ofstream(dir_ / "services.json")
+        << R"({"analytics": {"collector": ")" << collector.Url()
+        << R"(", "batchSize": 1, "maxBatches": 50, "maxOutboxBytes": 1000}})";
+    auto options = AnalyticsClientOptions::FromSettings("ga", dir_.string());
+    EXPECT_EQ(options.maxBatches, 50);
+    EXPECT_EQ(options.maxOutboxBytes, 1000u);
+    AnalyticsClient client(options);
+    RecordNumbered(client, 0, 20);
+    client.SealPending();
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(dir_ / "analytics" / "outbox" / "ga"))
+        if (entry.path().filename().string().rfind("batch-", 0) == 0)
+            bytes += fs::file_size(entry.path());
+    EXPECT_LE(bytes, 1000u);
+    EXPECT_GE(client.BatchCount(), 3u);
+    EXPECT_LE(client.BatchCount(), 6u);
+}
+
+// Each case puts something that is not an outbox file where one is expected. Start-up must not
+// block, memory must not run out, and events recorded now must still reach the collector.
+TEST_F(AnalyticsClientTest, FifosAndDevicesBesideTheStore) {
+    struct Case {
+        const char* name;
+        const char* file;  // under analytics/
+        enum { Fifo, DevZero, Huge } kind;
+        bool setAside;
+    } cases[] = {
+        {"fifo batch", "outbox/ga/batch-000000000007-aa.json", Case::Fifo, true},
+        {"fifo pending", "outbox/ga/pending.jsonl", Case::Fifo, true},
+        {"fifo events file", "ga_events.jsonl", Case::Fifo, false},
+        {"batch linked to /dev/zero", "outbox/ga/batch-000000000007-aa.json", Case::DevZero, true},
+        {"200 MB batch", "outbox/ga/batch-000000000007-aa.json", Case::Huge, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "analytics");
+        const fs::path path = dir_ / "analytics" / c.file;
+        if (c.kind == Case::Fifo) hostile::MakeFifo(path);
+        if (c.kind == Case::DevZero) hostile::LinkToDevZero(path);
+        if (c.kind == Case::Huge) hostile::MakeSparse(path, 200 << 20);
+        LoopbackCollector collector;
+        std::unique_ptr<AnalyticsClient> client;
+        ASSERT_TRUE(hostile::FinishesWithin(
+            5,
+            [&] {
+                client = std::make_unique<AnalyticsClient>(Options(collector.Url()));
+                RecordNumbered(*client, 0, 2);
+                client->SealPending();
+            },
+            {path}));
+        ASSERT_TRUE(PumpUntil(*client, [&] {
+            return client->PendingCount() + client->BatchCount() == 0 && !client->Sending();
+        }));
+        EXPECT_EQ(Ids(collector.Events()), Expected(2));
+        if (c.setAside) {
+            EXPECT_TRUE(fs::exists(fs::symlink_status(path.parent_path() /
+                                                      ("bad-" + path.filename().string()))));
+        }
+        client.reset();
+    }
 }
 
 TEST_F(AnalyticsClientTest, ARefusedBatchIsSetAsideAndTheQueueMovesOn) {

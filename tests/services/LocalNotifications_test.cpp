@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/engine/HostileFiles.h"
+
 namespace fs = std::filesystem;
 using services::LocalNotification;
 using services::LocalNotifications;
@@ -125,4 +127,21 @@ TEST_F(LocalNotificationsTest, ADamagedScheduleIsSetAsideAndOneBadEntryCostsOnly
     std::ofstream(dir / "notifications" / "scheduled.json") << "{torn";
     EXPECT_TRUE(Make()->Scheduled().empty());
     EXPECT_TRUE(fs::exists(dir / "notifications" / "scheduled.json.damaged"));
+}
+
+// A FIFO at shown.log or scheduled.json: the schedule loads, and a due notification is shown,
+// without waiting on the FIFO.
+TEST_F(LocalNotificationsTest, FifosBesideTheScheduleBlockNothing) {
+    const fs::path folder = dir / "notifications";
+    hostile::MakeFifo(folder / "shown.log");
+    hostile::MakeFifo(folder / "scheduled.json");
+    ASSERT_TRUE(hostile::FinishesWithin(
+        5,
+        [&] {
+            auto client = Make();
+            client->ScheduleOneTime(0, "Jadeloom", "due", 3, {}, 1);
+            client->Poll();
+        },
+        {folder / "shown.log", folder / "scheduled.json"}));
+    EXPECT_EQ(shown, std::vector<std::string>{"3 due"});
 }

@@ -72,6 +72,13 @@ void AddEvents(std::istream& lines, Summary& s) {
             ++s.counts[name][full];
         } else if (kind == "business") {
             ++s.counts["business"]["business " + e.value("itemId", std::string())];
+        } else if (kind == "outbox_dropped") {
+            // The analytics outbox was full while the collector failed: what it dropped.
+            const auto number = [&](const char* key) {
+                return e.contains(key) && e[key].is_number_integer() ? e[key].dump() : "?";
+            };
+            ++s.counts["outbox dropped"]["outbox dropped " + number("events") + " events in " +
+                                         number("batches") + " batches"];
         } else {
             ++s.skippedLines;
             continue;

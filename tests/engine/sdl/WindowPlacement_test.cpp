@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/engine/HostileFiles.h"
 
 namespace {
 
@@ -24,6 +25,33 @@ TEST(WindowPlacement, RoundTripsThroughItsFile) {
     ASSERT_TRUE(engine::sdl::SavePlacement(path, p));
     EXPECT_EQ(engine::sdl::LoadPlacement(path), p);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    std::filesystem::remove_all(dir);
+}
+
+// A FIFO at window.json (or at its temporary name) used to hold the start-up for ever.
+TEST(WindowPlacement, AFifoOrADeviceAtWindowJsonBlocksStartUp) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("jl-placement-fifo-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "window.json").string();
+    for (const char* kind : {"fifo", "/dev/zero"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove(path);
+        if (std::string(kind) == "fifo") hostile::MakeFifo(path);
+        else hostile::LinkToDevZero(path);
+        std::optional<WindowPlacement> loaded;
+        ASSERT_TRUE(hostile::FinishesWithin(
+            5, [&] { loaded = engine::sdl::LoadPlacement(path); }, {path}));
+        EXPECT_FALSE(loaded);
+    }
+    std::filesystem::remove(path);
+    hostile::MakeFifo(path + ".tmp");
+    const WindowPlacement p{10, 20, 900, 700, false};
+    bool saved = false;
+    ASSERT_TRUE(hostile::FinishesWithin(
+        5, [&] { saved = engine::sdl::SavePlacement(path, p); }, {path + ".tmp"}));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(engine::sdl::LoadPlacement(path), p);
     std::filesystem::remove_all(dir);
 }
 

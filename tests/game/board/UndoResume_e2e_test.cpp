@@ -10,6 +10,7 @@
 
 #include "game/shell/DataResumeGame.h"
 #include "game/shell/NormalModeFixture.h"
+#include "sdk/ads/AdSdk.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
 
 namespace {
@@ -110,6 +111,9 @@ TEST_F(BoardE2E, AGameLeftByQuittingIsOfferedAtTheNextStartWhereItWasWithItsTime
     StopGame();
 
     StartGame();
+    // The win's buttons, not an interstitial over them: the policy is ready at once, so the
+    // first win of a run may bring one.
+    Lumo::AdSdk::Instance()->isRemoveAdCallback = [] { return true; };
     AnswerOffer(1);
     ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
     UIGame* board = Board();

@@ -12,6 +12,7 @@
 #include "game/shell/UIControl.h"
 #include "game/shell/UILevel.h"
 #include "game/shell/UILevelItem.h"
+#include "sdk/ads/AdSdk.h"
 #include "sdk/views/CurrentTopDialog.h"
 
 namespace {
@@ -47,6 +48,9 @@ protected:
 
 TEST_F(LevelSelectE2E, BackKeyOnTheWinGoesToLevelSelectLikeItsLevelsButton) {
     StartGame();
+    // The win's buttons, not an interstitial over them: the policy is ready at once, so the
+    // first win of a run may bring one.
+    Lumo::AdSdk::Instance()->isRemoveAdCallback = [] { return true; };
     ToLevelSelect();
     TapLevelCell(0);
     ClearBoard();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "NormalModeFixture.h"
+#include "game/shell/RateController.h"
 #include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/ads/DefaultConfig.h"
@@ -85,6 +86,32 @@ TEST_F(RemotePolicyE2E, AFileThatChangesTimesChangesTheCountingRule) {
     EXPECT_FALSE(ads->ShowSmartInterstitial(1));
     EXPECT_FALSE(ads->ShowSmartInterstitial(3));
     EXPECT_TRUE(ads->ShowSmartInterstitial(2));
+}
+
+// The shipped SDK settings set no remote address: there is nothing to wait for, so the local
+// defaults are the policy at once and the ads start with the game.
+TEST_F(RemotePolicyE2E, WithNoRemoteAddressThePolicyStillWaitsItsTenTries) {
+    StartGame();
+    Lumo::AdConfig* config = Lumo::AdConfig::Instance();
+    EXPECT_TRUE(host_->StepUntil([config] { return config->ready(); }, 1));
+    ASSERT_TRUE(config->ready());
+    EXPECT_EQ(config->remoteConfig()->GetMode(), Lumo::RemoteMode::Local);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// With ad_after_rate=1 no interstitial shows until the player has answered the rating prompt;
+// the answer the rating controller stores lifts the rule.
+TEST_F(RemotePolicyE2E, AdAfterRateIsNeverLifted) {
+    UsePolicyFile({{"app_opts",
+                    "force_redirect=0;redirect_url=;switch_menu=0;ad_after_rate=1;resume_ad=0;"
+                    "rate_pop=3"}});
+    Lumo::AdConfig* config = StartWithPolicy();
+    ASSERT_TRUE(config->adAfterRate());
+    Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
+    ASSERT_TRUE(testnet::StepUntilReal(*host_, [ads] { return ads->IsInterstitialReady(); }));
+    EXPECT_FALSE(ads->ShowInterstitial({}, nullptr));
+    RateController::Instance()->Rate(0, "");  // declined: an answer all the same
+    EXPECT_TRUE(ads->ShowInterstitial({}, nullptr));
 }
 
 }  // namespace e2e

@@ -10,6 +10,7 @@
 #include "game/shell/DataSetting.h"
 #include "game/shell/UILevel.h"
 #include "game/shell/UIOption.h"
+#include "sdk/ads/AdSdk.h"
 #include "sdk/views/LumoQuitWindow.h"
 #include "tests/game/shell/ScreenFixture.h"
 
@@ -94,6 +95,9 @@ TEST_F(UIHomeTest, FreeCoinsWithoutAReadyVideoSaysSo) {
 }
 
 TEST_F(UIHomeTest, BackKeyClosesTheOptionsFirstAndThenAsksToQuit) {
+    // The plain quit window: without self-promotion (the self-promotion quit dialog, shown once
+    // its campaigns are in, has its own tests).
+    Lumo::AdSdk::Instance()->checkShowSelfAdCallback = [] { return false; };
     ShowHome();
     ASSERT_TRUE(Tap("Canvas/UIHome/Bottom/Options/Button"));
     Settle(1);
@@ -115,6 +119,9 @@ TEST_F(UIHomeTest, BackKeyClosesTheOptionsFirstAndThenAsksToQuit) {
 }
 
 TEST_F(UIHomeTest, QuitWindowExitSendsTheGameToTheBackAndStayKeepsItRunning) {
+    // The plain quit window: without self-promotion (the self-promotion quit dialog, shown once
+    // its campaigns are in, has its own tests).
+    Lumo::AdSdk::Instance()->checkShowSelfAdCallback = [] { return false; };
     ShowHome();
     home_->BackKey();
     Settle(1);

@@ -7,6 +7,7 @@
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/UILevel.h"
+#include "sdk/ads/AdSdk.h"
 #include "tests/game/shell/ScreenFixture.h"
 
 namespace {
@@ -18,6 +19,9 @@ protected:
         board_ = MakeBoard();
         level_ = MakeScreen<UILevel>("UILevel");
         control_->uiLevel = level_;
+        // The ad policy is ready at once (no remote address), so a win may bring an
+        // interstitial over the dialog; these cases are about the dialog alone.
+        Lumo::AdSdk::Instance()->isRemoveAdCallback = [] { return true; };
         board_->Show(false);
         host_.Step(2);
     }

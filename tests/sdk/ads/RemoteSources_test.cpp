@@ -20,6 +20,7 @@
 #include "sdk/ads/DefaultConfig.h"
 #include "sdk/ads/FirebaseRemoteConfig.h"
 #include "sdk/ads/LumoSdkSettings.h"
+#include "sdk/core/Messenger.h"
 #include "services/TestLoopbackServer.h"
 #include "services/remoteconfig/RemoteSettings.h"
 
@@ -162,13 +163,40 @@ TEST_F(RemoteSourcesTest, ASlowServerDoesNotHoldStartUpBeyondTheFallback) {
     EXPECT_TRUE(config->showInterstitial());
 }
 
-TEST_F(RemoteSourcesTest, WithNoAddressTheShippedDefaultsServeAfterTenSeconds) {
+// The game hands the bootstrap its ad canvas, so the ads wait for the policy (and the age gate)
+// before the orchestration starts: the twenty-second report must come from that wait too.
+TEST_F(RemoteSourcesTest, ThePolicyNotReadyAfterTwentySecondsErrorCanNeverFire) {
+    adtest::ResourceTree tree;  // no "Text/default": the local policy never loads
+    tree.Write("LumoSdk/Settings.json", R"({"remoteConfigMode": "Local"})");
+    LumoSdkSettings::Reload();
+    host_ = std::make_unique<engine::TestHost>();
+    Lumo::ResetSingletonsForTest();
+    std::vector<Lumo::AdSdkError> errors;
+    Lumo::Messenger::AddListener<Lumo::AdSdkError>(
+        "MESSAGE_ADSDK_ERROR_EVENT", [&errors](Lumo::AdSdkError e) { errors.push_back(e); });
+    engine::GameObject* canvas = engine::GameObject::Create("CanvasAd");
+    Lumo::AdLogicManager::Instance()->Init(canvas);
+    host_->StepSeconds(19.5, 0.1);
+    EXPECT_TRUE(errors.empty());
+    host_->StepSeconds(1.0, 0.1);
+    EXPECT_EQ(errors, std::vector<Lumo::AdSdkError>{Lumo::AdSdkError::fetch_remoteconfig_error});
+    host_->StepSeconds(30, 0.2);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(AdConfig::Instance()->ready());
+    // Analytics turns it into its event.
+    std::ifstream in(dir_ / "analytics" / "ga_events.jsonl");
+    const std::string events((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(events.find("\"SdkError:Remoteconfig_Fetch\""), std::string::npos) << events;
+    Lumo::Messenger::Cleanup();
+}
+
+// With no address there is nothing to wait for: the shipped defaults serve at once.
+TEST_F(RemoteSourcesTest, WithNoAddressTheShippedDefaultsServeAtOnce) {
     AdConfig* config = StartSdk();  // the shipped settings: engine settings, no address
-    host_->StepSeconds(9.5);
-    EXPECT_FALSE(config->ready());
-    host_->StepSeconds(1.0);
+    host_->StepSeconds(0.1);
     ASSERT_TRUE(config->ready());
     EXPECT_EQ(config->remoteConfig()->GetMode(), RemoteMode::Local);
+    EXPECT_TRUE(log_.Has("Init...AdConfig, remoteConfig has no address, local config ready."));
     EXPECT_EQ(server_.requests(), 0);
 }
 

@@ -99,6 +99,7 @@ TEST_F(AnalyticsManagerTest, FansOutAndChoosesByMode) {
 #include "sdk/analytics/GaAnalytics.h"
 #include "sdk/analytics/LumoGameAnalytics.h"
 #include "sdk/core/TimerUtils.h"
+#include "services/LoopbackCollector.h"
 
 namespace {
 
@@ -299,6 +300,40 @@ TEST_F(AnalyticsServicesTest, CustomDimensionsAreSavedOnPauseAndGivenBackAtTheNe
     ASSERT_EQ(ga.size(), 1u);
     EXPECT_EQ(ga[0]["custom01"], "Game_Complete_5");
     EXPECT_FALSE(ga[0].contains("custom02"));
+}
+
+// Going to the background is the last sure moment of a mobile run: what is pending is sealed.
+TEST_F(AnalyticsServicesTest, SealPendingIsNeverCalledOnGoingToTheBackground) {
+    testing_support::LoopbackCollector collector;
+    collector.AnswerAlways(503);
+    std::vector<std::unique_ptr<AnalyticsAbstract>> list;
+    std::vector<services::AnalyticsClient*> clients;
+    for (const char* service : {"ga", "firebase"}) {
+        auto options = Options(service);
+        options.collectorUrl = collector.Url();
+        options.flushSeconds = 1000;  // nothing is sealed on its own
+        if (std::string(service) == "ga") {
+            auto ga = std::make_unique<Lumo::GaAnalytics>(options);
+            clients.push_back(&ga->client().client());
+            list.push_back(std::move(ga));
+        } else {
+            auto firebase = std::make_unique<Lumo::FirebaseAnalytics>(true, options);
+            clients.push_back(&firebase->client().client());
+            list.push_back(std::move(firebase));
+        }
+    }
+    auto* manager = AnalyticsManager::Instance();
+    manager->Init(std::move(list));
+    manager->OnEvent("Before_Pause");
+    for (auto* client : clients) {
+        EXPECT_EQ(client->PendingCount(), 1u);
+        EXPECT_EQ(client->BatchCount(), 0u);
+    }
+    manager->OnApplicationPause(true);
+    for (auto* client : clients) {
+        EXPECT_EQ(client->PendingCount(), 0u) << client->options().service;
+        EXPECT_EQ(client->BatchCount(), 1u) << client->options().service;
+    }
 }
 
 TEST_F(AnalyticsServicesTest, MilestonesAreSentOncePerInstallation) {

@@ -131,14 +131,45 @@ INSTANTIATE_TEST_SUITE_P(
     NotificationManager, ScheduleModes,
     ::testing::Values(ModeCase{"exe=0", {}, {}}, ModeCase{"exe=7", {}, {}},
                       ModeCase{"exe=1;timespan=2,x,48", {7200, 172800}, {7200, 172800}},
-                      // Both hours are scheduled with id 1, so the client keeps the later one.
-                      ModeCase{"exe=2;timespan=20,20,9", {1}, {}, 9, 86400},
-                      ModeCase{"exe=2;timespan=0,21", {1}, {}, 21, 86400},
-                      ModeCase{"exe=2;timespan=abc", {1}, {}, 18, 86400},
+                      // A daily reminder's id is 100 + its hour.
+                      ModeCase{"exe=2;timespan=0,21", {121}, {}, 21, 86400},
+                      ModeCase{"exe=2;timespan=abc", {118}, {}, 18, 86400},
                       ModeCase{"exe=2", {1}, {86400}, -1, 86400},
                       ModeCase{
                           "exe=9001;timespan=1", {300, 600, 1200, 1800}, {300, 600, 1200, 1800}},
                       ModeCase{"exe=9002", {1}, {300}, -1, 300}));
+
+TEST_F(NotificationManagerTest, DailyRemindersAtSeveralHoursCollapseToOne) {
+    auto* client = Run("exe=2;timespan=20,20,9");
+    std::vector<std::pair<int, long long>> got;
+    for (const auto& n : client->Scheduled()) {
+        got.emplace_back(n.id, n.fireAt);
+        EXPECT_EQ(n.repeatSeconds, 86400);
+    }
+    std::sort(got.begin(), got.end());
+    // Tomorrow (2 March 2026) at 09:00 and at 20:00, each under its own id.
+    const std::vector<std::pair<int, long long>> expected = {
+        {109, Lumo::LocalToUnixTime(Lumo::TimerUtils::MakeDateTime(2026, 3, 2, 9))},
+        {120, Lumo::LocalToUnixTime(Lumo::TimerUtils::MakeDateTime(2026, 3, 2, 20))}};
+    EXPECT_EQ(got, expected);
+}
+
+// The shipped "Text/default" is the policy before (or without) a remote one.
+TEST_F(NotificationManagerTest, TheShippedDefaultsScheduleOneReminderInsteadOfSix) {
+    Lumo::AdSdk::REMOTECONFIG_MODE = Lumo::RemoteMode::Local;
+    Lumo::AdConfig::Instance()->Init({});
+    services::LocalNotificationsOptions o;
+    o.folder = dir.string();
+    o.clock = [] { return Lumo::TimerUtils::GetTimeStamp(); };
+    o.presenter = [](const services::LocalNotification&) { return true; };
+    auto* manager = NotificationManager::Instance();
+    manager->UseService(std::make_unique<services::LocalNotifications>(o));
+    manager->Init({});
+    host.StepSeconds(2);
+    // 24, 72, 120, 360, 480 and 600 hours after the start.
+    EXPECT_EQ(Ids(manager->service()),
+              (std::vector<int>{86400, 259200, 432000, 1296000, 1728000, 2160000}));
+}
 
 TEST_F(NotificationManagerTest, RepeatingHoursSkipRepeatsAndReadBadPartsAsEvening) {
     EXPECT_EQ(NotificationManager::RepeatHours("20,20,9"), (std::vector<int>{20, 9}));

@@ -19,6 +19,12 @@ namespace {
 using Lumo::Utils;
 namespace fs = std::filesystem;
 
+TEST(UtilsTest, GetUrlParameterReadsNoQueryInsideTheFragment) {
+    EXPECT_EQ(Utils::GetUrlParameter("http://h/p#frag?id=1", "id"), "");
+    EXPECT_EQ(Utils::GetUrlParameter("http://h/p?x=2#frag?id=1", "id"), "");
+    EXPECT_EQ(Utils::GetUrlParameter("http://h/p?id=2#frag?id=1", "id"), "2");
+}
+
 TEST(UtilsTest, GetUrlParameter) {
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"https://example.com/p?a=1&b=2&a=3", "a", "3"},  // the last one wins

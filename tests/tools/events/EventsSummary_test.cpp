@@ -21,6 +21,7 @@ not json
 {"kind":"progression","status":"Start","progression01":"1"}
 {"kind":"design","id":"ADRewardVideo:Open:own"}
 {"kind":"progression","status":"Start","progression01":"10"}
+{"kind":"outbox_dropped","batches":3,"events":120}
 )");
     std::istringstream firebase(R"({"kind":"event","name":"ADInterstitial","params":{"Open":"maxm"}}
 {"kind":"event","name":"NoMatch","params":{"NoMatch":"Normal_10"}}
@@ -29,11 +30,12 @@ not json
     events::Summary s;
     events::AddEvents(ga, s);
     events::AddEvents(firebase, s);
-    EXPECT_EQ(s.events, 14);
+    EXPECT_EQ(s.events, 15);
     EXPECT_EQ(s.skippedLines, 2);
     EXPECT_EQ(s.counts["ADInterstitial"]["ADInterstitial:Open:maxm"], 1);
     EXPECT_EQ(s.counts["ADInterstitial"]["ADInterstitial Open=maxm"], 1);
     EXPECT_EQ(s.counts["level start"]["level start"], 4);
+    EXPECT_EQ(s.counts["outbox dropped"]["outbox dropped 120 events in 3 batches"], 1);
     EXPECT_EQ(s.levels[""].banners, 1);
     EXPECT_EQ(s.levels["0"].started, 2);
     EXPECT_EQ(s.levels["0"].failed, 1);
@@ -44,7 +46,7 @@ not json
     EXPECT_EQ(s.levels[""].interstitials, 1);
 
     const std::string report = events::Format(s);
-    EXPECT_NE(report.find("events: 14 (2 unreadable lines skipped)"), std::string::npos) << report;
+    EXPECT_NE(report.find("events: 15 (2 unreadable lines skipped)"), std::string::npos) << report;
     EXPECT_NE(report.find("levels: 3 started (4 starts), 1 won (1 wins), 1 restarts before a win"),
               std::string::npos)
         << report;
