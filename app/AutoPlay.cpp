@@ -156,8 +156,9 @@ engine::Routine AutoPlay::Run() {
             }
             co_await PlayPair();
         } else {
+            // Answering dialogs is not progress by itself: a run that only goes round the
+            // screens (one that cannot be built, say) without ever taking a pair stalls.
             const bool acted = Act();
-            if (acted) mLastProgress = engine::Time::time();
             co_await engine::Seconds{acted ? Pause(0.4f, 0.8f) : 0.1f};
         }
         if (engine::Time::time() - mLastProgress > stallSeconds) {

@@ -67,7 +67,8 @@ public:
     // Seconds between two taps of a pair, and between pairs.
     float tapPauseMin = 0.25f, tapPauseMax = 0.55f;
     float pairPauseMin = 0.3f, pairPauseMax = 0.7f;
-    // Longest game time without a tile removed or a screen changed before giving up.
+    // Longest game time without a pair taken or a hint used before giving up; answering dialogs
+    // alone does not count, so a game that cannot reach a board ends the run.
     float stallSeconds = 600;
     // Gets each line of the report; stdout when unset.
     std::function<void(const std::string&)> output;

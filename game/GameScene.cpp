@@ -72,6 +72,20 @@ UIControl* BuildScene(engine::Scene& scene) {
         engine::LogError("BuildScene: the game's layout Prefabs/UIRoot could not be built");
         return nullptr;
     }
+    // The screens no game can go on without; the others (daily challenge, skins, loading) are
+    // left out with a log line of their own.
+    const std::pair<const char*, bool> needed[] = {
+        {"UIHome", control->uiHome != nullptr},
+        {"UILevel", control->uiLevel != nullptr},
+        {"UIGame", control->uiGame != nullptr}};
+    for (const auto& [name, built] : needed) {
+        if (built) continue;
+        engine::LogError(std::string("BuildScene: the game's screen Prefabs/") + name +
+                         " could not be built");
+        control->gameObject()->SetActive(false);  // never started
+        engine::GameObject::Destroy(control->gameObject());
+        return nullptr;
+    }
     // Made after the main canvas so that the SDK's views draw over the game.
     engine::GameObject* canvasAd = engine::GameObject::Create("CanvasAd");
     canvasAd->AddComponent<engine::ui::Canvas>();

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -59,5 +60,44 @@ inline bool FinishesWithin(double seconds, const std::function<void()>& work,
     done.get();
     return false;
 }
+
+// For code that must run on this thread: when it has not released the watchdog within seconds,
+// the FIFOs are opened and closed from another thread until it does, so a failing test ends.
+class FifoWatchdog {
+public:
+    FifoWatchdog(std::vector<std::filesystem::path> fifos, double seconds)
+        : fifos_(std::move(fifos)), thread_([this, seconds] { Watch(seconds); }) {}
+    ~FifoWatchdog() { Release(); }
+    FifoWatchdog(const FifoWatchdog&) = delete;
+    FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+    void Release() {
+        released_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    // Whether the code watched had to be freed from a FIFO.
+    bool fired() const { return fired_; }
+
+private:
+    void Watch(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!released_ && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!released_) {
+            fired_ = true;
+            std::vector<int> fds;
+            for (const auto& fifo : fifos_) fds.push_back(::open(fifo.c_str(), O_RDWR | O_NONBLOCK));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (int fd : fds)
+                if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::vector<std::filesystem::path> fifos_;
+    std::atomic<bool> released_{false};
+    std::atomic<bool> fired_{false};
+    std::thread thread_;
+};
 
 }  // namespace hostile
