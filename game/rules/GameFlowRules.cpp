@@ -50,6 +50,12 @@ std::array<int, 7> DailyLoginStates(int n) {
     return states;
 }
 
+int DailyLoginCoins(const std::array<int, 7>& states) {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i] == 1) return kDailyLoginRewards[i];
+    return 0;
+}
+
 std::string LevelEventValue(Define::GameMode mode, int presentLevelId, int dailyChallengeId) {
     if (mode == Define::GameMode::daily) return "Daily_" + std::to_string(dailyChallengeId);
     return "Normal_" + std::to_string(presentLevelId);

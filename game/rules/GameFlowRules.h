@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "game/rules/Define.h"
@@ -32,6 +33,11 @@ float CanvasMatchFor(int width, int height);
 // The seven day states of the login reward for login-day counter n (1 to 7): days before n are
 // collected (2), day n is today's (1), the rest are to come (0).
 std::array<int, 7> DailyLoginStates(int n);
+
+// Coins by login day, day 1 first; the cycle pays 600 in all.
+inline constexpr std::array<int32_t, 7> kDailyLoginRewards{25, 50, 50, 75, 100, 100, 200};
+// The coins of today's day in the states (the first day in state 1), 0 when none is today's.
+int DailyLoginCoins(const std::array<int, 7>& states);
 
 // "Normal_" + level id or "Daily_" + daily challenge id: the value of the board's events.
 std::string LevelEventValue(Define::GameMode mode, int presentLevelId, int dailyChallengeId);

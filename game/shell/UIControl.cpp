@@ -48,6 +48,8 @@
 #include "sdk/views/LumoCommonMsgDialog.h"
 #include "sdk/views/LumoFloatDialog.h"
 
+#include <memory>
+
 UIControl* UIControl::gUIControl = nullptr;
 
 namespace {
@@ -318,7 +320,7 @@ bool UIControl::OfferResume() {
 void UIControl::CheckDailyLogin() {
     DataGameUser* user = DataGameUser::Instance();
     if (user == nullptr) return;
-    // The day counted and its coins (paid as the dialog is made) reach the store in one save.
+    // The day counted and its coins (paid as the dialog opens) reach the store in one save.
     GameSaveData::OneFlush together;
     if (!user->isNewDay()) return;
     ShowDailyLogin(rules::DailyLoginStates(user->GetContinuouseLoginTimes()));
@@ -424,6 +426,9 @@ IBoardScreen* UIControl::Board() const {
 
 void UIControl::ShowDailyLogin(const std::array<int, 7>& states) {
     if (uiTipDailyLogin) return;
+    // Today's coins are paid before the dialog is made, in the flush that counts the day (the
+    // login check holds one over both): a counted day always comes with its coins.
+    mWallet.Grant({economy::Cause::LoginDay, rules::DailyLoginCoins(states)});
     PlaySound(kCongratulation);
     uiTipDailyLogin = UIDialog::Create<UIFloatDialog>(canvas, "UITipDailyLogin");
     if (!uiTipDailyLogin) return;
@@ -582,20 +587,47 @@ void UIControl::ShowVideoOpenIfReady() {
     }
 }
 
-void UIControl::ShowVideoOpen() {
-    if (uiVideoOpen) return;
-    uiVideoOpen = UIDialog::Create<UITipVideoOpen>(canvas);
-    if (uiVideoOpen) uiVideoOpen->Show(true);
-    Lumo::LumoLog::Debug("UIControl ShowRewardedVideo:");
+void UIControl::PlayRewardedVideo(bool notice, const char* logName, Callback<> onRewarded,
+                                  Callback<> onUnrewarded) {
+    if (notice) {
+        if (uiVideoOpen) return;
+        uiVideoOpen = UIDialog::Create<UITipVideoOpen>(canvas);
+        if (uiVideoOpen) uiVideoOpen->Show(true);
+    }
+    const std::string name = logName != nullptr ? logName : "";
+    if (!name.empty()) Lumo::LumoLog::Debug(name + " ShowRewardedVideo:");
     engine::Handle<UIControl> self(this);
+    auto reported = std::make_shared<bool>(false);
     if (auto* ads = Lumo::AdSdk::Instance()) {
-        ads->ShowRewardedVideo([self](bool result) {
-            Lumo::LumoLog::Debug(std::string("UIControl ShowRewardedVideo result:") +
-                                 (result ? "True" : "False"));
-            if (result && self) self->ShowAdsGetGift();
+        ads->ShowRewardedVideo([self, name, reported, onRewarded, onUnrewarded](bool result) {
+            if (!name.empty())
+                Lumo::LumoLog::Debug(name + " ShowRewardedVideo result:" +
+                                     (result ? "True" : "False"));
+            if (std::exchange(*reported, true)) return;
+            if (!result) {
+                onUnrewarded();
+                return;
+            }
+            if (self) self->CloseVideoNotice();
+            onRewarded();
         });
     }
     OnEvent("UmengClickToWatchVideo", "True");
+}
+
+void UIControl::ShowVideoOpen() {
+    if (uiVideoOpen) return;
+    const economy::Wallet::Ticket ticket = mWallet.Promise({economy::Cause::VideoCoins, 10});
+    engine::Handle<UIControl> self(this);
+    PlayRewardedVideo(
+        true, "UIControl",
+        [self, ticket] {
+            UIControl* control = self.Get();
+            if (control != nullptr && control->mWallet.Redeem(ticket)) control->ShowAdsGetGift();
+        },
+        [self, ticket] {
+            if (UIControl* control = self.Get()) control->mWallet.Forget(ticket);
+        });
 }
 
 void UIControl::CloseVideoNotice() {
@@ -610,24 +642,22 @@ void UIControl::ShowAdsGetGift() {
     if (!uiGetGiftAds) return;
     uiGetGiftAds->SetGiftText(10);
     uiGetGiftAds->Show(true);
-    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserCoins(10);
 }
 
 void UIControl::ShowDownloadsGetGift() {
     if (uiGetGiftDownloads) return;
+    // Paid before the gift is made: the coins are the player's even if it cannot open.
+    mWallet.Grant({economy::Cause::DownloadGift, 5});
     PlaySound(kCongratulation);
     uiGetGiftDownloads = UIDialog::Create<UITipGetGift>(canvas);
     if (!uiGetGiftDownloads) return;
     uiGetGiftDownloads->SetGiftText(5);
     uiGetGiftDownloads->Show(true);
-    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserCoins(5);
 }
 
 void UIControl::ShowGetHint(int hintNum) {
-    if (uiGetHint) return;
-    // The hints are the player's (paid for, or earned by a video) even if the notice cannot open.
-    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(hintNum);
     UpdateHintsCount();
+    if (uiGetHint) return;
     PlaySound(kCongratulation);
     uiGetHint = UIDialog::Create<UITipGetHint>(canvas);
     if (!uiGetHint) return;
@@ -640,18 +670,7 @@ void UIControl::ShowGetHint(int hintNum) {
 }
 
 void UIControl::ShowVideoToPay(Callback<> videoFinishedCallback) {
-    if (uiVideoOpen) return;
-    uiVideoOpen = UIDialog::Create<UITipVideoOpen>(canvas);
-    if (uiVideoOpen) uiVideoOpen->Show(true);
-    engine::Handle<UIControl> self(this);
-    if (auto* ads = Lumo::AdSdk::Instance()) {
-        ads->ShowRewardedVideo([self, videoFinishedCallback](bool result) {
-            if (!result) return;
-            if (self) self->CloseVideoNotice();
-            videoFinishedCallback();
-        });
-    }
-    OnEvent("UmengClickToWatchVideo", "True");
+    PlayRewardedVideo(true, nullptr, std::move(videoFinishedCallback));
 }
 
 void UIControl::ShowVideoUnavailable() {

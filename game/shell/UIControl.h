@@ -15,7 +15,9 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Canvas.h"
+#include "game/economy/Wallet.h"
 #include "game/rules/Define.h"
+#include "game/shell/RecordsWallet.h"
 #include "game/shell/ScreenContracts.h"
 #include "sdk/core/Callback.h"
 
@@ -131,20 +133,32 @@ public:
     void ShowNoStars();
     void ShowNoMatch() override;
     void ShowVideoAddDiamonds() override;
+    // The video for 10 coins: paid by the wallet once the video has rewarded, then the gift.
     void ShowVideoOpen();
     // The coin video when one is ready, else the video-unavailable notice.
     void ShowVideoOpenIfReady();
     void ShowVideoUnavailable();
+    // The gift of the coin video (its 10 coins are paid by the wallet before it opens).
     void ShowAdsGetGift();
+    // The download reward: 5 coins and its gift, unless that gift is open.
     void ShowDownloadsGetGift();
-    // Gives hintNum hints and opens the notice of them (neither when the notice is open).
+    // The notice of hintNum hints given (the wallet gave them with their price or video).
     void ShowGetHint(int hintNum);
     // A rewarded video whose reward is videoFinishedCallback; nothing happens without reward.
     void ShowVideoToPay(Callback<> videoFinishedCallback);
+    // The one rewarded-video flow behind the others: the video notice (with notice, unless one
+    // is open: then nothing happens), the video and the "UmengClickToWatchVideo" event; on a
+    // rewarded result the notice closes and onRewarded runs, once however often the video
+    // reports; otherwise onUnrewarded runs (if given). logName, when given, names the debug
+    // lines of the request and its result.
+    void PlayRewardedVideo(bool notice, const char* logName, Callback<> onRewarded,
+                           Callback<> onUnrewarded = nullptr);
+
+    // The one owner of the player's coins and hints.
+    economy::Wallet& Wallet() { return mWallet; }
     void ShowGDPRDialog();
     // The one message that progress cannot be saved (a read-only data folder, a full disk).
     void ShowSaveFailure();
-    void ShowMore() {}
 
     // The board screen's game operations, or null when there is no board screen.
     IBoardScreen* Board() const;
@@ -209,6 +223,9 @@ private:
     engine::Handle<UITipGetGift> uiGetGiftDownloads;
     engine::Handle<UITipGetHint> uiGetHint;
     engine::Handle<Lumo::LumoView> uiGdprDialog;
+
+    RecordsWalletStore mWalletStore;
+    economy::Wallet mWallet{mWalletStore};
 
     engine::Sprite mahjongMudium;
     bool mMapsLoaded = false;

@@ -4,9 +4,7 @@
 #include <string>
 
 #include "engine/Prefab.h"
-#include "game/shell/DataGameUser.h"
 #include "game/shell/DataTheme.h"
-#include "game/shell/GameSaveData.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UISkin.h"
 #include "sdk/ads/AdSdk.h"
@@ -83,40 +81,48 @@ void UISkinItem::ConfirmUnlock() {
     UIControl* control = UIControl::gUIControl;
     if (control == nullptr || mState != 0) return;
     engine::Handle<UISkinItem> self(this);
+    economy::Wallet& wallet = control->Wallet();
     if (mPrice == 0) {
         Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
         if (ads == nullptr || !ads->IsVideoReady()) {
             control->ShowVideoUnavailable();
             return;
         }
-        control->ShowVideoToPay([self] {
+        const int id = mId;
+        const economy::Wallet::Ticket ticket = wallet.Promise({economy::Cause::VideoSkin, 0, 0, id});
+        engine::Handle<UIControl> host(control);
+        control->ShowVideoToPay([self, host, ticket, id] {
             Lumo::LumoLog::Debug("ShowVideoToPay UnlockSkin!");
-            UISkinItem* item = self.Get();
-            if (item == nullptr) return;
-            item->mVideoUnlock = false;
-            item->Select();
-            SkinUnlocked(item->mId);
+            UIControl* ctl = host.Get();
+            // The skin is the player's once the video has rewarded, whether or not the item is
+            // still there to show it.
+            if (ctl == nullptr || !ctl->Wallet().Redeem(ticket)) return;
+            if (UISkinItem* item = self.Get()) {
+                item->mVideoUnlock = false;
+                item->ShowSelected();
+            }
+            SkinUnlocked(id);
         });
         return;
     }
-    DataGameUser* user = DataGameUser::Instance();
-    // The confirmation checked the balance; it is checked again so that nothing can go below 0.
-    if (user == nullptr || user->GetUserCoins() < mPrice) {
-        control->ShowNoStars();
-        return;
+    // The confirmation checked the balance; the wallet checks it again and takes the coins only
+    // with the skin, in one flush: a kill never takes one alone.
+    switch (wallet.Buy(economy::Cause::Skin, mPrice, {0, mId})) {
+        case economy::BuyResult::Bought: break;
+        case economy::BuyResult::TooFewCoins: control->ShowNoStars(); return;
+        default: return;
     }
-    {
-        // The coins and the skin reach the store file together: a kill never takes one alone.
-        GameSaveData::OneFlush together;
-        user->ReduceUserCoins(mPrice);
-        Select();
-    }
+    ShowSelected();
     control->UpdateCoinsCount();
     SkinUnlocked(mId);
 }
 
 void UISkinItem::Select() {
     if (DataTheme* theme = DataTheme::Instance()) theme->SetDataTheme(mId, 2);
+    ShowSelected();
+}
+
+void UISkinItem::ShowSelected() {
     mState = 2;
     mCanUpdate = true;
     UpdateState(true);

@@ -57,4 +57,6 @@ public:
 private:
     // What a confirmed unlock does once the confirmation has closed.
     void ConfirmUnlock();
+    // Shows the skin as the one in use (the record already says so) and tells the screen.
+    void ShowSelected();
 };

@@ -68,12 +68,21 @@ void UIStore::AddDiamonds() {
         control->ShowVideoUnavailable();
         return;
     }
+    economy::Wallet& wallet = control->Wallet();
+    const economy::Wallet::Ticket ticket = wallet.Promise({economy::Cause::VideoHint, 0, 1});
     engine::Handle<UIStore> self(this);
-    ads->ShowRewardedVideo([self](bool rewarded) {
-        if (!rewarded) return;
-        if (UIControl* ctl = UIControl::gUIControl) ctl->ShowGetHint(1);
-        if (UIStore* store = self.Get()) store->Close(true);
-    });
+    engine::Handle<UIControl> host(control);
+    control->PlayRewardedVideo(
+        false, nullptr,
+        [self, host, ticket] {
+            UIControl* ctl = host.Get();
+            if (ctl == nullptr || !ctl->Wallet().Redeem(ticket)) return;
+            ctl->ShowGetHint(1);
+            if (UIStore* store = self.Get()) store->Close(true);
+        },
+        [host, ticket] {
+            if (UIControl* ctl = host.Get()) ctl->Wallet().Forget(ticket);
+        });
 }
 
 void UIStore::UpdateCoinsNum() {

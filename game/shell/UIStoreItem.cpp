@@ -4,8 +4,6 @@
 #include <string>
 
 #include "engine/Prefab.h"
-#include "game/shell/DataGameUser.h"
-#include "game/shell/GameSaveData.h"
 #include "game/shell/UIControl.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/views/LumoView.h"
@@ -33,21 +31,14 @@ void UIStoreItem::BuyHints() {
     const int price = mPrice;
     control->ShowPayConfirm("+" + std::to_string(good) + " Hints!", price, [good, price] {
         UIControl* ctl = UIControl::gUIControl;
-        DataGameUser* user = DataGameUser::Instance();
-        if (ctl == nullptr || user == nullptr) return;
-        // Paid only when the hints can be given: the balance still covers the price and no
-        // hints notice is open (it would refuse to open, and to add them).
-        if (user->GetUserCoins() < price) {
-            ctl->ShowNoStars();
-            return;
+        if (ctl == nullptr) return;
+        // The coins and the hints reach the store file together, or neither moves.
+        switch (ctl->Wallet().Buy(economy::Cause::HintPack, price, {good})) {
+            case economy::BuyResult::Bought: break;
+            case economy::BuyResult::TooFewCoins: ctl->ShowNoStars(); return;
+            default: return;
         }
-        if (ctl->uiGetHintDialog() != nullptr) return;
-        {
-            // The coins and the hints reach the store file together.
-            GameSaveData::OneFlush together;
-            user->ReduceUserCoins(price);
-            ctl->ShowGetHint(good);
-        }
+        ctl->ShowGetHint(good);
         ctl->UpdateCoinsCount();
         if (auto* analytics = Lumo::AnalyticsManager::Instance())
             analytics->OnEvent("BuyHints", std::to_string(good));
