@@ -6,6 +6,7 @@
 
 #include "engine/Prefab.h"
 #include "game/daily/UIDailyChallengeWin.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
@@ -87,7 +88,7 @@ void UIDailyChallenge::BeforeShow() {
 void UIDailyChallenge::UpdateCoinsNum() {
     if (mCoinsText == nullptr) return;
     DataGameUser* user = DataGameUser::Instance();
-    mCoinsText->text = UIHome::CoinsText(user ? user->GetUserCoins() : 0);
+    mCoinsText->text = rules::CoinsLabel(user ? user->GetUserCoins() : 0);
 }
 
 void UIDailyChallenge::UpdateReward() {

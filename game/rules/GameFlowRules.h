@@ -10,7 +10,14 @@
 
 namespace rules {
 
-// "mm : ss"; minutes stop at 59 from 3600 seconds on (3725 reads "59 : 05").
+// The one clock text: minutes and seconds in two digits each, joined by separator; minutes stop
+// at 59 from 3600 seconds on (3725 reads "59:05"); a negative time reads as 0.
+std::string ClockText(int seconds, const char* separator = ":");
+// The coin label of home, level select, the daily calendar and the board:
+// "<color=#38FF7BFF>+</color> " and the count.
+std::string CoinsLabel(int coins);
+
+// The board's clock, "mm : ss" (3725 reads "59 : 05").
 std::string GetTimeFormat(int secondTime);
 
 // The most stars a normal game can still earn for its moves: 1 once a shuffle was made, 2 once
@@ -20,6 +27,7 @@ int StarCap(int shuffleTimes, int undoTimes);
 // The stars a normal game can still earn after another second has passed: 1 once a shuffle was
 // made or the two-star limit is exceeded, 2 once an undo was made or the three-star limit is
 // exceeded, otherwise unchanged. A limit is exceeded only by a time above it.
+// The one star rank: StarCap's cap for the moves, lowered by the time limits.
 int RankAfterSecond(int rank, int currentTime, int shuffleTimes, int threeStarsTime,
                     int twoStarsTime, int undoTimes = 0);
 

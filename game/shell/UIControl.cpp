@@ -311,7 +311,7 @@ bool UIControl::OfferResume() {
     };
     Lumo::LumoCommonMsgDialog::Show(
         "Unfinished game",
-        what + " is waiting where you left it, " + rules::GetTimeFormat(g.time) +
+        what + " is waiting where you left it, " + rules::ClockText(g.time) +
             " played. Continue it?",
         buttons, canvas);
     return true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Prefab.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/UIControl.h"
@@ -29,10 +30,6 @@ void Wire(engine::ui::Button* button, UIHome* home, F action) {
 
 }  // namespace
 
-std::string UIHome::CoinsText(int coins) {
-    return "<color=#38FF7BFF>+</color> " + std::to_string(coins);
-}
-
 void UIHome::Awake() {
     Wire(mPlayButton, this, &UIHome::Play);
     if (mDailyButton != nullptr)
@@ -56,7 +53,7 @@ void UIHome::BeforeShow() {
 void UIHome::UpdateCoinsNum() {
     if (mCoinsText == nullptr) return;
     DataGameUser* user = DataGameUser::Instance();
-    mCoinsText->text = CoinsText(user ? user->GetUserCoins() : 0);
+    mCoinsText->text = rules::CoinsLabel(user ? user->GetUserCoins() : 0);
 }
 
 void UIHome::Play() {

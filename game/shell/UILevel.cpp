@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefab.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
@@ -130,7 +131,7 @@ void UILevel::AddDiamonds() {
 void UILevel::UpdateCoinsNum() {
     if (mCoinsText == nullptr) return;
     DataGameUser* user = DataGameUser::Instance();
-    mCoinsText->text = UIHome::CoinsText(user ? user->GetUserCoins() : 0);
+    mCoinsText->text = rules::CoinsLabel(user ? user->GetUserCoins() : 0);
 }
 
 void UILevel::BindFields(engine::FieldBinder& binder) {

@@ -1,6 +1,8 @@
 // The level-win dialog.
 #include "game/shell/UILevelWin.h"
 
+#include "game/rules/GameFlowRules.h"
+
 #include <algorithm>
 
 #include "engine/Prefab.h"
@@ -20,16 +22,10 @@ void PlaySound(const char* name) {
     if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->PlaySound(name);
 }
 
-std::string TwoDigits(int value) {
-    return (value <= 9 ? "0" : "") + std::to_string(value);
-}
-
 }  // namespace
 
 std::string UILevelWin::FormatTime(int seconds) {
-    seconds = std::max(seconds, 0);
-    const int minutes = seconds >= 3600 ? 59 : seconds / 60;
-    return TwoDigits(minutes) + ":" + TwoDigits(seconds % 60);
+    return rules::ClockText(seconds);
 }
 
 void UILevelWin::Awake() {
