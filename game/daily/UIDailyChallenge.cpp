@@ -112,31 +112,10 @@ void UIDailyChallenge::UpdateCalendar(int index) {
                                    mCalendarMonths[static_cast<size_t>(index)]);
 }
 
-namespace {
-
-// A normal level won or a daily challenge completed. (The statistics' win counter is never
-// raised, so it cannot tell.)
-bool HasFinishedALevel() {
-    if (auto* progress = DataGameProgress::Instance()) {
-        for (const DataGameLevelSave& level : progress->GetAllLevels())
-            if (level.levelState == Define::LevelState::isFinish) return true;
-    }
-    if (auto* calendar = DataCalendarChallenge::Instance())
-        return !calendar->dataCalendar.AllCompletions().empty();
-    return false;
-}
-
-}  // namespace
-
 void UIDailyChallenge::PlayDailyChallenge(int calendarPageIndex, int month, int date, int id) {
-    // Between levels only: a player who has never finished a level sees no interstitial yet.
-    const DataStatistics* statistics = DataStatistics::Instance();
-    if (HasFinishedALevel()) {
-        if (auto* ads = Lumo::AdSdk::Instance())
-            ads->ShowSmartInterstitial(statistics ? statistics->playTimes() : 0, {});
-    }
     UIControl* control = UIControl::gUIControl;
     if (control == nullptr) return;
+    control->ShowInterstitialBetweenLevels();
     control->mDailyChallengeCalendarPageIndex = calendarPageIndex;
     control->mDailyChallengeMonth = month;
     control->mDailyChallengeDate = date;

@@ -13,6 +13,7 @@
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataResumeGame.h"
+#include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataSetting.h"
 #include "game/shell/DataStatistics.h"
@@ -406,16 +407,13 @@ engine::Sprite UIControl::LoadDefaultMahjongSprite() {
 void UIControl::PalyAnimation(engine::ui::AnimationPlayer* anim, engine::ui::ClipRef clip,
                               Callback<> afterPlay) {
     if (anim == nullptr || !clip) return;
-    if (anim->GetClip(clip->name) == nullptr) anim->AddClip(clip);
-    StartRoutine(DoPlayAnimation(engine::Handle<engine::ui::AnimationPlayer>(anim), clip->name,
-                                 clip->Length(), std::move(afterPlay)));
+    anim->PlayFromStart(clip);
+    StartRoutine(RunAfter(clip->Length(), std::move(afterPlay)));
 }
 
-engine::Routine UIControl::DoPlayAnimation(engine::Handle<engine::ui::AnimationPlayer> anim,
-                                           std::string clip, float length, Callback<> afterPlay) {
-    if (engine::ui::AnimationPlayer* player = anim.Get()) player->Play(clip, 1.0f, 0.0f);
-    co_await engine::Seconds{length};
-    afterPlay();
+engine::Routine UIControl::RunAfter(float seconds, Callback<> action) {
+    co_await engine::Seconds{seconds};
+    action();
 }
 
 // --- Dialogs ---
@@ -454,12 +452,33 @@ void UIControl::ShowPause() {
     if (uiPause) uiPause->Show(true);
 }
 
-void UIControl::ShowLevelWin(int stars, int currentTime, int lastBestTime) {
-    if (uiLevelWin) return;
+namespace {
+
+// A normal level won or a daily challenge completed. (The statistics' win counter is never
+// raised, so it cannot tell.)
+bool HasFinishedALevel() {
+    if (auto* progress = DataGameProgress::Instance()) {
+        for (const DataGameLevelSave& level : progress->GetAllLevels())
+            if (level.levelState == Define::LevelState::isFinish) return true;
+    }
+    if (auto* calendar = DataCalendarChallenge::Instance())
+        return !calendar->dataCalendar.AllCompletions().empty();
+    return false;
+}
+
+}  // namespace
+
+void UIControl::ShowInterstitialBetweenLevels() {
+    if (!HasFinishedALevel()) return;
     if (auto* ads = Lumo::AdSdk::Instance()) {
         const DataStatistics* statistics = DataStatistics::Instance();
         ads->ShowSmartInterstitial(statistics ? statistics->playTimes() : 0, {});
     }
+}
+
+void UIControl::ShowLevelWin(int stars, int currentTime, int lastBestTime) {
+    if (uiLevelWin) return;
+    ShowInterstitialBetweenLevels();
     PlaySound(kCongratulation);
     uiLevelWin = UIDialog::Create<UILevelWin>(canvas);
     if (!uiLevelWin) return;

@@ -116,6 +116,11 @@ public:
     void PalyAnimation(engine::ui::AnimationPlayer* anim, engine::ui::ClipRef clip,
                        Callback<> afterPlay = nullptr);
 
+    // The one "between levels" interstitial, asked as a normal level's win opens and as a daily
+    // challenge starts: only once the player has finished a level (normal or daily), with the
+    // statistics' games played as the count.
+    void ShowInterstitialBetweenLevels();
+
     // --- Dialogs: each opens only when none of its kind is open ---
     void ShowDailyLogin(const std::array<int, 7>& states);
     void ShowTheme();
@@ -201,8 +206,7 @@ private:
     // Offers the stored unfinished game over home; false when there is none to offer.
     bool OfferResume();
     bool mResumeAccepted = false;
-    engine::Routine DoPlayAnimation(engine::Handle<engine::ui::AnimationPlayer> anim,
-                                    std::string clip, float length, Callback<> afterPlay);
+    engine::Routine RunAfter(float seconds, Callback<> action);
     void CloseVideoNotice();
 
     engine::Handle<UIFloatDialog> uiTipDailyLogin;
