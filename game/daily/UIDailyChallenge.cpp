@@ -12,7 +12,6 @@
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataStatistics.h"
 #include "game/shell/GameSaveData.h"
-#include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
 #include "sdk/ads/AdSdk.h"
 
@@ -73,7 +72,7 @@ void UIDailyChallenge::CreateRewardMonthItems() {
 }
 
 void UIDailyChallenge::BeforeShow() {
-    if (UIControl* control = UIControl::gUIControl) control->LoadAllDailyRewards();
+    if (IScreenHost* host = ScreenHost()) host->LoadAllDailyRewards();
     UpdateCoinsNum();
     UpdateReward();
     if (mScrollController == nullptr) return;
@@ -113,14 +112,11 @@ void UIDailyChallenge::UpdateCalendar(int index) {
 }
 
 void UIDailyChallenge::PlayDailyChallenge(int calendarPageIndex, int month, int date, int id) {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr) return;
-    control->ShowInterstitialBetweenLevels();
-    control->mDailyChallengeCalendarPageIndex = calendarPageIndex;
-    control->mDailyChallengeMonth = month;
-    control->mDailyChallengeDate = date;
-    control->mDailyChallengeId = id;
-    SetSonDialog(control->uiGame.Get());
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
+    host->ShowInterstitialBetweenLevels();
+    host->SetDailyChallenge(calendarPageIndex, month, date, id);
+    SetSonDialog(host->BoardView());
     Close(true);
 }
 
@@ -147,11 +143,11 @@ void UIDailyChallenge::NextPage() {
 }
 
 void UIDailyChallenge::AddDiamonds() {
-    if (UIControl* control = UIControl::gUIControl) control->ShowVideoAddDiamonds();
+    if (IScreenHost* host = ScreenHost()) host->ShowVideoAddDiamonds();
 }
 
 void UIDailyChallenge::ShowHelp() {
-    if (UIControl* control = UIControl::gUIControl) control->ShowChallengeHelp();
+    if (IScreenHost* host = ScreenHost()) host->ShowChallengeHelp();
 }
 
 void UIDailyChallenge::BindFields(engine::FieldBinder& binder) {

@@ -5,7 +5,6 @@
 
 #include "engine/Prefab.h"
 #include "game/shell/AudioSourcePool.h"
-#include "game/shell/UIControl.h"
 
 void UITipDailyLogin::Awake() {
     UIFloatDialog::Awake();
@@ -37,7 +36,7 @@ void UITipDailyLogin::SetStates(const std::array<int, 7>& states) {
 // The coin labels show the day's coins once the dialog closes, however early that is.
 void UITipDailyLogin::AfterClose() {
     if (!mToday) return;
-    if (UIControl* control = UIControl::gUIControl) control->UpdateCoinsCount();
+    if (IScreenHost* host = ScreenHost()) host->UpdateCoinsCount();
 }
 
 void UITipDailyLogin::GetReward() {

@@ -68,8 +68,8 @@ void OnEvent(const std::string& name, const std::string& value) {
 }  // namespace
 
 void UIControl::Awake() {
-    // Set here as well as at start, so that screens made after the controller can reach it.
     gUIControl = this;
+    HostScreens();
     CheckCanvasScalerMatch();
 }
 
@@ -108,6 +108,7 @@ void UIControl::CheckCanvasScalerMatch() {
 engine::Routine UIControl::DoStart() {
     if (engine::Scene* scene = gameObject()->scene()) scene->targetFrameRate = 60;
     gUIControl = this;
+    HostScreens();
     mLoadingProgress = 0;
     co_await engine::NextFrame{};
 
@@ -422,13 +423,53 @@ IBoardScreen* UIControl::Board() const {
     return dynamic_cast<IBoardScreen*>(uiGame.Get());
 }
 
+template <class T>
+T* UIControl::Make(std::string_view resourceName) {
+    T* dialog = UIDialog::Create<T>(canvas, resourceName);
+    if (dialog != nullptr) dialog->SetScreenHost(this);
+    return dialog;
+}
+
+void UIControl::HostScreens() {
+    if (UILoadingScene* loading = uiLoadingScene.Get()) loading->SetScreenHost(this);
+    for (UIDialog* screen : {static_cast<UIDialog*>(uiHome.Get()),
+                             static_cast<UIDialog*>(uiLevel.Get()), uiDailyChallenge.Get(),
+                             uiGame.Get(), static_cast<UIDialog*>(uiSkin.Get()),
+                             static_cast<UIDialog*>(uiStore.Get())}) {
+        if (screen != nullptr && screen->ScreenHost() != this) screen->SetScreenHost(this);
+    }
+}
+
+void UIControl::SetDailyChallenge(int page, int month, int date, int id) {
+    mDailyChallengeCalendarPageIndex = page;
+    mDailyChallengeMonth = month;
+    mDailyChallengeDate = date;
+    mDailyChallengeId = id;
+}
+
+Lumo::LumoView* UIControl::LevelScreen() const {
+    return uiLevel.Get();
+}
+
+Lumo::LumoView* UIControl::DailyScreen() const {
+    return uiDailyChallenge.Get();
+}
+
+Lumo::LumoView* UIControl::BoardView() const {
+    return uiGame.Get();
+}
+
+Lumo::LumoView* UIControl::ListScreen() const {
+    return gameMode == Define::GameMode::daily ? DailyScreen() : LevelScreen();
+}
+
 void UIControl::ShowDailyLogin(const std::array<int, 7>& states) {
     if (uiTipDailyLogin) return;
     // Today's coins are paid before the dialog is made, in the flush that counts the day (the
     // login check holds one over both): a counted day always comes with its coins.
     mWallet.Grant({economy::Cause::LoginDay, rules::DailyLoginCoins(states)});
     PlaySound(kCongratulation);
-    uiTipDailyLogin = UIDialog::Create<UIFloatDialog>(canvas, "UITipDailyLogin");
+    uiTipDailyLogin = Make<UIFloatDialog>("UITipDailyLogin");
     if (!uiTipDailyLogin) return;
     if (auto* login = dynamic_cast<IDailyLoginDialog*>(uiTipDailyLogin.Get())) {
         login->SetStates(states);
@@ -442,13 +483,13 @@ void UIControl::ShowTheme() {
 
 void UIControl::ShowOption() {
     if (uiOption) return;
-    uiOption = UIDialog::Create<UIOption>(canvas);
+    uiOption = Make<UIOption>();
     if (uiOption) uiOption->Show(true);
 }
 
 void UIControl::ShowPause() {
     if (uiPause) return;
-    uiPause = UIDialog::Create<UIPause>(canvas);
+    uiPause = Make<UIPause>();
     if (uiPause) uiPause->Show(true);
 }
 
@@ -480,7 +521,7 @@ void UIControl::ShowLevelWin(int stars, int currentTime, int lastBestTime) {
     if (uiLevelWin) return;
     ShowInterstitialBetweenLevels();
     PlaySound(kCongratulation);
-    uiLevelWin = UIDialog::Create<UILevelWin>(canvas);
+    uiLevelWin = Make<UILevelWin>();
     if (!uiLevelWin) return;
     uiLevelWin->SetTimeData(stars, currentTime, lastBestTime);
     uiLevelWin->Show(true);
@@ -489,7 +530,7 @@ void UIControl::ShowLevelWin(int stars, int currentTime, int lastBestTime) {
 void UIControl::ShowChallengeWin(int time) {
     if (uiDailyChallengeWin) return;
     PlaySound(kCongratulation);
-    uiDailyChallengeWin = UIDialog::Create<UIFloatDialog>(canvas, "UIDailyChallengeWin");
+    uiDailyChallengeWin = Make<UIFloatDialog>("UIDailyChallengeWin");
     if (!uiDailyChallengeWin) return;
     engine::Sprite piece;
     const int month = mDailyChallengeMonth - 1;
@@ -506,13 +547,13 @@ void UIControl::ShowChallengeWin(int time) {
 
 void UIControl::ShowChallengeHelp() {
     if (uiDailyChallengeHelp) return;
-    uiDailyChallengeHelp = UIDialog::Create<UIFloatDialog>(canvas, "UIDailyChallengeHelp");
+    uiDailyChallengeHelp = Make<UIFloatDialog>("UIDailyChallengeHelp");
     if (uiDailyChallengeHelp) uiDailyChallengeHelp->Show(true);
 }
 
 void UIControl::ShowTipRate(Callback<> afterCloseCallback) {
     if (uiTipRate) return;
-    uiTipRate = UIDialog::Create<UITipRate>(canvas);
+    uiTipRate = Make<UITipRate>();
     if (!uiTipRate) return;
     uiTipRate->afterCloseCallback = std::move(afterCloseCallback);
     uiTipRate->Show(true);
@@ -520,13 +561,13 @@ void UIControl::ShowTipRate(Callback<> afterCloseCallback) {
 
 void UIControl::ShowStore() {
     if (uiStore) return;
-    uiStore = UIDialog::Create<UIStore>(canvas);
+    uiStore = Make<UIStore>();
     if (uiStore) uiStore->Show(true);
 }
 
 void UIControl::ShowPayConfirm(const std::string& desc, int price, Callback<> confirmCallback) {
     if (uiPayConfirm) return;
-    uiPayConfirm = UIDialog::Create<UITipPayConfirm>(canvas);
+    uiPayConfirm = Make<UITipPayConfirm>();
     if (!uiPayConfirm) return;
     uiPayConfirm->SetData(desc, price, std::move(confirmCallback));
     uiPayConfirm->Show(true);
@@ -535,7 +576,7 @@ void UIControl::ShowPayConfirm(const std::string& desc, int price, Callback<> co
 void UIControl::ShowSkinPayConfirm(int id, const std::pair<std::string, int>& namePrice,
                                    Callback<> confirmCallback) {
     if (uiSkinPayConfirm) return;
-    uiSkinPayConfirm = UIDialog::Create<UITipSkinPayConfirm>(canvas);
+    uiSkinPayConfirm = Make<UITipSkinPayConfirm>();
     if (!uiSkinPayConfirm) return;
     uiSkinPayConfirm->SetData(id, namePrice, std::move(confirmCallback));
     uiSkinPayConfirm->Show(true);
@@ -543,7 +584,7 @@ void UIControl::ShowSkinPayConfirm(int id, const std::pair<std::string, int>& na
 
 void UIControl::ShowNoStars() {
     if (uiNoStars) return;
-    uiNoStars = UIDialog::Create<UITipNoStars>(canvas);
+    uiNoStars = Make<UITipNoStars>();
     if (uiNoStars) uiNoStars->Show(true);
 }
 
@@ -578,7 +619,7 @@ void UIControl::ReportLevelFinish(int levelId) {
 
 void UIControl::ShowNoMatch() {
     if (uiNoMatch) return;
-    uiNoMatch = UIDialog::Create<UITipNoMatch>(canvas);
+    uiNoMatch = Make<UITipNoMatch>();
     if (!uiNoMatch) return;
     engine::Handle<UIDialog> board = uiGame;
     uiNoMatch->SetContinueCallback([board] {
@@ -593,7 +634,7 @@ void UIControl::ShowNoMatch() {
 
 void UIControl::ShowVideoAddDiamonds() {
     if (uiVideoAddHints) return;
-    uiVideoAddHints = UIDialog::Create<UITipVideoAddHints>(canvas);
+    uiVideoAddHints = Make<UITipVideoAddHints>();
     if (uiVideoAddHints) uiVideoAddHints->Show(true);
 }
 
@@ -610,7 +651,7 @@ void UIControl::PlayRewardedVideo(bool notice, const char* logName, Callback<> o
                                   Callback<> onUnrewarded) {
     if (notice) {
         if (uiVideoOpen) return;
-        uiVideoOpen = UIDialog::Create<UITipVideoOpen>(canvas);
+        uiVideoOpen = Make<UITipVideoOpen>();
         if (uiVideoOpen) uiVideoOpen->Show(true);
     }
     const std::string name = logName != nullptr ? logName : "";
@@ -657,7 +698,7 @@ void UIControl::ShowAdsGetGift() {
     CloseVideoNotice();
     if (uiGetGiftAds) return;
     PlaySound(kCongratulation);
-    uiGetGiftAds = UIDialog::Create<UITipGetGift>(canvas);
+    uiGetGiftAds = Make<UITipGetGift>();
     if (!uiGetGiftAds) return;
     uiGetGiftAds->SetGiftText(10);
     uiGetGiftAds->Show(true);
@@ -668,7 +709,7 @@ void UIControl::ShowDownloadsGetGift() {
     // Paid before the gift is made: the coins are the player's even if it cannot open.
     mWallet.Grant({economy::Cause::DownloadGift, 5});
     PlaySound(kCongratulation);
-    uiGetGiftDownloads = UIDialog::Create<UITipGetGift>(canvas);
+    uiGetGiftDownloads = Make<UITipGetGift>();
     if (!uiGetGiftDownloads) return;
     uiGetGiftDownloads->SetGiftText(5);
     uiGetGiftDownloads->Show(true);
@@ -678,7 +719,7 @@ void UIControl::ShowGetHint(int hintNum) {
     UpdateHintsCount();
     if (uiGetHint) return;
     PlaySound(kCongratulation);
-    uiGetHint = UIDialog::Create<UITipGetHint>(canvas);
+    uiGetHint = Make<UITipGetHint>();
     if (!uiGetHint) return;
     uiGetHint->SetHintNum(hintNum);
     engine::Handle<UIDialog> board = uiGame;
@@ -694,7 +735,7 @@ void UIControl::ShowVideoToPay(Callback<> videoFinishedCallback) {
 
 void UIControl::ShowVideoUnavailable() {
     if (uiVideoUnavailable) return;
-    uiVideoUnavailable = UIDialog::Create<UITipVideoUnavailable>(canvas);
+    uiVideoUnavailable = Make<UITipVideoUnavailable>();
     if (!uiVideoUnavailable) return;
     uiVideoUnavailable->Show(true);
     OnEvent("UmengClickToWatchVideo", "False");

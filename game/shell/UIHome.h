@@ -40,6 +40,3 @@ public:
 protected:
     void BeforeShow() override;
 };
-
-// Registers the prefab classes of home, options, rating, level select and level win. Idempotent.
-void RegisterNormalModeComponents();

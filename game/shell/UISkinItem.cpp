@@ -5,8 +5,6 @@
 
 #include "engine/Prefab.h"
 #include "game/shell/DataTheme.h"
-#include "game/shell/UIControl.h"
-#include "game/shell/UISkin.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
@@ -47,10 +45,10 @@ void UISkinItem::SetData(int id) {
 }
 
 void UISkinItem::SetSuit() {
-    UIControl* control = UIControl::gUIControl;
-    if (mIconImage == nullptr || control == nullptr) return;
-    if (mId >= 0 && mId < static_cast<int>(control->mSkinIcons.size()))
-        mIconImage->sprite = control->mSkinIcons[mId];
+    IScreenHost* host = ScreenHost();
+    if (mIconImage == nullptr || host == nullptr) return;
+    if (mId >= 0 && mId < static_cast<int>(host->SkinIcons().size()))
+        mIconImage->sprite = host->SkinIcons()[mId];
 }
 
 void UISkinItem::UpdateState(bool show) {
@@ -68,35 +66,33 @@ void UISkinItem::UpdateState(bool show) {
 }
 
 void UISkinItem::UnlockSkin() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr || mState != 0) return;
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr || mState != 0) return;
     const std::string title = mTitleText != nullptr ? mTitleText->text : "";
     engine::Handle<UISkinItem> self(this);
-    control->ShowSkinPayConfirm(mId, {title, mPrice}, [self] {
+    host->ShowSkinPayConfirm(mId, {title, mPrice}, [self] {
         if (self) self->ConfirmUnlock();
     });
 }
 
 void UISkinItem::ConfirmUnlock() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr || mState != 0) return;
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr || mState != 0) return;
     engine::Handle<UISkinItem> self(this);
-    economy::Wallet& wallet = control->Wallet();
+    economy::Wallet& wallet = host->Wallet();
     if (mPrice == 0) {
         Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
         if (ads == nullptr || !ads->IsVideoReady()) {
-            control->ShowVideoUnavailable();
+            host->ShowVideoUnavailable();
             return;
         }
         const int id = mId;
         const economy::Wallet::Ticket ticket = wallet.Promise({economy::Cause::VideoSkin, 0, 0, id});
-        engine::Handle<UIControl> host(control);
-        control->ShowVideoToPay([self, host, ticket, id] {
+        host->ShowVideoToPay([self, host, ticket, id] {
             Lumo::LumoLog::Debug("ShowVideoToPay UnlockSkin!");
-            UIControl* ctl = host.Get();
             // The skin is the player's once the video has rewarded, whether or not the item is
             // still there to show it.
-            if (ctl == nullptr || !ctl->Wallet().Redeem(ticket)) return;
+            if (!host->Wallet().Redeem(ticket)) return;
             if (UISkinItem* item = self.Get()) {
                 item->mVideoUnlock = false;
                 item->ShowSelected();
@@ -109,11 +105,11 @@ void UISkinItem::ConfirmUnlock() {
     // with the skin, in one flush: a kill never takes one alone.
     switch (wallet.Buy(economy::Cause::Skin, mPrice, {0, mId})) {
         case economy::BuyResult::Bought: break;
-        case economy::BuyResult::TooFewCoins: control->ShowNoStars(); return;
+        case economy::BuyResult::TooFewCoins: host->ShowNoStars(); return;
         default: return;
     }
     ShowSelected();
-    control->UpdateCoinsCount();
+    host->UpdateCoinsCount();
     SkinUnlocked(mId);
 }
 
@@ -126,10 +122,7 @@ void UISkinItem::ShowSelected() {
     mState = 2;
     mCanUpdate = true;
     UpdateState(true);
-    UISkin* skin = mSkin.Get();
-    if (skin == nullptr && UIControl::gUIControl != nullptr)
-        skin = UIControl::gUIControl->uiSkin.Get();
-    if (skin != nullptr) skin->UpdateSelectedItem(this);
+    if (onSelected) onSelected(this);
 }
 
 void UISkinItem::Unselect() {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/Prefab.h"
-#include "game/shell/UIControl.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/views/LumoView.h"
 
@@ -25,21 +24,19 @@ void UIStoreItem::SetData(int id, int good, int price, engine::Sprite mIcon) {
 }
 
 void UIStoreItem::BuyHints() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr) return;
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
     const int good = mGood;
     const int price = mPrice;
-    control->ShowPayConfirm("+" + std::to_string(good) + " Hints!", price, [good, price] {
-        UIControl* ctl = UIControl::gUIControl;
-        if (ctl == nullptr) return;
+    host->ShowPayConfirm("+" + std::to_string(good) + " Hints!", price, [host, good, price] {
         // The coins and the hints reach the store file together, or neither moves.
-        switch (ctl->Wallet().Buy(economy::Cause::HintPack, price, {good})) {
+        switch (host->Wallet().Buy(economy::Cause::HintPack, price, {good})) {
             case economy::BuyResult::Bought: break;
-            case economy::BuyResult::TooFewCoins: ctl->ShowNoStars(); return;
+            case economy::BuyResult::TooFewCoins: host->ShowNoStars(); return;
             default: return;
         }
-        ctl->ShowGetHint(good);
-        ctl->UpdateCoinsCount();
+        host->ShowGetHint(good);
+        host->UpdateCoinsCount();
         if (auto* analytics = Lumo::AnalyticsManager::Instance())
             analytics->OnEvent("BuyHints", std::to_string(good));
     });

@@ -3,7 +3,6 @@
 
 #include "engine/Prefab.h"
 #include "game/shell/DataGameUser.h"
-#include "game/shell/UIControl.h"
 
 void UIPriceConfirmDialog::WireConfirm(std::initializer_list<UIButton*> buttons) {
     engine::Handle<UIPriceConfirmDialog> self(this);
@@ -19,7 +18,7 @@ void UIPriceConfirmDialog::PayConfirm() {
     const DataGameUser* user = DataGameUser::Instance();
     const int coins = user != nullptr ? user->GetUserCoins() : 0;
     if (coins < mPrice) {
-        if (UIControl* control = UIControl::gUIControl) control->ShowNoStars();
+        if (IScreenHost* host = ScreenHost()) host->ShowNoStars();
         return;
     }
     mConfirmed = true;
