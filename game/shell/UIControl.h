@@ -111,6 +111,8 @@ public:
     void LoadAllSkinIcons() override;
     void LoadAllSkins();
     void LoadAllDailyRewards() override;
+    // The default tile face ("img_mahjong_mudium" of the "UI" set), cached; none when missing.
+    // For a tile drawn without a skin face; the tile prefab names that picture itself today.
     engine::Sprite LoadDefaultMahjongSprite();
     // Adds clip to anim when missing, plays it from 0 at speed 1 and runs afterPlay after its
     // length.
@@ -165,6 +167,8 @@ public:
     void ShowGDPRDialog() override;
     // The one message that progress cannot be saved (a read-only data folder, a full disk).
     void ShowSaveFailure();
+    // The "more games" entry: there is nothing to show, so it opens nothing (no button calls it).
+    void ShowMore() {}
 
     // The board screen's game operations, or null when there is no board screen.
     IBoardScreen* Board() const override;

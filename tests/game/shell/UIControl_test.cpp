@@ -216,3 +216,16 @@ TEST_F(UIControlTest, AVideoReportedTwicePaysOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nothing calls it in the game today (the tile prefab names the picture itself); it is kept for
+// a tile drawn without a skin face.
+TEST_F(UIControlTest, TheDefaultTileFaceIsTheUiSetsMudiumPictureLoadedOnce) {
+    const engine::Sprite face = control_->LoadDefaultMahjongSprite();
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->name, "img_mahjong_mudium");
+    EXPECT_EQ(control_->LoadDefaultMahjongSprite(), face);
+}
+
+}  // namespace
