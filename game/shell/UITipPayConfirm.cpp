@@ -2,7 +2,6 @@
 #include "game/shell/UITipPayConfirm.h"
 
 #include "engine/Prefab.h"
-#include "game/shell/DataGameUser.h"
 
 void UIPriceConfirmDialog::WireConfirm(std::initializer_list<UIButton*> buttons) {
     engine::Handle<UIPriceConfirmDialog> self(this);
@@ -15,10 +14,11 @@ void UIPriceConfirmDialog::WireConfirm(std::initializer_list<UIButton*> buttons)
 
 void UIPriceConfirmDialog::PayConfirm() {
     if (mConfirmed) return;
-    const DataGameUser* user = DataGameUser::Instance();
-    const int coins = user != nullptr ? user->GetUserCoins() : 0;
-    if (coins < mPrice) {
-        if (IScreenHost* host = ScreenHost()) host->ShowNoStars();
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
+    // Only a hint for the player: the wallet checks the balance again when it takes the price.
+    if (!host->Wallet().CanAfford(mPrice)) {
+        host->ShowNoStars();
         return;
     }
     mConfirmed = true;

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "engine/Prefab.h"
-#include "game/shell/DataGameUser.h"
 
 void UITipSkinPayConfirm::Awake() {
     UIFloatDialog::Awake();
