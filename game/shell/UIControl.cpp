@@ -1,8 +1,10 @@
-// The game controller: start-up, picture sets, dialog openers and rewarded-video flows.
+// The game controller: start-up, picture sets, dialog openers, the rewarded-video flow and the
+// host of every screen and dialog.
 #include "game/shell/UIControl.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/RateController.h"
 
+#include <memory>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -48,8 +50,6 @@
 #include "sdk/core/Messenger.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
 #include "sdk/views/LumoFloatDialog.h"
-
-#include <memory>
 
 UIControl* UIControl::gUIControl = nullptr;
 
