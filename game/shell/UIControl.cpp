@@ -663,12 +663,15 @@ void UIControl::PlayRewardedVideo(bool notice, const char* logName, Callback<> o
             if (!name.empty())
                 Lumo::LumoLog::Debug(name + " ShowRewardedVideo result:" +
                                      (result ? "True" : "False"));
-            if (std::exchange(*reported, true)) return;
+            // The rewards are paid through the host: none is left to pay them once it has gone
+            // (the scene is ending).
+            UIControl* control = self.Get();
+            if (std::exchange(*reported, true) || control == nullptr) return;
             if (!result) {
                 onUnrewarded();
                 return;
             }
-            if (self) self->CloseVideoNotice();
+            control->CloseVideoNotice();
             onRewarded();
         });
     }

@@ -157,8 +157,9 @@ public:
     // The one rewarded-video flow behind the others: the video notice (with notice, unless one
     // is open: then nothing happens), the video and the "UmengClickToWatchVideo" event; on a
     // rewarded result the notice closes and onRewarded runs, once however often the video
-    // reports; otherwise onUnrewarded runs (if given). logName, when given, names the debug
-    // lines of the request and its result.
+    // reports; otherwise onUnrewarded runs (if given). Neither runs once the controller has gone,
+    // so they may hold the host. logName, when given, names the debug lines of the request and
+    // its result.
     void PlayRewardedVideo(bool notice, const char* logName, Callback<> onRewarded,
                            Callback<> onUnrewarded = nullptr) override;
 
