@@ -17,6 +17,7 @@
 #include "game/daily/UIDailyChallenge.h"
 #include "game/daily/UIDailyChallengeWin.h"
 #include "game/daily/UITipDailyLogin.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
 #include "game/shell/UILevel.h"
@@ -38,10 +39,6 @@ namespace autoplay {
 
 namespace {
 
-std::string TwoDigits(int value) {
-    return (value <= 9 ? "0" : "") + std::to_string(value);
-}
-
 std::string AdsText(const std::vector<std::string>& ads) {
     if (ads.empty()) return "";
     std::string text = ", ads: ";
@@ -52,18 +49,15 @@ std::string AdsText(const std::vector<std::string>& ads) {
 }  // namespace
 
 std::string FormatLine(const LevelResult& r) {
-    const int minutes = r.seconds >= 3600 ? 59 : r.seconds / 60;
     return "level " + std::to_string(r.level) + ": " + std::to_string(r.stars) +
-           (r.stars == 1 ? " star" : " stars") + ", time " + TwoDigits(minutes) + ":" +
-           TwoDigits(r.seconds % 60) + ", shuffle " + (r.shuffled ? "yes" : "no") +
+           (r.stars == 1 ? " star" : " stars") + ", time " + rules::ClockText(r.seconds) + ", shuffle " + (r.shuffled ? "yes" : "no") +
            ", no-match offer " + (r.noMatch ? "yes" : "no") + AdsText(r.ads);
 }
 
 std::string FormatDayLine(const DayResult& r) {
-    const int minutes = r.seconds >= 3600 ? 59 : r.seconds / 60;
     return "day " + std::to_string(r.year) + "-" + std::to_string(r.month) + "-" +
            std::to_string(r.day) + " (daily level " + std::to_string(r.levelId) + "): time " +
-           TwoDigits(minutes) + ":" + TwoDigits(r.seconds % 60) + ", no-match offer " +
+           rules::ClockText(r.seconds) + ", no-match offer " +
            (r.noMatch ? "yes" : "no") + AdsText(r.ads);
 }
 

@@ -24,11 +24,12 @@ namespace game {
 
 namespace {
 
-// The board reads the controller's state and skins, and plays and reports through the shell.
-void WireBoard() {
+// The board reads the controller's skins, and plays and sounds through the shell.
+void WireBoard(UIControl* root) {
     BoardHooks& hooks = GetBoardHooks();
-    hooks.currentSkin = []() -> const std::vector<engine::Sprite>* {
-        UIControl* control = UIControl::gUIControl;
+    const engine::Handle<UIControl> controller(root);
+    hooks.currentSkin = [controller]() -> const std::vector<engine::Sprite>* {
+        UIControl* control = controller.Get();
         if (control == nullptr) return nullptr;
         control->LoadAllSkins();
         const DataTheme* theme = DataTheme::Instance();
@@ -36,11 +37,11 @@ void WireBoard() {
         if (id >= control->mSkins.size() || control->mSkins[id].empty()) return nullptr;
         return &control->mSkins[id];
     };
-    hooks.playClip = [](engine::GameObject* player,
-                        const std::shared_ptr<const engine::ui::AnimationClip>& clip) {
-        if (UIControl::gUIControl == nullptr || player == nullptr) return;
-        UIControl::gUIControl->PalyAnimation(player->GetComponent<engine::ui::AnimationPlayer>(),
-                                             clip);
+    hooks.playClip = [controller](engine::GameObject* player,
+                                  const std::shared_ptr<const engine::ui::AnimationClip>& clip) {
+        UIControl* control = controller.Get();
+        if (control == nullptr || player == nullptr) return;
+        control->PalyAnimation(player->GetComponent<engine::ui::AnimationPlayer>(), clip);
     };
     hooks.playSound = [](const std::string& file) {
         if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->PlaySound(file);
@@ -66,7 +67,6 @@ void RegisterGameComponents() {
 UIControl* BuildScene(engine::Scene& scene) {
     (void)scene;
     RegisterGameComponents();
-    WireBoard();
     UIControl* control = engine::Prefab::Instantiate<UIControl>("Prefabs/UIRoot");
     if (control == nullptr) {
         engine::LogError("BuildScene: the game's layout Prefabs/UIRoot could not be built");
@@ -86,6 +86,7 @@ UIControl* BuildScene(engine::Scene& scene) {
         engine::GameObject::Destroy(control->gameObject());
         return nullptr;
     }
+    WireBoard(control);
     // Made after the main canvas so that the SDK's views draw over the game.
     engine::GameObject* canvasAd = engine::GameObject::Create("CanvasAd");
     canvasAd->AddComponent<engine::ui::Canvas>();

@@ -1,13 +1,20 @@
-// Every include of the sources points down the layer table (or stays in its own layer), the board
-// never includes the controller (it has its host interface), and only the SDL back end includes
-// SDL headers (the desktop one in engine/sdl, the browser one in engine/web over it).
+// Every include of the sources points down the layer table (or stays in its own layer), whether
+// written from the repository root, relative to the including file ("../shell/UIControl.h") or in
+// angle brackets; every folder with code has a row; only the controller itself, the component
+// registry and the scene include the controller (screens, dialogs and the board are handed their
+// host); the game's include graph has no circle; and only the SDL back end includes SDL headers
+// (the desktop one in engine/sdl, the browser one in engine/web over it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,31 +30,42 @@ struct Layer {
     std::vector<std::string_view> mayUse;
 };
 
+// What a program may use: every layer of the game and below.
+#define JL_GAME_AND_BELOW                                                                      \
+    "game", "game/board", "game/shell", "game/daily", "game/economy", "game/rules", "sdk",      \
+        "services", "engine"
+
 const std::vector<Layer>& LayerTable() {
     static const std::vector<Layer> table{
-        {"app",
-         {"game", "game/board", "game/shell", "game/daily", "game/rules", "sdk", "services",
-          "engine", "engine/sdl", "tools"}},
+        {"app", {JL_GAME_AND_BELOW, "engine/sdl", "tools"}},
         {"game/rules", {"engine"}},
-        {"game/board", {"game/rules", "game/shell", "sdk", "engine"}},
-        {"game/shell", {"game/rules", "sdk", "engine"}},
-        {"game/daily", {"game/rules", "game/shell", "sdk", "engine"}},
+        {"game/economy", {"engine"}},
+        {"game/board", {"game/rules", "game/economy", "game/shell", "sdk", "engine"}},
+        {"game/shell", {"game/rules", "game/economy", "sdk", "engine"}},
+        {"game/daily", {"game/rules", "game/economy", "game/shell", "sdk", "engine"}},
         // The scene that puts the game's layers together.
         {"game",
-         {"game/board", "game/shell", "game/daily", "game/rules", "sdk", "services", "engine"}},
+         {"game/board", "game/shell", "game/daily", "game/economy", "game/rules", "sdk",
+          "services", "engine"}},
         {"sdk", {"services", "engine"}},
         {"services", {"engine"}},
         {"engine/sdl", {"engine"}},
         {"engine/web", {"engine", "engine/sdl"}},
         {"engine", {}},
         // The screenshot tool plays the whole game, as the program does.
-        {"tools/shots",
-         {"game", "game/board", "game/shell", "game/daily", "game/rules", "sdk", "services",
-          "engine", "engine/sdl"}},
+        {"tools/shots", {JL_GAME_AND_BELOW, "engine/sdl"}},
         {"tools", {"game/rules", "engine", "engine/sdl"}},
+        // The browser program: the game on the browser back end, with its own stand-in headers.
+        {"web", {JL_GAME_AND_BELOW, "engine/sdl", "engine/web", "app"}},
+        // Benchmarks and fuzz targets drive the layers as the tests do.
+        {"bench", {JL_GAME_AND_BELOW, "engine/sdl"}},
+        {"fuzz", {JL_GAME_AND_BELOW, "engine/sdl"}},
+        {"tests",
+         {JL_GAME_AND_BELOW, "engine/sdl", "engine/web", "app", "tools", "tools/shots"}},
     };
     return table;
 }
+#undef JL_GAME_AND_BELOW
 
 // The layer a repository path ("game/board/UIGame.h") belongs to, or none.
 const Layer* LayerOf(std::string_view path) {
@@ -61,55 +79,104 @@ const Layer* LayerOf(std::string_view path) {
     return best;
 }
 
-// The board screen reaches what hosts it through its host interface, never the controller.
+// Screens, dialogs and the board are handed their host; only these include the controller.
 constexpr std::string_view kController = "game/shell/UIControl.h";
+bool MayIncludeController(std::string_view file) {
+    return file.substr(0, 5) != "game/" || file == "game/shell/UIControl.cpp" ||
+           file == "game/shell/ShellComponents.cpp" || file == "game/GameScene.cpp";
+}
 
 bool MayUse(const Layer& from, const Layer& to) {
     return &from == &to ||
            std::find(from.mayUse.begin(), from.mayUse.end(), to.folder) != from.mayUse.end();
 }
 
-// One line per include that breaks the table, in the form
-// "game/shell/UIHome.cpp:7: includes game/board/UIGame.h (a layer above game/shell)".
-std::vector<std::string> LayerViolations(const fs::path& root) {
-    static const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)\")");
-    static const std::regex sdl(R"(^\s*#\s*include\s*<(SDL[^>]*)>)");
-    std::vector<std::string> found;
-    std::vector<fs::path> files;
-    for (const Layer& layer : LayerTable()) {
-        const fs::path dir = root / layer.folder;
-        if (!fs::is_directory(dir)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            const auto ext = entry.path().extension();
-            if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h")) {
-                files.push_back(entry.path());
-            }
+bool IsSource(const fs::path& path) {
+    const auto ext = path.extension();
+    return ext == ".cpp" || ext == ".h" || ext == ".c" || ext == ".hpp";
+}
+
+// The source files of the tree (build trees and the stored fuzz corpus left out), as repository
+// paths.
+std::vector<std::string> SourceFiles(const fs::path& root) {
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() && (name.rfind("build", 0) == 0 || name == "corpus" ||
+                                   (name.size() > 1 && name[0] == '.'))) {
+            it.disable_recursion_pending();
+            continue;
         }
+        if (it->is_regular_file() && IsSource(it->path()))
+            files.push_back(fs::relative(it->path(), root).generic_string());
     }
     std::sort(files.begin(), files.end());
-    files.erase(std::unique(files.begin(), files.end()), files.end());
-    for (const fs::path& file : files) {
-        const std::string rel = fs::relative(file, root).generic_string();
+    return files;
+}
+
+// One include of a file: the line, what it names, whether in angle brackets, and the repository
+// path it resolves to (none for a header from outside the tree).
+struct Include {
+    int line = 0;
+    std::string named;
+    bool angle = false;
+    std::optional<std::string> resolved;
+};
+
+std::vector<Include> IncludesOf(const fs::path& root, const std::string& file) {
+    static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<Include> found;
+    std::ifstream in(root / file);
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        std::smatch m;
+        if (!std::regex_search(text, m, include)) continue;
+        Include inc{number, m[2].str(), m[1].str() == "<", std::nullopt};
+        // Quoted: beside the file first, then from the root; angle brackets: from the root.
+        std::vector<fs::path> candidates;
+        if (!inc.angle) candidates.push_back(fs::path(file).parent_path() / inc.named);
+        candidates.push_back(fs::path(inc.named));
+        for (const fs::path& candidate : candidates) {
+            const fs::path normal = candidate.lexically_normal();
+            const std::string rel = normal.generic_string();
+            if (rel.rfind("..", 0) != 0 && fs::is_regular_file(root / normal)) {
+                inc.resolved = rel;
+                break;
+            }
+        }
+        found.push_back(std::move(inc));
+    }
+    return found;
+}
+
+// One line per include that breaks the table, in the form
+// "game/shell/UIHome.cpp:7: includes game/board/UIGame.h (game/board is not below game/shell)",
+// and one per source file outside every row.
+std::vector<std::string> LayerViolations(const fs::path& root) {
+    std::vector<std::string> found;
+    for (const std::string& rel : SourceFiles(root)) {
         const Layer* from = LayerOf(rel);
-        if (from == nullptr) continue;
-        std::ifstream in(file);
-        std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
-            std::smatch m;
-            const std::string where = rel + ":" + std::to_string(number) + ": includes ";
-            if (std::regex_search(line, m, sdl) && from->folder != "engine/sdl" &&
-                from->folder != "engine/web") {
-                found.push_back(where + "<" + m[1].str() + "> (SDL outside engine/sdl)");
+        if (from == nullptr) {
+            if (rel.find('/') != std::string::npos)
+                found.push_back(rel + ": in no row of the layer table");
+            continue;
+        }
+        for (const Include& inc : IncludesOf(root, rel)) {
+            const std::string where = rel + ":" + std::to_string(inc.line) + ": includes ";
+            // The back end's own tests build SDL events.
+            if (inc.angle && inc.named.rfind("SDL", 0) == 0 && from->folder != "engine/sdl" &&
+                from->folder != "engine/web" && rel.rfind("tests/engine/sdl/", 0) != 0) {
+                found.push_back(where + "<" + inc.named + "> (SDL outside engine/sdl)");
                 continue;
             }
-            if (!std::regex_search(line, m, quoted)) continue;
-            const std::string target = m[1].str();
-            if (from->folder == "game/board" && target == kController) {
-                found.push_back(where + target + " (the board reaches the controller only " +
-                                "through its host)");
+            if (!inc.resolved) continue;
+            const std::string& target = *inc.resolved;
+            if (target == kController && !MayIncludeController(rel)) {
+                found.push_back(where + target + " (screens, dialogs and the board reach the " +
+                                "controller only through their host)");
                 continue;
             }
-            // A name without a known folder is a neighbour in the same folder.
             const Layer* to = LayerOf(target);
             if (to == nullptr || MayUse(*from, *to)) continue;
             found.push_back(where + target + " (" + std::string(to->folder) + " is not below " +
@@ -117,6 +184,56 @@ std::vector<std::string> LayerViolations(const fs::path& root) {
         }
     }
     return found;
+}
+
+// The include circles among game/'s units (a unit is X.h with X.cpp), each as its sorted units.
+std::vector<std::vector<std::string>> IncludeCircles(const fs::path& root) {
+    auto unit = [](const std::string& path) { return path.substr(0, path.rfind('.')); };
+    std::map<std::string, std::set<std::string>> edges;
+    for (const std::string& rel : SourceFiles(root)) {
+        if (rel.rfind("game/", 0) != 0) continue;
+        std::set<std::string>& out = edges[unit(rel)];
+        for (const Include& inc : IncludesOf(root, rel))
+            if (inc.resolved && inc.resolved->rfind("game/", 0) == 0 && unit(*inc.resolved) != unit(rel))
+                out.insert(unit(*inc.resolved));
+    }
+    // Tarjan's strongly connected components.
+    std::map<std::string, int> index, low;
+    std::vector<std::string> stack;
+    std::set<std::string> onStack;
+    std::vector<std::vector<std::string>> circles;
+    int next = 0;
+    std::function<void(const std::string&)> visit = [&](const std::string& v) {
+        index[v] = low[v] = next++;
+        stack.push_back(v);
+        onStack.insert(v);
+        for (const std::string& w : edges[v]) {
+            if (!index.count(w)) {
+                visit(w);
+                low[v] = std::min(low[v], low[w]);
+            } else if (onStack.count(w)) {
+                low[v] = std::min(low[v], index[w]);
+            }
+        }
+        if (low[v] != index[v]) return;
+        std::vector<std::string> component;
+        std::string w;
+        do {
+            w = stack.back();
+            stack.pop_back();
+            onStack.erase(w);
+            component.push_back(w);
+        } while (w != v);
+        if (component.size() > 1) {
+            std::sort(component.begin(), component.end());
+            circles.push_back(component);
+        }
+    };
+    std::vector<std::string> units;
+    for (const auto& [v, out] : edges) units.push_back(v);
+    for (const std::string& v : units)
+        if (!index.count(v)) visit(v);
+    return circles;
 }
 
 void WriteFile(const fs::path& path, const std::string& text) {
@@ -131,34 +248,88 @@ TEST(LayerIncludes, TheSourcesIncludeOnlyDownTheLayerTable) {
     EXPECT_TRUE(found.empty()) << all;
 }
 
-TEST(LayerIncludes, AnUpwardIncludeIsReportedWithItsFileAndLine) {
-    const fs::path root =
-        fs::temp_directory_path() /
-        ("jl_layers_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(root);
-    WriteFile(root / "game/rules/Rule.h", "#pragma once\n#include \"engine/Log.h\"\n");
-    WriteFile(root / "game/shell/Shell.cpp",
+TEST(LayerIncludes, TheGameHasNoIncludeCircle) {
+    std::string all;
+    for (const auto& circle : IncludeCircles(JL_SOURCE_DIR)) {
+        for (const std::string& unit : circle) all += unit + " ";
+        all += "\n";
+    }
+    EXPECT_TRUE(all.empty()) << all;
+}
+
+class LayerFixtureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("jl_layers_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        for (const char* header :
+             {"engine/Log.h", "game/board/UIGame.h", "game/daily/Daily.h", "game/shell/Shell.h",
+              "game/shell/UIControl.h", "engine/Core.h", "engine/Neighbour.h"})
+            WriteFile(root_ / header, "#pragma once\n");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    fs::path root_;
+};
+
+TEST_F(LayerFixtureTest, AnUpwardIncludeIsReportedWithItsFileAndLine) {
+    WriteFile(root_ / "game/rules/Rule.h", "#pragma once\n#include \"engine/Log.h\"\n");
+    WriteFile(root_ / "game/shell/Shell.cpp",
               "#include \"game/shell/Shell.h\"\n#include \"game/rules/Rule.h\"\n"
               "#include \"game/board/UIGame.h\"\n");
-    WriteFile(root / "game/board/Board.cpp",
+    WriteFile(root_ / "game/board/Board.cpp",
               "#include \"game/shell/Shell.h\"\n#include \"game/daily/Daily.h\"\n"
               "#include \"game/shell/UIControl.h\"\n");
-    WriteFile(root / "engine/Core.cpp", "#include <SDL.h>\n#include \"Neighbour.h\"\n");
-    WriteFile(root / "engine/sdl/Window.cpp", "#include <SDL.h>\n#include \"engine/Core.h\"\n");
-    WriteFile(root / "tools/levels/Tool.cpp", "#include \"game/shell/UIControl.h\"\n");
+    WriteFile(root_ / "engine/Core.cpp", "#include <SDL.h>\n#include \"Neighbour.h\"\n");
+    WriteFile(root_ / "engine/sdl/Window.cpp", "#include <SDL.h>\n#include \"engine/Core.h\"\n");
+    WriteFile(root_ / "tools/levels/Tool.cpp", "#include \"game/shell/UIControl.h\"\n");
 
     const std::vector<std::string> expected{
         "engine/Core.cpp:1: includes <SDL.h> (SDL outside engine/sdl)",
         "game/board/Board.cpp:2: includes game/daily/Daily.h (game/daily is not below game/board)",
-        "game/board/Board.cpp:3: includes game/shell/UIControl.h (the board reaches the "
-        "controller only through its host)",
+        "game/board/Board.cpp:3: includes game/shell/UIControl.h (screens, dialogs and the board "
+        "reach the controller only through their host)",
         "game/shell/Shell.cpp:3: includes game/board/UIGame.h (game/board is not below "
         "game/shell)",
         "tools/levels/Tool.cpp:1: includes game/shell/UIControl.h (game/shell is not below "
         "tools)",
     };
-    EXPECT_EQ(LayerViolations(root), expected);
-    fs::remove_all(root);
+    EXPECT_EQ(LayerViolations(root_), expected);
+}
+
+// Fault: an include written relative to the file or in angle brackets went unchecked, and files
+// in folders without a row were not looked at.
+TEST_F(LayerFixtureTest, RelativeAndAngleIncludesAndFoldersWithoutARowAreChecked) {
+    WriteFile(root_ / "game/daily/Screen.cpp",
+              "#include \"Daily.h\"\n#include \"../shell/UIControl.h\"\n"
+              "#include <game/board/UIGame.h>\n#include <vector>\n");
+    WriteFile(root_ / "game/shell/Dialog.cpp", "#include \"../shell/UIControl.h\"\n");
+    WriteFile(root_ / "misc/Thing.cpp", "#include \"engine/Log.h\"\n");
+    WriteFile(root_ / "fuzz/target.cpp", "#include \"game/shell/Shell.h\"\n");
+
+    const std::vector<std::string> expected{
+        "game/daily/Screen.cpp:2: includes game/shell/UIControl.h (screens, dialogs and the "
+        "board reach the controller only through their host)",
+        "game/daily/Screen.cpp:3: includes game/board/UIGame.h (game/board is not below "
+        "game/daily)",
+        "game/shell/Dialog.cpp:1: includes game/shell/UIControl.h (screens, dialogs and the "
+        "board reach the controller only through their host)",
+        "misc/Thing.cpp: in no row of the layer table",
+    };
+    EXPECT_EQ(LayerViolations(root_), expected);
+}
+
+TEST_F(LayerFixtureTest, ACircleOfIncludesIsReportedAsItsUnits) {
+    WriteFile(root_ / "game/shell/A.h", "#pragma once\n#include \"game/shell/B.h\"\n");
+    WriteFile(root_ / "game/shell/B.h", "#pragma once\n");
+    WriteFile(root_ / "game/shell/B.cpp", "#include \"B.h\"\n#include \"C.h\"\n");
+    WriteFile(root_ / "game/shell/C.h", "#pragma once\n");
+    WriteFile(root_ / "game/shell/C.cpp", "#include \"C.h\"\n#include \"A.h\"\n");
+    WriteFile(root_ / "game/shell/D.cpp", "#include \"A.h\"\n");
+    const std::vector<std::vector<std::string>> expected{
+        {"game/shell/A", "game/shell/B", "game/shell/C"}};
+    EXPECT_EQ(IncludeCircles(root_), expected);
 }
 
 }  // namespace

@@ -142,6 +142,12 @@ bool ClipFromJson(std::string_view text, AnimationClip& out, std::string& error)
 
 // --- AnimationPlayer ---
 
+bool AnimationPlayer::PlayFromStart(const ClipRef& clip) {
+    if (!clip) return false;
+    if (GetClip(clip->name) == nullptr) AddClip(clip);
+    return Play(clip->name, 1.0f, 0.0f);
+}
+
 void AnimationPlayer::AddClip(ClipRef clip) {
     if (!clip) return;
     for (auto& c : clips_)

@@ -83,6 +83,9 @@ public:
     // Starts a clip (the default one for "") from startTime at speed; false when there is no such
     // clip. A clip already playing is stopped first, its pose restored.
     bool Play(std::string_view name = "", float speed = 1, float startTime = 0);
+    // Plays clip once from time 0 at speed 1, adding it under its name when it is missing (a clip
+    // of that name already held is played instead). False for no clip.
+    bool PlayFromStart(const ClipRef& clip);
     // Stops and puts the animated properties back to the pose at Play.
     void Stop();
     bool IsPlaying() const { return playing_ != nullptr; }

@@ -86,9 +86,7 @@ void PlayClip(engine::GameObject* animationPlayer,
         return;
     }
     auto* player = Widget<engine::ui::AnimationPlayer>(animationPlayer);
-    if (player == nullptr || clip == nullptr) return;
-    if (player->FindClip(clip->name) == nullptr) player->AddClip(clip);
-    player->Play(clip->name, 1, 0);
+    if (player != nullptr) player->PlayFromStart(clip);
 }
 
 void PlaySound(const std::string& file) {

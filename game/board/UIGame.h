@@ -93,8 +93,8 @@ public:
     int mLevelRank = 3;
     int mShuffleTimes = 0;
     int mUndoTimes = 0;  // pairs put back in this game
-    int mThreeStarsTime = 150;
-    int mTwoStarsTime = 240;
+    int mThreeStarsTime = board::kDefaultThreeStarsTime;
+    int mTwoStarsTime = board::kDefaultTwoStarsTime;
     // The screen's buttons, wired when it is created; any may be missing.
     engine::GameObject* mPauseBtn = nullptr;
     engine::GameObject* mCoinsBtn = nullptr;

@@ -82,8 +82,7 @@ void UIGame::Pause() {
 void UIGame::UpdateCoinsNum() {
     const DataGameUser* user = DataGameUser::Instance();
     if (user == nullptr) return;
-    boardview::SetText(mCoinsText,
-                       "<color=#38FF7BFF>+</color> " + std::to_string(user->GetUserCoins()));
+    boardview::SetText(mCoinsText, rules::CoinsLabel(user->GetUserCoins()));
 }
 
 void UIGame::AddDiamonds() {

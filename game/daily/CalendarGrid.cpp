@@ -1,6 +1,8 @@
 // The daily calendar's plain rules.
 #include "game/daily/CalendarGrid.h"
 
+#include "game/rules/GameFlowRules.h"
+
 #include <cstdio>
 
 namespace daily {
@@ -31,12 +33,7 @@ DayState DayStateOf(int year, int month, int day, bool finished, long today) {
 }
 
 std::string GetTimeFormat(int secondTime) {
-    if (secondTime < 0) secondTime = 0;
-    const int minutes = secondTime >= 3600 ? 59 : secondTime / 60;
-    const int seconds = secondTime % 60;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
-    return text;
+    return rules::ClockText(secondTime);
 }
 
 }  // namespace daily

@@ -6,12 +6,12 @@
 
 #include "engine/Prefab.h"
 #include "game/daily/UIDailyChallengeWin.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataStatistics.h"
 #include "game/shell/GameSaveData.h"
-#include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
 #include "sdk/ads/AdSdk.h"
 
@@ -72,7 +72,7 @@ void UIDailyChallenge::CreateRewardMonthItems() {
 }
 
 void UIDailyChallenge::BeforeShow() {
-    if (UIControl* control = UIControl::gUIControl) control->LoadAllDailyRewards();
+    if (IScreenHost* host = ScreenHost()) host->LoadAllDailyRewards();
     UpdateCoinsNum();
     UpdateReward();
     if (mScrollController == nullptr) return;
@@ -87,7 +87,7 @@ void UIDailyChallenge::BeforeShow() {
 void UIDailyChallenge::UpdateCoinsNum() {
     if (mCoinsText == nullptr) return;
     DataGameUser* user = DataGameUser::Instance();
-    mCoinsText->text = UIHome::CoinsText(user ? user->GetUserCoins() : 0);
+    mCoinsText->text = rules::CoinsLabel(user ? user->GetUserCoins() : 0);
 }
 
 void UIDailyChallenge::UpdateReward() {
@@ -111,36 +111,12 @@ void UIDailyChallenge::UpdateCalendar(int index) {
                                    mCalendarMonths[static_cast<size_t>(index)]);
 }
 
-namespace {
-
-// A normal level won or a daily challenge completed. (The statistics' win counter is never
-// raised, so it cannot tell.)
-bool HasFinishedALevel() {
-    if (auto* progress = DataGameProgress::Instance()) {
-        for (const DataGameLevelSave& level : progress->GetAllLevels())
-            if (level.levelState == Define::LevelState::isFinish) return true;
-    }
-    if (auto* calendar = DataCalendarChallenge::Instance())
-        return !calendar->dataCalendar.AllCompletions().empty();
-    return false;
-}
-
-}  // namespace
-
 void UIDailyChallenge::PlayDailyChallenge(int calendarPageIndex, int month, int date, int id) {
-    // Between levels only: a player who has never finished a level sees no interstitial yet.
-    const DataStatistics* statistics = DataStatistics::Instance();
-    if (HasFinishedALevel()) {
-        if (auto* ads = Lumo::AdSdk::Instance())
-            ads->ShowSmartInterstitial(statistics ? statistics->playTimes() : 0, {});
-    }
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr) return;
-    control->mDailyChallengeCalendarPageIndex = calendarPageIndex;
-    control->mDailyChallengeMonth = month;
-    control->mDailyChallengeDate = date;
-    control->mDailyChallengeId = id;
-    SetSonDialog(control->uiGame.Get());
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
+    host->ShowInterstitialBetweenLevels();
+    host->SetDailyChallenge(calendarPageIndex, month, date, id);
+    SetSonDialog(host->BoardView());
     Close(true);
 }
 
@@ -167,11 +143,11 @@ void UIDailyChallenge::NextPage() {
 }
 
 void UIDailyChallenge::AddDiamonds() {
-    if (UIControl* control = UIControl::gUIControl) control->ShowVideoAddDiamonds();
+    if (IScreenHost* host = ScreenHost()) host->ShowVideoAddDiamonds();
 }
 
 void UIDailyChallenge::ShowHelp() {
-    if (UIControl* control = UIControl::gUIControl) control->ShowChallengeHelp();
+    if (IScreenHost* host = ScreenHost()) host->ShowChallengeHelp();
 }
 
 void UIDailyChallenge::BindFields(engine::FieldBinder& binder) {

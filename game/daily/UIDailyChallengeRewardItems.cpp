@@ -1,11 +1,11 @@
 // Reward pictures and their pieces.
 #include "game/daily/UIDailyChallengeRewardItems.h"
+#include "game/shell/UIDialog.h"
 
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "game/daily/DailyItemParts.h"
 #include "game/shell/DataCalendar.h"
-#include "game/shell/UIControl.h"
 
 using daily::parts::CreateItem;
 using daily::parts::Show;
@@ -71,8 +71,8 @@ void UIDailyChallengeRewardMonthItem::CreateRewardDateItems() {
 
 void UIDailyChallengeRewardMonthItem::UpdateRewardState() {
     const std::vector<engine::Sprite>* pieces = nullptr;
-    if (UIControl* control = UIControl::gUIControl) {
-        const auto& rewards = control->mDailyRewards;
+    if (IScreenHost* host = ScreenHostOf(gameObject())) {
+        const auto& rewards = host->DailyRewards();
         if (mMonth >= 1 && mMonth <= static_cast<int>(rewards.size()))
             pieces = &rewards[static_cast<size_t>(mMonth - 1)];
     }

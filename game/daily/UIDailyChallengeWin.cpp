@@ -2,7 +2,6 @@
 #include "game/daily/UIDailyChallengeWin.h"
 
 #include "game/daily/CalendarGrid.h"
-#include "game/shell/UIControl.h"
 
 void UIDailyChallengeWin::Awake() {
     UIFloatDialog::Awake();
@@ -38,20 +37,19 @@ bool UIDailyChallengeWin::Leave() {
 }
 
 void UIDailyChallengeWin::BackHome() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr || !Leave()) return;
-    afterJumpToCallback = [] {
-        if (UIControl::gUIControl == nullptr) return;
-        if (IBoardScreen* board = UIControl::gUIControl->Board()) board->GiveUpGame();
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr || !Leave()) return;
+    afterJumpToCallback = [host] {
+        if (IBoardScreen* board = host->Board()) board->GiveUpGame();
     };
-    JumpTo(control->uiDailyChallenge.Get());
+    JumpTo(host->DailyScreen());
 }
 
 void UIDailyChallengeWin::ClickToRetry() {
     if (!Leave()) return;
-    afterCloseCallback = [] {
-        if (UIControl::gUIControl == nullptr) return;
-        if (IBoardScreen* board = UIControl::gUIControl->Board()) board->ReStartGame();
+    afterCloseCallback = [host = ScreenHost()] {
+        if (host != nullptr)
+            if (IBoardScreen* board = host->Board()) board->ReStartGame();
     };
     Close(true);
 }

@@ -5,8 +5,6 @@
 
 #include "engine/Prefab.h"
 #include "game/shell/AudioSourcePool.h"
-#include "game/shell/DataGameUser.h"
-#include "game/shell/UIControl.h"
 
 void UITipDailyLogin::Awake() {
     UIFloatDialog::Awake();
@@ -28,31 +26,17 @@ void UITipDailyLogin::SetStates(const std::array<int, 7>& states) {
     for (size_t i = 0; i < mLoginDays.size() && i < states.size(); ++i) {
         const int day = static_cast<int>(i) + 1;
         if (mLoginDays[i] != nullptr) mLoginDays[i]->SetState(day, states[i], RewardOfDay(day));
-        if (states[i] == 1 && mRewardCounttext != nullptr)
+        if (states[i] != 1) continue;
+        mToday = true;
+        if (mRewardCounttext != nullptr)
             mRewardCounttext->text = "+" + std::to_string(RewardOfDay(day));
     }
-    // Today's coins are paid as soon as the dialog knows the day, in the save that counts the day
-    // (the controller holds its flush over both): a game killed while the dialog opens keeps
-    // both, never a counted day whose coins never come.
-    Pay();
-}
-
-bool UITipDailyLogin::Pay() {
-    if (mPayDone) return false;
-    mPayDone = true;
-    for (size_t i = 0; i < mLoginDays.size(); ++i) {
-        if (mLoginDays[i] == nullptr || mLoginDays[i]->mState != 1) continue;
-        mPaid = RewardOfDay(static_cast<int>(i) + 1);
-        if (DataGameUser* user = DataGameUser::Instance()) user->AddUserCoins(mPaid);
-        return true;
-    }
-    return false;
 }
 
 // The coin labels show the day's coins once the dialog closes, however early that is.
 void UITipDailyLogin::AfterClose() {
-    if (mPaid <= 0) return;
-    if (UIControl* control = UIControl::gUIControl) control->UpdateCoinsCount();
+    if (!mToday) return;
+    if (IScreenHost* host = ScreenHost()) host->UpdateCoinsCount();
 }
 
 void UITipDailyLogin::GetReward() {

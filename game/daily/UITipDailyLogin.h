@@ -1,4 +1,5 @@
-// The daily login reward dialog: the seven days of the cycle, today's coins paid as it is made.
+// The daily login reward dialog: the seven days of the cycle and today's coins (paid by the
+// controller's wallet as it opens the dialog).
 #pragma once
 
 #include <array>
@@ -9,29 +10,27 @@
 #include "engine/Routine.h"
 #include "engine/ui/Text.h"
 #include "game/daily/UILoginDayItem.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/UIButton.h"
 #include "game/shell/UIFloatDialog.h"
 
 class UITipDailyLogin : public UIFloatDialog, public IDailyLoginDialog {
 public:
-    // Coins by login day, day 1 first; the cycle pays 600 in all.
-    static constexpr std::array<int32_t, 7> kRewardTable{25, 50, 50, 75, 100, 100, 200};
-
     // "+" and today's coins.
     engine::ui::Text* mRewardCounttext = nullptr;
     // Shown when the player collects.
     engine::GameObject* mReward = nullptr;
     // The seven days, day 1 first.
     std::vector<UILoginDayItem*> mLoginDays;
-    std::vector<int32_t> mRewardCount{kRewardTable.begin(), kRewardTable.end()};
+    std::vector<int32_t> mRewardCount{rules::kDailyLoginRewards.begin(),
+                                      rules::kDailyLoginRewards.end()};
     UIButton* mCollectButton = nullptr;
     UIButton* mShareButton = nullptr;
 
     void Awake() override;
 
-    // Day i + 1 gets states[i] and its reward; today's reward goes into mRewardCounttext and is
-    // paid.
+    // Day i + 1 gets states[i] and its reward; today's reward goes into mRewardCounttext.
     void SetStates(const std::array<int, 7>& states) override;
     // Plays the chime, shows the reward and closes 2 seconds later.
     void GetReward();
@@ -39,8 +38,6 @@ public:
 
     // The reward of login day `day` (1 to 7), 0 outside the table.
     int RewardOfDay(int day) const;
-    // Coins paid by this dialog so far (0 or today's reward).
-    int paidCoins() const { return mPaid; }
 
     const char* TypeName() const override { return "UITipDailyLogin"; }
     void BindFields(engine::FieldBinder& binder) override;
@@ -50,11 +47,8 @@ protected:
     void AfterClose() override;
 
 private:
-    // Pays the first day in state 1, once; false when this call paid nothing.
-    bool Pay();
     engine::Routine DoCloseLater();
-    int mPaid = 0;
-    bool mPayDone = false;
+    bool mToday = false;  // a day is today's: its coins were paid, the labels follow on close
     bool mCollecting = false;
 };
 

@@ -13,10 +13,18 @@ std::string TwoDigits(int value) {
 
 }  // namespace
 
+std::string ClockText(int seconds, const char* separator) {
+    seconds = std::max(seconds, 0);
+    const int minutes = seconds >= 3600 ? 59 : seconds / 60;
+    return TwoDigits(minutes) + separator + TwoDigits(seconds % 60);
+}
+
+std::string CoinsLabel(int coins) {
+    return "<color=#38FF7BFF>+</color> " + std::to_string(coins);
+}
+
 std::string GetTimeFormat(int secondTime) {
-    const int minutes = secondTime >= 3600 ? 59 : secondTime / 60;
-    const int seconds = secondTime % 60;
-    return TwoDigits(minutes) + " : " + TwoDigits(seconds);
+    return ClockText(secondTime, " : ");
 }
 
 int StarCap(int shuffleTimes, int undoTimes) {
@@ -27,9 +35,10 @@ int StarCap(int shuffleTimes, int undoTimes) {
 
 int RankAfterSecond(int rank, int currentTime, int shuffleTimes, int threeStarsTime,
                     int twoStarsTime, int undoTimes) {
-    if (shuffleTimes >= 1 || currentTime > twoStarsTime) return 1;
-    if (undoTimes >= 1 || currentTime > threeStarsTime) return std::min(rank, 2);
-    return rank;
+    int cap = StarCap(shuffleTimes, undoTimes);
+    if (currentTime > twoStarsTime) cap = 1;
+    else if (currentTime > threeStarsTime) cap = std::min(cap, 2);
+    return std::min(rank, cap);
 }
 
 std::string StarTitle(int rank, int threeStarsTime, int twoStarsTime) {
@@ -48,6 +57,12 @@ std::array<int, 7> DailyLoginStates(int n) {
     std::array<int, 7> states{};
     for (int day = 1; day <= 7; ++day) states[day - 1] = day < n ? 2 : (day == n ? 1 : 0);
     return states;
+}
+
+int DailyLoginCoins(const std::array<int, 7>& states) {
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i] == 1) return kDailyLoginRewards[i];
+    return 0;
 }
 
 std::string LevelEventValue(Define::GameMode mode, int presentLevelId, int dailyChallengeId) {

@@ -35,6 +35,8 @@ public:
     bool IsFirstWin() const { return mSave.wintimes == 1; }
     void SetRated();
     void StartBattle();
+    // Counts a won game. Nothing calls it, so wintimes stays 0: a finished level is told by the
+    // level and calendar records instead.
     void WinBattle();
     void OpenApp();
 

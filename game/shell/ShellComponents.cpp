@@ -7,7 +7,13 @@
 #include "game/shell/UIControl.h"
 #include "game/shell/UIDialog.h"
 #include "game/shell/UIFloatDialog.h"
+#include "game/shell/UIHome.h"
 #include "game/shell/UIItem.h"
+#include "game/shell/UILevel.h"
+#include "game/shell/UILevelItem.h"
+#include "game/shell/UILevelWin.h"
+#include "game/shell/UIOption.h"
+#include "game/shell/UITipRate.h"
 #include "game/shell/UILoadingScene.h"
 #include "game/shell/UIPause.h"
 #include "game/shell/UIScrollRectController.h"
@@ -57,4 +63,14 @@ void RegisterShellComponents() {
     Register<UITipVideoOpen>("UITipVideoOpen");
     Register<UITipVideoUnavailable>("UITipVideoUnavailable");
     if (!engine::PrefabRegistry::IsRegistered("Speaker")) Speaker::RegisterComponent();
+}
+
+void RegisterNormalModeComponents() {
+    using engine::PrefabRegistry;
+    PrefabRegistry::Register<UIHome>("UIHome");
+    PrefabRegistry::Register<UIOption>("UIOption");
+    PrefabRegistry::Register<UITipRate>("UITipRate");
+    PrefabRegistry::Register<UILevel>("UILevel");
+    PrefabRegistry::Register<UILevelItem>("UILevelItem");
+    PrefabRegistry::Register<UILevelWin>("UILevelWin");
 }

@@ -3,3 +3,6 @@
 #pragma once
 
 void RegisterShellComponents();
+
+// Registers the prefab classes of home, options, rating, level select and level win. Idempotent.
+void RegisterNormalModeComponents();

@@ -1,8 +1,10 @@
-// The game controller: start-up, picture sets, dialog openers and rewarded-video flows.
+// The game controller: start-up, picture sets, dialog openers, the rewarded-video flow and the
+// host of every screen and dialog.
 #include "game/shell/UIControl.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/RateController.h"
 
+#include <memory>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -13,6 +15,7 @@
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataResumeGame.h"
+#include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataSetting.h"
 #include "game/shell/DataStatistics.h"
@@ -65,8 +68,8 @@ void OnEvent(const std::string& name, const std::string& value) {
 }  // namespace
 
 void UIControl::Awake() {
-    // Set here as well as at start, so that screens made after the controller can reach it.
     gUIControl = this;
+    HostScreens();
     CheckCanvasScalerMatch();
 }
 
@@ -105,6 +108,7 @@ void UIControl::CheckCanvasScalerMatch() {
 engine::Routine UIControl::DoStart() {
     if (engine::Scene* scene = gameObject()->scene()) scene->targetFrameRate = 60;
     gUIControl = this;
+    HostScreens();
     mLoadingProgress = 0;
     co_await engine::NextFrame{};
 
@@ -315,7 +319,7 @@ bool UIControl::OfferResume() {
     };
     Lumo::LumoCommonMsgDialog::Show(
         "Unfinished game",
-        what + " is waiting where you left it, " + rules::GetTimeFormat(g.time) +
+        what + " is waiting where you left it, " + rules::ClockText(g.time) +
             " played. Continue it?",
         buttons, canvas);
     return true;
@@ -324,7 +328,7 @@ bool UIControl::OfferResume() {
 void UIControl::CheckDailyLogin() {
     DataGameUser* user = DataGameUser::Instance();
     if (user == nullptr) return;
-    // The day counted and its coins (paid as the dialog is made) reach the store in one save.
+    // The day counted and its coins (paid as the dialog opens) reach the store in one save.
     GameSaveData::OneFlush together;
     if (!user->isNewDay()) return;
     ShowDailyLogin(rules::DailyLoginStates(user->GetContinuouseLoginTimes()));
@@ -410,16 +414,13 @@ engine::Sprite UIControl::LoadDefaultMahjongSprite() {
 void UIControl::PalyAnimation(engine::ui::AnimationPlayer* anim, engine::ui::ClipRef clip,
                               Callback<> afterPlay) {
     if (anim == nullptr || !clip) return;
-    if (anim->GetClip(clip->name) == nullptr) anim->AddClip(clip);
-    StartRoutine(DoPlayAnimation(engine::Handle<engine::ui::AnimationPlayer>(anim), clip->name,
-                                 clip->Length(), std::move(afterPlay)));
+    anim->PlayFromStart(clip);
+    StartRoutine(RunAfter(clip->Length(), std::move(afterPlay)));
 }
 
-engine::Routine UIControl::DoPlayAnimation(engine::Handle<engine::ui::AnimationPlayer> anim,
-                                           std::string clip, float length, Callback<> afterPlay) {
-    if (engine::ui::AnimationPlayer* player = anim.Get()) player->Play(clip, 1.0f, 0.0f);
-    co_await engine::Seconds{length};
-    afterPlay();
+engine::Routine UIControl::RunAfter(float seconds, Callback<> action) {
+    co_await engine::Seconds{seconds};
+    action();
 }
 
 // --- Dialogs ---
@@ -428,10 +429,53 @@ IBoardScreen* UIControl::Board() const {
     return dynamic_cast<IBoardScreen*>(uiGame.Get());
 }
 
+template <class T>
+T* UIControl::Make(std::string_view resourceName) {
+    T* dialog = UIDialog::Create<T>(canvas, resourceName);
+    if (dialog != nullptr) dialog->SetScreenHost(this);
+    return dialog;
+}
+
+void UIControl::HostScreens() {
+    if (UILoadingScene* loading = uiLoadingScene.Get()) loading->SetScreenHost(this);
+    for (UIDialog* screen : {static_cast<UIDialog*>(uiHome.Get()),
+                             static_cast<UIDialog*>(uiLevel.Get()), uiDailyChallenge.Get(),
+                             uiGame.Get(), static_cast<UIDialog*>(uiSkin.Get()),
+                             static_cast<UIDialog*>(uiStore.Get())}) {
+        if (screen != nullptr && screen->ScreenHost() != this) screen->SetScreenHost(this);
+    }
+}
+
+void UIControl::SetDailyChallenge(int page, int month, int date, int id) {
+    mDailyChallengeCalendarPageIndex = page;
+    mDailyChallengeMonth = month;
+    mDailyChallengeDate = date;
+    mDailyChallengeId = id;
+}
+
+Lumo::LumoView* UIControl::LevelScreen() const {
+    return uiLevel.Get();
+}
+
+Lumo::LumoView* UIControl::DailyScreen() const {
+    return uiDailyChallenge.Get();
+}
+
+Lumo::LumoView* UIControl::BoardView() const {
+    return uiGame.Get();
+}
+
+Lumo::LumoView* UIControl::ListScreen() const {
+    return gameMode == Define::GameMode::daily ? DailyScreen() : LevelScreen();
+}
+
 void UIControl::ShowDailyLogin(const std::array<int, 7>& states) {
     if (uiTipDailyLogin) return;
+    // Today's coins are paid before the dialog is made, in the flush that counts the day (the
+    // login check holds one over both): a counted day always comes with its coins.
+    mWallet.Grant({economy::Cause::LoginDay, rules::DailyLoginCoins(states)});
     PlaySound(kCongratulation);
-    uiTipDailyLogin = UIDialog::Create<UIFloatDialog>(canvas, "UITipDailyLogin");
+    uiTipDailyLogin = Make<UIFloatDialog>("UITipDailyLogin");
     if (!uiTipDailyLogin) return;
     if (auto* login = dynamic_cast<IDailyLoginDialog*>(uiTipDailyLogin.Get())) {
         login->SetStates(states);
@@ -445,18 +489,34 @@ void UIControl::ShowTheme() {
 
 void UIControl::ShowOption() {
     if (uiOption) return;
-    uiOption = UIDialog::Create<UIOption>(canvas);
+    uiOption = Make<UIOption>();
     if (uiOption) uiOption->Show(true);
 }
 
 void UIControl::ShowPause() {
     if (uiPause) return;
-    uiPause = UIDialog::Create<UIPause>(canvas);
+    uiPause = Make<UIPause>();
     if (uiPause) uiPause->Show(true);
 }
 
-void UIControl::ShowLevelWin(int stars, int currentTime, int lastBestTime) {
-    if (uiLevelWin) return;
+namespace {
+
+// A normal level won or a daily challenge completed. (The statistics' win counter is never
+// raised, so it cannot tell.)
+bool HasFinishedALevel() {
+    if (auto* progress = DataGameProgress::Instance()) {
+        for (const DataGameLevelSave& level : progress->GetAllLevels())
+            if (level.levelState == Define::LevelState::isFinish) return true;
+    }
+    if (auto* calendar = DataCalendarChallenge::Instance())
+        return !calendar->dataCalendar.AllCompletions().empty();
+    return false;
+}
+
+}  // namespace
+
+void UIControl::ShowInterstitialBetweenLevels() {
+    if (!HasFinishedALevel()) return;
     if (auto* ads = Lumo::AdSdk::Instance()) {
         const DataStatistics* statistics = DataStatistics::Instance();
         engine::Handle<UIControl> self(this);
@@ -471,8 +531,13 @@ void UIControl::ShowLevelWin(int stars, int currentTime, int lastBestTime) {
                 }
             }));
     }
+}
+
+void UIControl::ShowLevelWin(int stars, int currentTime, int lastBestTime) {
+    if (uiLevelWin) return;
+    ShowInterstitialBetweenLevels();
     PlaySound(kCongratulation);
-    uiLevelWin = UIDialog::Create<UILevelWin>(canvas);
+    uiLevelWin = Make<UILevelWin>();
     if (!uiLevelWin) return;
     uiLevelWin->SetTimeData(stars, currentTime, lastBestTime);
     uiLevelWin->Show(true);
@@ -481,7 +546,7 @@ void UIControl::ShowLevelWin(int stars, int currentTime, int lastBestTime) {
 void UIControl::ShowChallengeWin(int time) {
     if (uiDailyChallengeWin) return;
     PlaySound(kCongratulation);
-    uiDailyChallengeWin = UIDialog::Create<UIFloatDialog>(canvas, "UIDailyChallengeWin");
+    uiDailyChallengeWin = Make<UIFloatDialog>("UIDailyChallengeWin");
     if (!uiDailyChallengeWin) return;
     engine::Sprite piece;
     const int month = mDailyChallengeMonth - 1;
@@ -498,13 +563,13 @@ void UIControl::ShowChallengeWin(int time) {
 
 void UIControl::ShowChallengeHelp() {
     if (uiDailyChallengeHelp) return;
-    uiDailyChallengeHelp = UIDialog::Create<UIFloatDialog>(canvas, "UIDailyChallengeHelp");
+    uiDailyChallengeHelp = Make<UIFloatDialog>("UIDailyChallengeHelp");
     if (uiDailyChallengeHelp) uiDailyChallengeHelp->Show(true);
 }
 
 void UIControl::ShowTipRate(Callback<> afterCloseCallback) {
     if (uiTipRate) return;
-    uiTipRate = UIDialog::Create<UITipRate>(canvas);
+    uiTipRate = Make<UITipRate>();
     if (!uiTipRate) return;
     uiTipRate->afterCloseCallback = std::move(afterCloseCallback);
     uiTipRate->Show(true);
@@ -520,13 +585,13 @@ void UIControl::ShowTipRateAfterInterstitial() {
 
 void UIControl::ShowStore() {
     if (uiStore) return;
-    uiStore = UIDialog::Create<UIStore>(canvas);
+    uiStore = Make<UIStore>();
     if (uiStore) uiStore->Show(true);
 }
 
 void UIControl::ShowPayConfirm(const std::string& desc, int price, Callback<> confirmCallback) {
     if (uiPayConfirm) return;
-    uiPayConfirm = UIDialog::Create<UITipPayConfirm>(canvas);
+    uiPayConfirm = Make<UITipPayConfirm>();
     if (!uiPayConfirm) return;
     uiPayConfirm->SetData(desc, price, std::move(confirmCallback));
     uiPayConfirm->Show(true);
@@ -535,7 +600,7 @@ void UIControl::ShowPayConfirm(const std::string& desc, int price, Callback<> co
 void UIControl::ShowSkinPayConfirm(int id, const std::pair<std::string, int>& namePrice,
                                    Callback<> confirmCallback) {
     if (uiSkinPayConfirm) return;
-    uiSkinPayConfirm = UIDialog::Create<UITipSkinPayConfirm>(canvas);
+    uiSkinPayConfirm = Make<UITipSkinPayConfirm>();
     if (!uiSkinPayConfirm) return;
     uiSkinPayConfirm->SetData(id, namePrice, std::move(confirmCallback));
     uiSkinPayConfirm->Show(true);
@@ -543,7 +608,7 @@ void UIControl::ShowSkinPayConfirm(int id, const std::pair<std::string, int>& na
 
 void UIControl::ShowNoStars() {
     if (uiNoStars) return;
-    uiNoStars = UIDialog::Create<UITipNoStars>(canvas);
+    uiNoStars = Make<UITipNoStars>();
     if (uiNoStars) uiNoStars->Show(true);
 }
 
@@ -578,7 +643,7 @@ void UIControl::ReportLevelFinish(int levelId) {
 
 void UIControl::ShowNoMatch() {
     if (uiNoMatch) return;
-    uiNoMatch = UIDialog::Create<UITipNoMatch>(canvas);
+    uiNoMatch = Make<UITipNoMatch>();
     if (!uiNoMatch) return;
     engine::Handle<UIDialog> board = uiGame;
     uiNoMatch->SetContinueCallback([board] {
@@ -593,7 +658,7 @@ void UIControl::ShowNoMatch() {
 
 void UIControl::ShowVideoAddDiamonds() {
     if (uiVideoAddHints) return;
-    uiVideoAddHints = UIDialog::Create<UITipVideoAddHints>(canvas);
+    uiVideoAddHints = Make<UITipVideoAddHints>();
     if (uiVideoAddHints) uiVideoAddHints->Show(true);
 }
 
@@ -606,20 +671,50 @@ void UIControl::ShowVideoOpenIfReady() {
     }
 }
 
-void UIControl::ShowVideoOpen() {
-    if (uiVideoOpen) return;
-    uiVideoOpen = UIDialog::Create<UITipVideoOpen>(canvas);
-    if (uiVideoOpen) uiVideoOpen->Show(true);
-    Lumo::LumoLog::Debug("UIControl ShowRewardedVideo:");
+void UIControl::PlayRewardedVideo(bool notice, const char* logName, Callback<> onRewarded,
+                                  Callback<> onUnrewarded) {
+    if (notice) {
+        if (uiVideoOpen) return;
+        uiVideoOpen = Make<UITipVideoOpen>();
+        if (uiVideoOpen) uiVideoOpen->Show(true);
+    }
+    const std::string name = logName != nullptr ? logName : "";
+    if (!name.empty()) Lumo::LumoLog::Debug(name + " ShowRewardedVideo:");
     engine::Handle<UIControl> self(this);
+    auto reported = std::make_shared<bool>(false);
     if (auto* ads = Lumo::AdSdk::Instance()) {
-        ads->ShowRewardedVideo([self](bool result) {
-            Lumo::LumoLog::Debug(std::string("UIControl ShowRewardedVideo result:") +
-                                 (result ? "True" : "False"));
-            if (result && self) self->ShowAdsGetGift();
+        ads->ShowRewardedVideo([self, name, reported, onRewarded, onUnrewarded](bool result) {
+            if (!name.empty())
+                Lumo::LumoLog::Debug(name + " ShowRewardedVideo result:" +
+                                     (result ? "True" : "False"));
+            // The rewards are paid through the host: none is left to pay them once it has gone
+            // (the scene is ending).
+            UIControl* control = self.Get();
+            if (std::exchange(*reported, true) || control == nullptr) return;
+            if (!result) {
+                onUnrewarded();
+                return;
+            }
+            control->CloseVideoNotice();
+            onRewarded();
         });
     }
     OnEvent("UmengClickToWatchVideo", "True");
+}
+
+void UIControl::ShowVideoOpen() {
+    if (uiVideoOpen) return;
+    const economy::Wallet::Ticket ticket = mWallet.Promise({economy::Cause::VideoCoins, 10});
+    engine::Handle<UIControl> self(this);
+    PlayRewardedVideo(
+        true, "UIControl",
+        [self, ticket] {
+            UIControl* control = self.Get();
+            if (control != nullptr && control->mWallet.Redeem(ticket)) control->ShowAdsGetGift();
+        },
+        [self, ticket] {
+            if (UIControl* control = self.Get()) control->mWallet.Forget(ticket);
+        });
 }
 
 void UIControl::CloseVideoNotice() {
@@ -630,30 +725,28 @@ void UIControl::ShowAdsGetGift() {
     CloseVideoNotice();
     if (uiGetGiftAds) return;
     PlaySound(kCongratulation);
-    uiGetGiftAds = UIDialog::Create<UITipGetGift>(canvas);
+    uiGetGiftAds = Make<UITipGetGift>();
     if (!uiGetGiftAds) return;
     uiGetGiftAds->SetGiftText(10);
     uiGetGiftAds->Show(true);
-    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserCoins(10);
 }
 
 void UIControl::ShowDownloadsGetGift() {
     if (uiGetGiftDownloads) return;
+    // Paid before the gift is made: the coins are the player's even if it cannot open.
+    mWallet.Grant({economy::Cause::DownloadGift, 5});
     PlaySound(kCongratulation);
-    uiGetGiftDownloads = UIDialog::Create<UITipGetGift>(canvas);
+    uiGetGiftDownloads = Make<UITipGetGift>();
     if (!uiGetGiftDownloads) return;
     uiGetGiftDownloads->SetGiftText(5);
     uiGetGiftDownloads->Show(true);
-    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserCoins(5);
 }
 
 void UIControl::ShowGetHint(int hintNum) {
-    if (uiGetHint) return;
-    // The hints are the player's (paid for, or earned by a video) even if the notice cannot open.
-    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(hintNum);
     UpdateHintsCount();
+    if (uiGetHint) return;
     PlaySound(kCongratulation);
-    uiGetHint = UIDialog::Create<UITipGetHint>(canvas);
+    uiGetHint = Make<UITipGetHint>();
     if (!uiGetHint) return;
     uiGetHint->SetHintNum(hintNum);
     engine::Handle<UIDialog> board = uiGame;
@@ -664,23 +757,12 @@ void UIControl::ShowGetHint(int hintNum) {
 }
 
 void UIControl::ShowVideoToPay(Callback<> videoFinishedCallback) {
-    if (uiVideoOpen) return;
-    uiVideoOpen = UIDialog::Create<UITipVideoOpen>(canvas);
-    if (uiVideoOpen) uiVideoOpen->Show(true);
-    engine::Handle<UIControl> self(this);
-    if (auto* ads = Lumo::AdSdk::Instance()) {
-        ads->ShowRewardedVideo([self, videoFinishedCallback](bool result) {
-            if (!result) return;
-            if (self) self->CloseVideoNotice();
-            videoFinishedCallback();
-        });
-    }
-    OnEvent("UmengClickToWatchVideo", "True");
+    PlayRewardedVideo(true, nullptr, std::move(videoFinishedCallback));
 }
 
 void UIControl::ShowVideoUnavailable() {
     if (uiVideoUnavailable) return;
-    uiVideoUnavailable = UIDialog::Create<UITipVideoUnavailable>(canvas);
+    uiVideoUnavailable = Make<UITipVideoUnavailable>();
     if (!uiVideoUnavailable) return;
     uiVideoUnavailable->Show(true);
     OnEvent("UmengClickToWatchVideo", "False");

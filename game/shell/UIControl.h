@@ -15,8 +15,11 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Canvas.h"
+#include "game/economy/Wallet.h"
 #include "game/rules/Define.h"
+#include "game/shell/RecordsWallet.h"
 #include "game/shell/ScreenContracts.h"
+#include "game/shell/ScreenHost.h"
 #include "sdk/core/Callback.h"
 
 class UIDialog;
@@ -43,7 +46,7 @@ namespace Lumo {
 class LumoView;
 }
 
-class UIControl : public engine::Behaviour, public IBoardHost {
+class UIControl : public engine::Behaviour, public IBoardHost, public IScreenHost {
 public:
     // The one controller, set when it is created.
     static UIControl* gUIControl;
@@ -95,62 +98,103 @@ public:
     // --- Start-up and settings ---
     // Match the width up to a 9:16 screen, the height on wider ones.
     void CheckCanvasScalerMatch();
-    void ControlGameMusic(bool isOn);
+    void ControlGameMusic(bool isOn) override;
     // Refreshes the coin labels of home, skins, level select, the daily challenge, (when open)
     // the store and (when showing) the board.
-    void UpdateCoinsCount();
+    void UpdateCoinsCount() override;
     // Refreshes the hint counts of the store (when open) and the board, so that they agree with
     // the player's stock as soon as it changes.
     void UpdateHintsCount();
 
     // --- Picture sets (each loads once) ---
-    void LoadAllMaps(Callback<> setImage = nullptr);
-    void LoadAllSkinIcons();
+    void LoadAllMaps(Callback<> setImage = nullptr) override;
+    void LoadAllSkinIcons() override;
     void LoadAllSkins();
-    void LoadAllDailyRewards();
+    void LoadAllDailyRewards() override;
+    // The default tile face ("img_mahjong_mudium" of the "UI" set), cached; none when missing.
+    // For a tile drawn without a skin face; the tile prefab names that picture itself today.
     engine::Sprite LoadDefaultMahjongSprite();
     // Adds clip to anim when missing, plays it from 0 at speed 1 and runs afterPlay after its
     // length.
     void PalyAnimation(engine::ui::AnimationPlayer* anim, engine::ui::ClipRef clip,
                        Callback<> afterPlay = nullptr);
 
+    // The one "between levels" interstitial, asked as a normal level's win opens and as a daily
+    // challenge starts: only once the player has finished a level (normal or daily), with the
+    // statistics' games played as the count.
+    void ShowInterstitialBetweenLevels() override;
+
     // --- Dialogs: each opens only when none of its kind is open ---
     void ShowDailyLogin(const std::array<int, 7>& states);
-    void ShowTheme();
-    void ShowOption();
+    void ShowTheme() override;
+    void ShowOption() override;
     void ShowPause() override;
     void ShowLevelWin(int stars, int currentTime, int lastBestTime) override;
     void ShowChallengeWin(int time);
-    void ShowChallengeHelp();
-    void ShowTipRate(Callback<> afterCloseCallback);
+    void ShowChallengeHelp() override;
+    void ShowTipRate(Callback<> afterCloseCallback) override;
     // The rating prompt of a win: at once, or, while the win's interstitial is on screen (or
     // about to be), as soon as that interstitial closes.
-    void ShowTipRateAfterInterstitial();
+    void ShowTipRateAfterInterstitial() override;
     void ShowStore() override;
-    void ShowPayConfirm(const std::string& desc, int price, Callback<> confirmCallback);
+    void ShowPayConfirm(const std::string& desc, int price, Callback<> confirmCallback) override;
     // namePrice: the skin's title and its price in coins (0: unlocked by a video).
     void ShowSkinPayConfirm(int id, const std::pair<std::string, int>& namePrice,
-                            Callback<> confirmCallback);
-    void ShowNoStars();
+                            Callback<> confirmCallback) override;
+    void ShowNoStars() override;
     void ShowNoMatch() override;
     void ShowVideoAddDiamonds() override;
+    // The video for 10 coins: paid by the wallet once the video has rewarded, then the gift.
     void ShowVideoOpen();
     // The coin video when one is ready, else the video-unavailable notice.
-    void ShowVideoOpenIfReady();
-    void ShowVideoUnavailable();
+    void ShowVideoOpenIfReady() override;
+    void ShowVideoUnavailable() override;
+    // The gift of the coin video (its 10 coins are paid by the wallet before it opens).
     void ShowAdsGetGift();
+    // The download reward: 5 coins and its gift, unless that gift is open.
     void ShowDownloadsGetGift();
-    // Gives hintNum hints and opens the notice of them (neither when the notice is open).
-    void ShowGetHint(int hintNum);
+    // The notice of hintNum hints given (the wallet gave them with their price or video).
+    void ShowGetHint(int hintNum) override;
     // A rewarded video whose reward is videoFinishedCallback; nothing happens without reward.
-    void ShowVideoToPay(Callback<> videoFinishedCallback);
-    void ShowGDPRDialog();
+    void ShowVideoToPay(Callback<> videoFinishedCallback) override;
+    // The one rewarded-video flow behind the others: the video notice (with notice, unless one
+    // is open: then nothing happens), the video and the "UmengClickToWatchVideo" event; on a
+    // rewarded result the notice closes and onRewarded runs, once however often the video
+    // reports; otherwise onUnrewarded runs (if given). Neither runs once the controller has gone,
+    // so they may hold the host. logName, when given, names the debug lines of the request and
+    // its result.
+    void PlayRewardedVideo(bool notice, const char* logName, Callback<> onRewarded,
+                           Callback<> onUnrewarded = nullptr) override;
+
+    // The one owner of the player's coins and hints.
+    economy::Wallet& Wallet() override { return mWallet; }
+    void ShowGDPRDialog() override;
     // The one message that progress cannot be saved (a read-only data folder, a full disk).
     void ShowSaveFailure();
+    // The "more games" entry: there is nothing to show, so it opens nothing (no button calls it).
     void ShowMore() {}
 
     // The board screen's game operations, or null when there is no board screen.
-    IBoardScreen* Board() const;
+    IBoardScreen* Board() const override;
+
+    // --- Hosting the screens and dialogs (each is handed the controller when it is made) ---
+    // Hands the controller to the scene's screens bound so far.
+    void HostScreens();
+    Define::GameMode GameMode() const override { return gameMode; }
+    void SetGameMode(Define::GameMode mode) override { gameMode = mode; }
+    int PresentLevelId() const override { return mPresentLevelId; }
+    void SetPresentLevelId(int id) override { mPresentLevelId = id; }
+    void SetDailyChallenge(int page, int month, int date, int id) override;
+    int LoadingProgress() const override { return mLoadingProgress; }
+    Lumo::LumoView* LevelScreen() const override;
+    Lumo::LumoView* DailyScreen() const override;
+    Lumo::LumoView* BoardView() const override;
+    Lumo::LumoView* ListScreen() const override;
+    const std::vector<engine::Sprite>& Maps() const override { return mMaps; }
+    const std::vector<engine::Sprite>& SkinIcons() const override { return mSkinIcons; }
+    const std::vector<std::vector<engine::Sprite>>& DailyRewards() const override {
+        return mDailyRewards;
+    }
 
     // --- Hosting the board screen (handed to it at start-up) ---
     Define::GameMode BoardGameMode() const override { return gameMode; }
@@ -190,9 +234,11 @@ private:
     // Offers the stored unfinished game over home; false when there is none to offer.
     bool OfferResume();
     bool mResumeAccepted = false;
-    engine::Routine DoPlayAnimation(engine::Handle<engine::ui::AnimationPlayer> anim,
-                                    std::string clip, float length, Callback<> afterPlay);
+    engine::Routine RunAfter(float seconds, Callback<> action);
     void CloseVideoNotice();
+    // Makes a dialog from "Prefabs/" + resourceName under the canvas and hands it the controller.
+    template <class T>
+    T* Make(std::string_view resourceName = "");
 
     engine::Handle<UIFloatDialog> uiTipDailyLogin;
     engine::Handle<UIOption> uiOption;
@@ -212,6 +258,9 @@ private:
     engine::Handle<UITipGetGift> uiGetGiftDownloads;
     engine::Handle<UITipGetHint> uiGetHint;
     engine::Handle<Lumo::LumoView> uiGdprDialog;
+
+    RecordsWalletStore mWalletStore;
+    economy::Wallet mWallet{mWalletStore};
 
     engine::Sprite mahjongMudium;
     bool mMapsLoaded = false;

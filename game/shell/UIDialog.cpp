@@ -73,3 +73,9 @@ engine::Routine UIDialog::DoExitChain(bool toJump) {
 void UIDialog::BindFields(engine::FieldBinder& binder) {
     binder.Bind("anims", anims);
 }
+
+IScreenHost* ScreenHostOf(const engine::GameObject* go) {
+    for (; go != nullptr; go = go->parent())
+        if (const UIDialog* dialog = go->GetComponent<UIDialog>()) return dialog->ScreenHost();
+    return nullptr;
+}

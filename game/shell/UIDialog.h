@@ -11,6 +11,7 @@
 #include "engine/Prefab.h"
 #include "engine/Routine.h"
 #include "engine/TweenComponent.h"
+#include "game/shell/ScreenHost.h"
 #include "sdk/core/TypeName.h"
 #include "sdk/views/LumoView.h"
 
@@ -40,6 +41,10 @@ public:
     void Close(bool playAnim) override;
     void CloseToJump(bool playAnim) override;
 
+    // What hosts this screen or dialog, handed to it when it is made (null: none).
+    virtual void SetScreenHost(IScreenHost* host) { mScreenHost = host; }
+    IScreenHost* ScreenHost() const { return mScreenHost; }
+
     void BindFields(engine::FieldBinder& binder) override;
 
 protected:
@@ -49,6 +54,10 @@ protected:
     engine::Routine DoExitChain(bool toJump);
 
 private:
+    IScreenHost* mScreenHost = nullptr;
     static std::string ClassNameOf(const std::string& typeName);
     static void Place(engine::GameObject* go);
 };
+
+// The host of the screen or dialog that holds go (the nearest one up its parents), or null.
+IScreenHost* ScreenHostOf(const engine::GameObject* go);

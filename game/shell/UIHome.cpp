@@ -4,14 +4,9 @@
 #include <string>
 
 #include "engine/Prefab.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameUser.h"
-#include "game/shell/UIControl.h"
-#include "game/shell/UILevel.h"
-#include "game/shell/UILevelItem.h"
-#include "game/shell/UILevelWin.h"
-#include "game/shell/UIOption.h"
-#include "game/shell/UITipRate.h"
 #include "sdk/ads/AdLogicManager.h"
 #include "sdk/ads/SelfAdViews.h"
 #include "sdk/ads/AdSdk.h"
@@ -28,10 +23,6 @@ void Wire(engine::ui::Button* button, UIHome* home, F action) {
 }
 
 }  // namespace
-
-std::string UIHome::CoinsText(int coins) {
-    return "<color=#38FF7BFF>+</color> " + std::to_string(coins);
-}
 
 void UIHome::Awake() {
     Wire(mPlayButton, this, &UIHome::Play);
@@ -56,41 +47,41 @@ void UIHome::BeforeShow() {
 void UIHome::UpdateCoinsNum() {
     if (mCoinsText == nullptr) return;
     DataGameUser* user = DataGameUser::Instance();
-    mCoinsText->text = CoinsText(user ? user->GetUserCoins() : 0);
+    mCoinsText->text = rules::CoinsLabel(user ? user->GetUserCoins() : 0);
 }
 
 void UIHome::Play() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr) return;
-    control->gameMode = Define::GameMode::normal;
-    SetSonDialog(control->uiLevel.Get());
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
+    host->SetGameMode(Define::GameMode::normal);
+    SetSonDialog(host->LevelScreen());
     Close(true);
 }
 
 void UIHome::DailyChallenge() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr) return;
-    control->gameMode = Define::GameMode::daily;
-    SetSonDialog(control->uiDailyChallenge.Get());
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
+    host->SetGameMode(Define::GameMode::daily);
+    SetSonDialog(host->DailyScreen());
     Close(true);
 }
 
 void UIHome::MahjongSkin() {
-    if (UIControl* control = UIControl::gUIControl) control->ShowTheme();
+    if (IScreenHost* host = ScreenHost()) host->ShowTheme();
 }
 
 void UIHome::Option() {
-    if (UIControl* control = UIControl::gUIControl) control->ShowOption();
+    if (IScreenHost* host = ScreenHost()) host->ShowOption();
 }
 
 void UIHome::WatchAds() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr) return;
-    control->ShowVideoOpenIfReady();
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
+    host->ShowVideoOpenIfReady();
 }
 
 void UIHome::AddDiamonds() {
-    if (UIControl* control = UIControl::gUIControl) control->ShowVideoAddDiamonds();
+    if (IScreenHost* host = ScreenHost()) host->ShowVideoAddDiamonds();
 }
 
 void UIHome::BackKey() {
@@ -108,14 +99,4 @@ void UIHome::BindFields(engine::FieldBinder& binder) {
     binder.Bind("mOptionButton", mOptionButton);
     binder.Bind("mVideoButton", mVideoButton);
     binder.Bind("mCoinsButton", mCoinsButton);
-}
-
-void RegisterNormalModeComponents() {
-    using engine::PrefabRegistry;
-    PrefabRegistry::Register<UIHome>("UIHome");
-    PrefabRegistry::Register<UIOption>("UIOption");
-    PrefabRegistry::Register<UITipRate>("UITipRate");
-    PrefabRegistry::Register<UILevel>("UILevel");
-    PrefabRegistry::Register<UILevelItem>("UILevelItem");
-    PrefabRegistry::Register<UILevelWin>("UILevelWin");
 }

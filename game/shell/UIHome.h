@@ -34,15 +34,9 @@ public:
     // Asks the SDK for its quit dialog when no pop-up is open over home.
     void BackKey() override;
 
-    // The coin label text the screens share.
-    static std::string CoinsText(int coins);
-
     const char* TypeName() const override { return "UIHome"; }
     void BindFields(engine::FieldBinder& binder) override;
 
 protected:
     void BeforeShow() override;
 };
-
-// Registers the prefab classes of home, options, rating, level select and level win. Idempotent.
-void RegisterNormalModeComponents();

@@ -3,6 +3,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "game/shell/ScreenHost.h"
 
 class UIItem : public engine::Behaviour {
 public:
@@ -11,6 +12,9 @@ public:
 
     // Called by a list when the item comes into (true) or goes out of (false) view.
     virtual void UpdateState(bool show) { (void)show; }
+
+    // The host of the screen or dialog the item is in (null: none).
+    IScreenHost* ScreenHost() const;
 
     const char* TypeName() const override { return "UIItem"; }
     void BindFields(engine::FieldBinder& binder) override;

@@ -6,9 +6,8 @@
 
 #include "engine/Log.h"
 #include "engine/Prefab.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/DataGameUser.h"
-#include "game/shell/UIControl.h"
-#include "game/shell/UIHome.h"
 #include "game/shell/UILevelItem.h"
 
 void UILevel::Awake() {
@@ -19,8 +18,12 @@ void UILevel::Awake() {
     SetBtnOnClick(mCoinsButton, [self] {
         if (UILevel* l = self.Get()) l->AddDiamonds();
     });
-    if (UIControl* control = UIControl::gUIControl)
-        control->LoadAllMaps([] { engine::Log("LoadAllMaps Finished!"); });
+}
+
+void UILevel::SetScreenHost(IScreenHost* host) {
+    UIDialog::SetScreenHost(host);
+    // The level maps are asked for as soon as the screen has its host.
+    if (host != nullptr) host->LoadAllMaps([] { engine::Log("LoadAllMaps Finished!"); });
 }
 
 void UILevel::InitWidgets() {
@@ -28,9 +31,6 @@ void UILevel::InitWidgets() {
 }
 
 engine::Routine UILevel::InitWidgetsRoutine() {
-    // The maps may not have been asked for when the screen was made before the controller.
-    if (UIControl* control = UIControl::gUIControl)
-        control->LoadAllMaps([] { engine::Log("LoadAllMaps Finished!"); });
     if (mScrollController != nullptr) {
         DataGameProgress* progress = DataGameProgress::Instance();
         const int count = progress ? static_cast<int>(progress->GetAllLevels().size()) : 0;
@@ -116,21 +116,21 @@ engine::Routine UILevel::DoNotice() {
 }
 
 void UILevel::SelectGameLevel(DataGameLevelSave* gameLevel) {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr || gameLevel == nullptr) return;
-    control->mPresentLevelId = gameLevel->id;
-    SetSonDialog(control->uiGame.Get());
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr || gameLevel == nullptr) return;
+    host->SetPresentLevelId(gameLevel->id);
+    SetSonDialog(host->BoardView());
     Close(true);
 }
 
 void UILevel::AddDiamonds() {
-    if (UIControl* control = UIControl::gUIControl) control->ShowVideoAddDiamonds();
+    if (IScreenHost* host = ScreenHost()) host->ShowVideoAddDiamonds();
 }
 
 void UILevel::UpdateCoinsNum() {
     if (mCoinsText == nullptr) return;
     DataGameUser* user = DataGameUser::Instance();
-    mCoinsText->text = UIHome::CoinsText(user ? user->GetUserCoins() : 0);
+    mCoinsText->text = rules::CoinsLabel(user ? user->GetUserCoins() : 0);
 }
 
 void UILevel::BindFields(engine::FieldBinder& binder) {

@@ -33,6 +33,7 @@ public:
 
     // Wires the buttons and asks the controller for the map pictures.
     void Awake() override;
+    void SetScreenHost(IScreenHost* host) override;
     // Leaves the screen built and inactive; the start-up then runs InitWidgetsRoutine.
     void InitWidgets() override;
     // Lays out the grid (3 columns of 180 units, one cell per level), then waits one frame.

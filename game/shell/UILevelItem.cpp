@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/Prefab.h"
-#include "game/shell/UIControl.h"
 
 void UILevelItem::Awake() {
     engine::Handle<UILevelItem> self(this);
@@ -32,11 +31,11 @@ void UILevelItem::SetData(int id, DataGameLevelSave* level,
 
 void UILevelItem::SetMapImage() {
     if (mMap == nullptr) return;
-    UIControl* control = UIControl::gUIControl;
+    IScreenHost* host = ScreenHost();
     const int index = mId - 1;
     const bool known =
-        control != nullptr && index >= 0 && index < static_cast<int>(control->mMaps.size());
-    mMap->sprite = known ? control->mMaps[static_cast<size_t>(index)] : nullptr;
+        host != nullptr && index >= 0 && index < static_cast<int>(host->Maps().size());
+    mMap->sprite = known ? host->Maps()[static_cast<size_t>(index)] : nullptr;
     // Without a picture an image draws a plain quad, so a missing map is hidden instead.
     mMap->gameObject()->SetActive(mMap->sprite != nullptr);
     if (mMap->sprite) mMap->SetNativeSize();

@@ -1,6 +1,8 @@
 // The level-win dialog.
 #include "game/shell/UILevelWin.h"
 
+#include "game/rules/GameFlowRules.h"
+
 #include <algorithm>
 
 #include "engine/Prefab.h"
@@ -10,8 +12,6 @@
 #include "game/shell/DataGameUser.h"
 #include "game/shell/RateController.h"
 #include "game/shell/ScreenContracts.h"
-#include "game/shell/UIControl.h"
-#include "game/shell/UILevel.h"
 #include "sdk/ads/SelfAdViews.h"
 
 namespace {
@@ -20,16 +20,10 @@ void PlaySound(const char* name) {
     if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->PlaySound(name);
 }
 
-std::string TwoDigits(int value) {
-    return (value <= 9 ? "0" : "") + std::to_string(value);
-}
-
 }  // namespace
 
 std::string UILevelWin::FormatTime(int seconds) {
-    seconds = std::max(seconds, 0);
-    const int minutes = seconds >= 3600 ? 59 : seconds / 60;
-    return TwoDigits(minutes) + ":" + TwoDigits(seconds % 60);
+    return rules::ClockText(seconds);
 }
 
 void UILevelWin::Awake() {
@@ -76,7 +70,7 @@ void UILevelWin::AfterShow() {
     StartRoutine(DoStarSequence());
     RateController* rate = RateController::Instance();
     if (rate != nullptr && rate->IsShowRate()) {
-        if (UIControl* control = UIControl::gUIControl) control->ShowTipRateAfterInterstitial();
+        if (IScreenHost* host = ScreenHost()) host->ShowTipRateAfterInterstitial();
     }
 }
 
@@ -138,7 +132,7 @@ engine::Routine UILevelWin::DoCompletion() {
 void UILevelWin::PayBonus() {
     if (mBonusShown || !mStunningSuccess) return;
     mBonusShown = true;
-    if (UIControl* control = UIControl::gUIControl) control->UpdateCoinsCount();
+    if (IScreenHost* host = ScreenHost()) host->UpdateCoinsCount();
 }
 
 // Leaving before the sequence has reached the bonus still shows the coins the win earned.
@@ -154,41 +148,39 @@ bool UILevelWin::Leave() {
 
 void UILevelWin::ClickToRetry() {
     if (!Leave()) return;
-    afterCloseCallback += [] {
-        if (UIControl* control = UIControl::gUIControl)
-            if (IBoardScreen* board = control->Board()) board->ReStartGame();
+    afterCloseCallback += [host = ScreenHost()] {
+        if (host != nullptr)
+            if (IBoardScreen* board = host->Board()) board->ReStartGame();
     };
     Close(true);
 }
 
 void UILevelWin::ClickToNextLevel() {
-    UIControl* control = UIControl::gUIControl;
+    IScreenHost* host = ScreenHost();
     DataGameProgress* progress = DataGameProgress::Instance();
     const DataGameLevelSave* next =
-        (control && progress) ? progress->GetLevel(control->mPresentLevelId + 1) : nullptr;
+        (host && progress) ? progress->GetLevel(host->PresentLevelId() + 1) : nullptr;
     if (next == nullptr) {
         BackHome();
         return;
     }
     if (!Leave()) return;
     const int nextId = next->id;
-    afterCloseCallback += [nextId] {
-        UIControl* c = UIControl::gUIControl;
-        if (c == nullptr) return;
-        c->mPresentLevelId = nextId;
-        if (IBoardScreen* board = c->Board()) board->NextGame();
+    afterCloseCallback += [host, nextId] {
+        host->SetPresentLevelId(nextId);
+        if (IBoardScreen* board = host->Board()) board->NextGame();
     };
     Close(true);
 }
 
 void UILevelWin::BackHome() {
     if (!Leave()) return;
-    afterJumpToCallback = [] {
-        if (UIControl* control = UIControl::gUIControl)
-            if (IBoardScreen* board = control->Board()) board->GiveUpGame();
+    IScreenHost* host = ScreenHost();
+    afterJumpToCallback = [host] {
+        if (host != nullptr)
+            if (IBoardScreen* board = host->Board()) board->GiveUpGame();
     };
-    UIControl* control = UIControl::gUIControl;
-    JumpTo(control ? control->uiLevel.Get() : nullptr);
+    JumpTo(host ? host->LevelScreen() : nullptr);
 }
 
 void UILevelWin::BindFields(engine::FieldBinder& binder) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/Prefab.h"
-#include "game/shell/UIControl.h"
 
 void UILoadingScene::Loading() {
     gameObject()->SetActive(true);
@@ -15,8 +14,7 @@ void UILoadingScene::Loading() {
 engine::Routine UILoadingScene::DoLoading() {
     while (mProgress < 100) {
         co_await engine::FixedStep{};
-        const UIControl* control = UIControl::gUIControl;
-        if (control != nullptr && mProgress < control->mLoadingProgress) {
+        if (mHost != nullptr && mProgress < mHost->LoadingProgress()) {
             ++mProgress;
             ShowProgress();
         }

@@ -6,6 +6,7 @@
 #include "engine/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/shell/ScreenHost.h"
 #include "sdk/core/Callback.h"
 
 class UILoadingScene : public engine::Behaviour {
@@ -18,8 +19,9 @@ public:
     // Run once, when the label reaches 100; a frame later the screen deactivates.
     Callback<> mLoadingCompleteCallback;
 
-    // Activates the screen and starts the climb towards the controller's mLoadingProgress.
+    // Activates the screen and starts the climb towards the host's loading progress.
     void Loading();
+    void SetScreenHost(IScreenHost* host) { mHost = host; }
     int progress() const { return mProgress; }
 
     const char* TypeName() const override { return "UILoadingScene"; }
@@ -30,4 +32,5 @@ private:
     void ShowProgress();
 
     int mProgress = 0;
+    IScreenHost* mHost = nullptr;
 };

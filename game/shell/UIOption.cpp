@@ -9,7 +9,6 @@
 #include "game/shell/DataSetting.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/Speaker.h"
-#include "game/shell/UIControl.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ void UIOption::Start() {
 }
 
 void UIOption::ClickToggleMusic(bool isOn) {
-    if (UIControl* control = UIControl::gUIControl) control->ControlGameMusic(isOn);
+    if (IScreenHost* host = ScreenHost()) host->ControlGameMusic(isOn);
 }
 
 void UIOption::ClickToggleSound(bool isOn) {
@@ -103,7 +102,7 @@ void UIOption::Contact() {
 }
 
 void UIOption::ShowGDPR() {
-    if (UIControl* control = UIControl::gUIControl) control->ShowGDPRDialog();
+    if (IScreenHost* host = ScreenHost()) host->ShowGDPRDialog();
 }
 
 void UIOption::FbLikeUs() {

@@ -6,7 +6,6 @@
 #include "game/shell/DataSetting.h"
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/Speaker.h"
-#include "game/shell/UIControl.h"
 #include "game/shell/UILevel.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/views/CurrentTopDialog.h"
@@ -56,7 +55,7 @@ void UIPause::OnEnable() {
 }
 
 void UIPause::ClickToggleMusic(bool isOn) {
-    if (UIControl* control = UIControl::gUIControl) control->ControlGameMusic(isOn);
+    if (IScreenHost* host = ScreenHost()) host->ControlGameMusic(isOn);
 }
 
 void UIPause::ClickToggleSound(bool isOn) {
@@ -64,25 +63,22 @@ void UIPause::ClickToggleSound(bool isOn) {
 }
 
 void UIPause::GameRetry() {
-    afterCloseCallback += [] {
-        if (UIControl::gUIControl == nullptr) return;
-        if (IBoardScreen* board = UIControl::gUIControl->Board()) board->ReStartGame();
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
+    afterCloseCallback += [host] {
+        if (IBoardScreen* board = host->Board()) board->ReStartGame();
     };
     Close(true);
 }
 
 void UIPause::GameQuit() {
     Lumo::LumoLog::Debug("GameQuit");
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr) return;
-    afterJumpToCallback = [] {
-        if (UIControl::gUIControl == nullptr) return;
-        if (IBoardScreen* board = UIControl::gUIControl->Board()) board->GiveUpGame();
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
+    afterJumpToCallback = [host] {
+        if (IBoardScreen* board = host->Board()) board->GiveUpGame();
     };
-    Lumo::LumoView* target = control->gameMode == Define::GameMode::daily
-                                 ? static_cast<Lumo::LumoView*>(control->uiDailyChallenge.Get())
-                                 : static_cast<Lumo::LumoView*>(control->uiLevel.Get());
-    JumpTo(target);
+    JumpTo(host->ListScreen());
 }
 
 void UIPause::BindFields(engine::FieldBinder& binder) {

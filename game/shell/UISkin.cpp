@@ -6,7 +6,6 @@
 #include "engine/Prefab.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataTheme.h"
-#include "game/shell/UIControl.h"
 #include "game/shell/UISkinItem.h"
 #include "sdk/ads/AdSdk.h"
 
@@ -31,7 +30,10 @@ void UISkin::InitWidgets() {
             auto* item = engine::Prefab::Instantiate<UISkinItem>("Prefabs/UISkinItem", page);
             if (item == nullptr) break;
             item->gameObject()->SetName("Skin" + std::to_string(id));
-            item->mSkin = this;
+            engine::Handle<UISkin> self(this);
+            item->onSelected = [self](UISkinItem* selected) {
+                if (UISkin* skin = self.Get()) skin->UpdateSelectedItem(selected);
+            };
             item->SetData(static_cast<int>(id));
             mSkinItemList.emplace_back(item);
         }
@@ -40,7 +42,7 @@ void UISkin::InitWidgets() {
 }
 
 void UISkin::BeforeShow() {
-    if (UIControl* control = UIControl::gUIControl) control->LoadAllSkinIcons();
+    if (IScreenHost* host = ScreenHost()) host->LoadAllSkinIcons();
     UpdateCoinsNum();
     if (DataTheme* theme = DataTheme::Instance()) mAllThemes = theme->GetDataThemes();
     mSelectedItem = nullptr;
@@ -77,9 +79,9 @@ void UISkin::UpdateSelectedItem(UISkinItem* item) {
 }
 
 void UISkin::AddDiamonds() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr) return;
-    control->ShowVideoOpenIfReady();
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
+    host->ShowVideoOpenIfReady();
 }
 
 void UISkin::BindFields(engine::FieldBinder& binder) {

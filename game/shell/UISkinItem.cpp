@@ -4,11 +4,7 @@
 #include <string>
 
 #include "engine/Prefab.h"
-#include "game/shell/DataGameUser.h"
 #include "game/shell/DataTheme.h"
-#include "game/shell/GameSaveData.h"
-#include "game/shell/UIControl.h"
-#include "game/shell/UISkin.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
@@ -49,10 +45,10 @@ void UISkinItem::SetData(int id) {
 }
 
 void UISkinItem::SetSuit() {
-    UIControl* control = UIControl::gUIControl;
-    if (mIconImage == nullptr || control == nullptr) return;
-    if (mId >= 0 && mId < static_cast<int>(control->mSkinIcons.size()))
-        mIconImage->sprite = control->mSkinIcons[mId];
+    IScreenHost* host = ScreenHost();
+    if (mIconImage == nullptr || host == nullptr) return;
+    if (mId >= 0 && mId < static_cast<int>(host->SkinIcons().size()))
+        mIconImage->sprite = host->SkinIcons()[mId];
 }
 
 void UISkinItem::UpdateState(bool show) {
@@ -70,60 +66,63 @@ void UISkinItem::UpdateState(bool show) {
 }
 
 void UISkinItem::UnlockSkin() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr || mState != 0) return;
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr || mState != 0) return;
     const std::string title = mTitleText != nullptr ? mTitleText->text : "";
     engine::Handle<UISkinItem> self(this);
-    control->ShowSkinPayConfirm(mId, {title, mPrice}, [self] {
+    host->ShowSkinPayConfirm(mId, {title, mPrice}, [self] {
         if (self) self->ConfirmUnlock();
     });
 }
 
 void UISkinItem::ConfirmUnlock() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr || mState != 0) return;
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr || mState != 0) return;
     engine::Handle<UISkinItem> self(this);
+    economy::Wallet& wallet = host->Wallet();
     if (mPrice == 0) {
         Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
         if (ads == nullptr || !ads->IsVideoReady()) {
-            control->ShowVideoUnavailable();
+            host->ShowVideoUnavailable();
             return;
         }
-        control->ShowVideoToPay([self] {
+        const int id = mId;
+        const economy::Wallet::Ticket ticket = wallet.Promise({economy::Cause::VideoSkin, 0, 0, id});
+        host->ShowVideoToPay([self, host, ticket, id] {
             Lumo::LumoLog::Debug("ShowVideoToPay UnlockSkin!");
-            UISkinItem* item = self.Get();
-            if (item == nullptr) return;
-            item->mVideoUnlock = false;
-            item->Select();
-            SkinUnlocked(item->mId);
+            // The skin is the player's once the video has rewarded, whether or not the item is
+            // still there to show it.
+            if (!host->Wallet().Redeem(ticket)) return;
+            if (UISkinItem* item = self.Get()) {
+                item->mVideoUnlock = false;
+                item->ShowSelected();
+            }
+            SkinUnlocked(id);
         });
         return;
     }
-    DataGameUser* user = DataGameUser::Instance();
-    // The confirmation checked the balance; it is checked again so that nothing can go below 0.
-    if (user == nullptr || user->GetUserCoins() < mPrice) {
-        control->ShowNoStars();
-        return;
+    // The confirmation checked the balance; the wallet checks it again and takes the coins only
+    // with the skin, in one flush: a kill never takes one alone.
+    switch (wallet.Buy(economy::Cause::Skin, mPrice, {0, mId})) {
+        case economy::BuyResult::Bought: break;
+        case economy::BuyResult::TooFewCoins: host->ShowNoStars(); return;
+        default: return;
     }
-    {
-        // The coins and the skin reach the store file together: a kill never takes one alone.
-        GameSaveData::OneFlush together;
-        user->ReduceUserCoins(mPrice);
-        Select();
-    }
-    control->UpdateCoinsCount();
+    ShowSelected();
+    host->UpdateCoinsCount();
     SkinUnlocked(mId);
 }
 
 void UISkinItem::Select() {
     if (DataTheme* theme = DataTheme::Instance()) theme->SetDataTheme(mId, 2);
+    ShowSelected();
+}
+
+void UISkinItem::ShowSelected() {
     mState = 2;
     mCanUpdate = true;
     UpdateState(true);
-    UISkin* skin = mSkin.Get();
-    if (skin == nullptr && UIControl::gUIControl != nullptr)
-        skin = UIControl::gUIControl->uiSkin.Get();
-    if (skin != nullptr) skin->UpdateSelectedItem(this);
+    if (onSelected) onSelected(this);
 }
 
 void UISkinItem::Unselect() {

@@ -2,6 +2,8 @@
 // or locked with its price in coins or a video to watch).
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +15,6 @@
 #include "game/shell/UIButton.h"
 #include "game/shell/UIItem.h"
 
-class UISkin;
 
 class UISkinItem : public UIItem {
 public:
@@ -35,8 +36,8 @@ public:
     bool mVideoUnlock = false;
     // Title and price in coins of every skin, by skin id; price 0: unlocked by a video.
     std::vector<std::pair<std::string, int>> mPrices;
-    // The screen told about a change of the skin in use.
-    engine::Handle<UISkin> mSkin;
+    // Tells the screen that this item is now the skin in use (set by the screen that makes it).
+    std::function<void(UISkinItem*)> onSelected;
 
     static std::vector<std::pair<std::string, int>> SkinPrices();
 
@@ -57,4 +58,6 @@ public:
 private:
     // What a confirmed unlock does once the confirmation has closed.
     void ConfirmUnlock();
+    // Shows the skin as the one in use (the record already says so) and tells the screen.
+    void ShowSelected();
 };

@@ -5,7 +5,6 @@
 
 #include "engine/Prefab.h"
 #include "game/shell/DataGameUser.h"
-#include "game/shell/UIControl.h"
 #include "game/shell/UIStoreItem.h"
 #include "sdk/ads/AdSdk.h"
 
@@ -61,19 +60,24 @@ void UIStore::BeforeShow() {
 }
 
 void UIStore::AddDiamonds() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr) return;
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
     Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
     if (ads == nullptr || !ads->IsVideoReady()) {
-        control->ShowVideoUnavailable();
+        host->ShowVideoUnavailable();
         return;
     }
+    economy::Wallet& wallet = host->Wallet();
+    const economy::Wallet::Ticket ticket = wallet.Promise({economy::Cause::VideoHint, 0, 1});
     engine::Handle<UIStore> self(this);
-    ads->ShowRewardedVideo([self](bool rewarded) {
-        if (!rewarded) return;
-        if (UIControl* ctl = UIControl::gUIControl) ctl->ShowGetHint(1);
-        if (UIStore* store = self.Get()) store->Close(true);
-    });
+    host->PlayRewardedVideo(
+        false, nullptr,
+        [self, host, ticket] {
+            if (!host->Wallet().Redeem(ticket)) return;
+            host->ShowGetHint(1);
+            if (UIStore* store = self.Get()) store->Close(true);
+        },
+        [host, ticket] { host->Wallet().Forget(ticket); });
 }
 
 void UIStore::UpdateCoinsNum() {

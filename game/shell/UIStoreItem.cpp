@@ -4,9 +4,6 @@
 #include <string>
 
 #include "engine/Prefab.h"
-#include "game/shell/DataGameUser.h"
-#include "game/shell/GameSaveData.h"
-#include "game/shell/UIControl.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/views/LumoView.h"
 
@@ -27,28 +24,19 @@ void UIStoreItem::SetData(int id, int good, int price, engine::Sprite mIcon) {
 }
 
 void UIStoreItem::BuyHints() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr) return;
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
     const int good = mGood;
     const int price = mPrice;
-    control->ShowPayConfirm("+" + std::to_string(good) + " Hints!", price, [good, price] {
-        UIControl* ctl = UIControl::gUIControl;
-        DataGameUser* user = DataGameUser::Instance();
-        if (ctl == nullptr || user == nullptr) return;
-        // Paid only when the hints can be given: the balance still covers the price and no
-        // hints notice is open (it would refuse to open, and to add them).
-        if (user->GetUserCoins() < price) {
-            ctl->ShowNoStars();
-            return;
+    host->ShowPayConfirm("+" + std::to_string(good) + " Hints!", price, [host, good, price] {
+        // The coins and the hints reach the store file together, or neither moves.
+        switch (host->Wallet().Buy(economy::Cause::HintPack, price, {good})) {
+            case economy::BuyResult::Bought: break;
+            case economy::BuyResult::TooFewCoins: host->ShowNoStars(); return;
+            default: return;
         }
-        if (ctl->uiGetHintDialog() != nullptr) return;
-        {
-            // The coins and the hints reach the store file together.
-            GameSaveData::OneFlush together;
-            user->ReduceUserCoins(price);
-            ctl->ShowGetHint(good);
-        }
-        ctl->UpdateCoinsCount();
+        host->ShowGetHint(good);
+        host->UpdateCoinsCount();
         if (auto* analytics = Lumo::AnalyticsManager::Instance())
             analytics->OnEvent("BuyHints", std::to_string(good));
     });

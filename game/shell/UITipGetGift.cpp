@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/Prefab.h"
-#include "game/shell/UIControl.h"
 
 void UITipGetGift::Awake() {
     UIFloatDialog::Awake();
@@ -21,7 +20,7 @@ void UITipGetGift::SetGiftText(int giftnum) {
 }
 
 void UITipGetGift::OKBtn() {
-    if (UIControl* control = UIControl::gUIControl) control->UpdateCoinsCount();
+    if (IScreenHost* host = ScreenHost()) host->UpdateCoinsCount();
     Close(true);
 }
 

@@ -2,7 +2,6 @@
 #include "game/shell/UITipNoMatch.h"
 
 #include "engine/Prefab.h"
-#include "game/shell/UIControl.h"
 #include "game/shell/UILevel.h"
 #include "sdk/core/LumoLog.h"
 
@@ -18,10 +17,10 @@ void UITipNoMatch::Awake() {
 }
 
 void UITipNoMatch::Continue() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr) return;
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
     engine::Handle<UITipNoMatch> self(this);
-    control->ShowVideoToPay([self] {
+    host->ShowVideoToPay([self] {
         UITipNoMatch* dialog = self.Get();
         if (dialog == nullptr) return;
         Lumo::LumoLog::Debug("UITipNoMatch ShowVideoToPay Continue!");
@@ -31,13 +30,10 @@ void UITipNoMatch::Continue() {
 }
 
 void UITipNoMatch::GiveUp() {
-    UIControl* control = UIControl::gUIControl;
-    if (control == nullptr) return;
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
     if (mGiveUpCallback) afterJumpToCallback = mGiveUpCallback;
-    Lumo::LumoView* target = control->gameMode == Define::GameMode::daily
-                                 ? static_cast<Lumo::LumoView*>(control->uiDailyChallenge.Get())
-                                 : static_cast<Lumo::LumoView*>(control->uiLevel.Get());
-    JumpTo(target);
+    JumpTo(host->ListScreen());
 }
 
 void UITipNoMatch::BindFields(engine::FieldBinder& binder) {

@@ -2,7 +2,6 @@
 #include "game/shell/UITipNoStars.h"
 
 #include "engine/Prefab.h"
-#include "game/shell/UIControl.h"
 
 void UITipNoStars::Awake() {
     UIFloatDialog::Awake();
@@ -13,10 +12,8 @@ void UITipNoStars::Awake() {
 }
 
 void UITipNoStars::WatchVideo() {
-    afterCloseCallback = [] {
-        UIControl* control = UIControl::gUIControl;
-        if (control == nullptr) return;
-        control->ShowVideoOpenIfReady();
+    afterCloseCallback = [host = ScreenHost()] {
+        if (host != nullptr) host->ShowVideoOpenIfReady();
     };
     Close(true);
 }

@@ -2,8 +2,6 @@
 #include "game/shell/UITipPayConfirm.h"
 
 #include "engine/Prefab.h"
-#include "game/shell/DataGameUser.h"
-#include "game/shell/UIControl.h"
 
 void UIPriceConfirmDialog::WireConfirm(std::initializer_list<UIButton*> buttons) {
     engine::Handle<UIPriceConfirmDialog> self(this);
@@ -16,10 +14,11 @@ void UIPriceConfirmDialog::WireConfirm(std::initializer_list<UIButton*> buttons)
 
 void UIPriceConfirmDialog::PayConfirm() {
     if (mConfirmed) return;
-    const DataGameUser* user = DataGameUser::Instance();
-    const int coins = user != nullptr ? user->GetUserCoins() : 0;
-    if (coins < mPrice) {
-        if (UIControl* control = UIControl::gUIControl) control->ShowNoStars();
+    IScreenHost* host = ScreenHost();
+    if (host == nullptr) return;
+    // Only a hint for the player: the wallet checks the balance again when it takes the price.
+    if (!host->Wallet().CanAfford(mPrice)) {
+        host->ShowNoStars();
         return;
     }
     mConfirmed = true;

@@ -4,8 +4,6 @@
 #include <cctype>
 
 #include "engine/Prefab.h"
-#include "game/shell/DataGameUser.h"
-#include "game/shell/UIControl.h"
 
 void UITipSkinPayConfirm::Awake() {
     UIFloatDialog::Awake();
@@ -14,11 +12,11 @@ void UITipSkinPayConfirm::Awake() {
 
 void UITipSkinPayConfirm::SetData(int id, const std::pair<std::string, int>& namePrice,
                                   Callback<> confirmCallback) {
-    UIControl* control = UIControl::gUIControl;
-    if (control != nullptr) control->LoadAllSkinIcons();
-    if (mMahjongImage != nullptr && control != nullptr && id >= 0 &&
-        id < static_cast<int>(control->mSkinIcons.size())) {
-        mMahjongImage->sprite = control->mSkinIcons[id];
+    IScreenHost* host = ScreenHost();
+    if (host != nullptr) host->LoadAllSkinIcons();
+    if (mMahjongImage != nullptr && host != nullptr && id >= 0 &&
+        id < static_cast<int>(host->SkinIcons().size())) {
+        mMahjongImage->sprite = host->SkinIcons()[id];
     }
     std::string title = namePrice.first;
     for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -2,7 +2,6 @@
 #include "game/shell/UITipVideoAddHints.h"
 
 #include "engine/Prefab.h"
-#include "game/shell/UIControl.h"
 
 void UITipVideoAddHints::Awake() {
     UIFloatDialog::Awake();
@@ -13,10 +12,8 @@ void UITipVideoAddHints::Awake() {
 }
 
 void UITipVideoAddHints::WatchAds() {
-    afterCloseCallback = [] {
-        UIControl* control = UIControl::gUIControl;
-        if (control == nullptr) return;
-        control->ShowVideoOpenIfReady();
+    afterCloseCallback = [host = ScreenHost()] {
+        if (host != nullptr) host->ShowVideoOpenIfReady();
     };
     Close(true);
 }

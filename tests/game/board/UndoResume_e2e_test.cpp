@@ -1,6 +1,8 @@
 // The board's undo and the resume of an unfinished level, played through the whole game as a
 // player would: the shipped layouts, taps, the keyboard, quitting and a killed process.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +116,13 @@ TEST_F(BoardE2E, AGameLeftByQuittingIsOfferedAtTheNextStartWhereItWasWithItsTime
     // The win's buttons, not an interstitial over them: the policy is ready at once, so the
     // first win of a run may bring one.
     Lumo::AdSdk::Instance()->isRemoveAdCallback = [] { return true; };
+    // Fault: the offer told the time as the board's clock does ("00 : 03").
+    ASSERT_TRUE(host_->StepUntil([&] { return Message() != nullptr; }, 3));
+    char played[16];
+    std::snprintf(played, sizeof played, "%02d:%02d", seconds / 60, seconds % 60);
+    EXPECT_EQ(Message()->uiContent->text,
+              std::string("Stage 1 is waiting where you left it, ") + played +
+                  " played. Continue it?");
     AnswerOffer(1);
     ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
     UIGame* board = Board();

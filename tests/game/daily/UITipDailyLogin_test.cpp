@@ -52,8 +52,8 @@ TEST_F(DailyLoginTest, LoginCountPicksTodaysDayAndItsCoins) {
             EXPECT_EQ(Active(path + "/Common"), state == '0') << day;
             EXPECT_EQ(Active(path + "/Get"), state == '1') << day;
             EXPECT_EQ(Active(path + "/Got"), state == '2') << day;
-            EXPECT_EQ(TextAt(path + "/Reward"),
-                      "+" + std::to_string(UITipDailyLogin::kRewardTable[day - 1]));
+            static constexpr int kCoins[7] = {25, 50, 50, 75, 100, 100, 200};
+            EXPECT_EQ(TextAt(path + "/Reward"), "+" + std::to_string(kCoins[day - 1]));
             EXPECT_EQ(TextAt(path + "/Common/Id"), std::to_string(day));
         }
         EXPECT_EQ(Coins(), before + c.coins) << "paid as the dialog is made";

@@ -17,6 +17,14 @@ TEST(GameFlowRulesTest, TimeTextPadsAndCapsMinutes) {
     for (const auto& [seconds, text] : cases) EXPECT_EQ(rules::GetTimeFormat(seconds), text);
 }
 
+TEST(GameFlowRulesTest, ClockTextIsMinutesAndSecondsWithoutBlanks) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "00:00"},    {10, "00:10"},   {75, "01:15"},   {309, "05:09"},
+        {3599, "59:59"}, {3600, "59:00"}, {3725, "59:05"}, {-5, "00:00"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(rules::ClockText(seconds), text);
+}
+
 TEST(GameFlowRulesTest, RankDropsOnlyWhenALimitIsExceeded) {
     // rank before, time, shuffles, three-star limit, two-star limit, rank after
     const std::vector<std::tuple<int, int, int, int, int, int>> cases = {

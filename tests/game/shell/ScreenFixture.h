@@ -98,11 +98,13 @@ protected:
         RecordTest::TearDown();
     }
 
-    // A screen of the scene: built from its prefab under the canvas, prepared and inactive.
+    // A screen of the scene: built from its prefab under the canvas, handed the controller as
+    // its host, prepared and inactive.
     template <class T>
     T* MakeScreen(std::string_view prefab) {
         T* view = engine::Prefab::Instantiate<T>("Prefabs/" + std::string(prefab), canvas_);
         EXPECT_NE(view, nullptr) << prefab;
+        if (view) view->SetScreenHost(control_);
         if (view) view->InitWidgets();
         return view;
     }
@@ -110,6 +112,7 @@ protected:
         engine::GameObject* go = engine::GameObject::Create("UIGame", canvas_);
         auto* board = go->AddComponent<FakeBoard>();
         go->SetActive(false);
+        board->SetScreenHost(control_);
         control_->uiGame = board;
         return board;
     }

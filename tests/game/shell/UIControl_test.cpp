@@ -101,7 +101,8 @@ TEST_F(UIControlTest, ADownloadRewardPaysFiveAndOpensOneGift) {
     EXPECT_EQ(TextAt("Canvas/UITipGetGift/Panel/Amount"), "+5");
     EXPECT_EQ(Coins(), 5);
     // The video gift is a dialog of its own kind.
-    control_->ShowAdsGetGift();
+    control_->ShowVideoOpen();
+    ads->Finish(true);
     Settle(0.5);
     EXPECT_EQ(Count<UITipGetGift>(), 2);
     EXPECT_EQ(Coins(), 15);
@@ -178,6 +179,53 @@ TEST_F(UIControlTest, TheCanvasMatchesTheWidthUpToNineBySixteen) {
         EXPECT_EQ(scaler->matchWidthOrHeight(), match) << size.first << "x" << size.second;
     }
     engine::Platform::SetScreenSize(720, 1280);
+}
+
+}  // namespace
+
+namespace {
+
+// Fault: the video's coins were paid only once its gift dialog had opened, so a second video
+// watched while the first gift was still up (or a gift that could not open) paid nothing.
+TEST_F(UIControlTest, ACoinVideoWatchedWhileItsGiftIsOpenStillPaysItsCoins) {
+    control_->ShowVideoOpen();
+    ads->Finish(true);
+    Settle(0.5);
+    ASSERT_EQ(Count<UITipGetGift>(), 1);
+    control_->ShowVideoOpen();
+    ads->Finish(true);
+    Settle(0.5);
+    EXPECT_EQ(Count<UITipGetGift>(), 1);
+    EXPECT_EQ(Coins(), 20);
+}
+
+// Fault: a video whose completion was reported twice paid its reward twice.
+TEST_F(UIControlTest, AVideoReportedTwicePaysOnce) {
+    control_->ShowVideoOpen();
+    Callback<bool> done = ads->pending;
+    done(true);
+    done(true);
+    Settle(0.5);
+    EXPECT_EQ(Coins(), 10);
+    int paid = 0;
+    control_->ShowVideoToPay([&] { ++paid; });
+    done = ads->pending;
+    done(false);
+    done(true);  // a late reward after the video said it was closed early
+    EXPECT_EQ(paid, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Nothing calls it in the game today (the tile prefab names the picture itself); it is kept for
+// a tile drawn without a skin face.
+TEST_F(UIControlTest, TheDefaultTileFaceIsTheUiSetsMudiumPictureLoadedOnce) {
+    const engine::Sprite face = control_->LoadDefaultMahjongSprite();
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->name, "img_mahjong_mudium");
+    EXPECT_EQ(control_->LoadDefaultMahjongSprite(), face);
 }
 
 }  // namespace
