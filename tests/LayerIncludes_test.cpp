@@ -26,15 +26,17 @@ struct Layer {
 const std::vector<Layer>& LayerTable() {
     static const std::vector<Layer> table{
         {"app",
-         {"game", "game/board", "game/shell", "game/daily", "game/rules", "sdk", "services",
-          "engine", "engine/sdl", "tools"}},
+         {"game", "game/board", "game/shell", "game/daily", "game/core", "game/rules", "sdk",
+          "services", "engine", "engine/sdl", "tools"}},
         {"game/rules", {"engine"}},
-        {"game/board", {"game/rules", "game/shell", "sdk", "engine"}},
-        {"game/shell", {"game/rules", "sdk", "engine"}},
-        {"game/daily", {"game/rules", "game/shell", "sdk", "engine"}},
+        {"game/core", {"game/rules", "engine"}},
+        {"game/board", {"game/core", "game/rules", "game/shell", "sdk", "engine"}},
+        {"game/shell", {"game/core", "game/rules", "sdk", "engine"}},
+        {"game/daily", {"game/core", "game/rules", "game/shell", "sdk", "engine"}},
         // The scene that puts the game's layers together.
         {"game",
-         {"game/board", "game/shell", "game/daily", "game/rules", "sdk", "services", "engine"}},
+         {"game/board", "game/shell", "game/daily", "game/core", "game/rules", "sdk", "services",
+          "engine"}},
         {"sdk", {"services", "engine"}},
         {"services", {"engine"}},
         {"engine/sdl", {"engine"}},
@@ -42,8 +44,8 @@ const std::vector<Layer>& LayerTable() {
         {"engine", {}},
         // The screenshot tool plays the whole game, as the program does.
         {"tools/shots",
-         {"game", "game/board", "game/shell", "game/daily", "game/rules", "sdk", "services",
-          "engine", "engine/sdl"}},
+         {"game", "game/board", "game/shell", "game/daily", "game/core", "game/rules", "sdk",
+          "services", "engine", "engine/sdl"}},
         {"tools", {"game/rules", "engine", "engine/sdl"}},
     };
     return table;

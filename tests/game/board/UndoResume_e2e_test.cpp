@@ -27,7 +27,7 @@ protected:
     // Takes the next pair of the clearing plan by tapping it, and waits for its flight.
     void TakeAPair() {
         UIGame* board = Board();
-        const auto plan = board->mState.PlanClear();
+        const auto plan = board->mGame.Board().PlanClear();
         ASSERT_FALSE(plan.empty());
         ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][0])->mImage));
         host_->Step(3);
@@ -55,17 +55,17 @@ TEST_F(BoardE2E, TheUndoButtonAndCtrlZPutPairsBackAndCapTheLevelAtTwoStars) {
     StartGame();
     OpenFirstLevel();
     UIGame* board = Board();
-    const int tiles = board->mState.TilesLeft();
+    const int tiles = board->mGame.Board().TilesLeft();
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title").substr(0, 19), "No Shuffle, No Undo");
     // Nothing to put back yet: the button is dimmed and takes no tap.
     EXPECT_FALSE(host_->Tap("Canvas/UIGame/Bottom/Undo"));
     TakeAPair();
     TakeAPair();
-    EXPECT_EQ(board->mState.TilesLeft(), tiles - 4);
+    EXPECT_EQ(board->mGame.Board().TilesLeft(), tiles - 4);
 
     ASSERT_TRUE(host_->Tap("Canvas/UIGame/Bottom/Undo"));
     ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
-    EXPECT_EQ(board->mState.TilesLeft(), tiles - 2);
+    EXPECT_EQ(board->mGame.Board().TilesLeft(), tiles - 2);
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title").substr(0, 10), "No Shuffle");
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title").find("Undo"), std::string::npos);
     EXPECT_FALSE(Open("Canvas/UIGame/Top/Stars/Star3/On"));
@@ -74,8 +74,18 @@ TEST_F(BoardE2E, TheUndoButtonAndCtrlZPutPairsBackAndCapTheLevelAtTwoStars) {
     host_->Step();
     EXPECT_EQ(board->pairsInFlight(), 1);
     ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
-    EXPECT_EQ(board->mState.TilesLeft(), tiles);
-    EXPECT_EQ(board->mUndoTimes, 2);
+    EXPECT_EQ(board->mGame.Board().TilesLeft(), tiles);
+    EXPECT_EQ(board->mGame.Undos(), 2);
+
+    // Ctrl+Shift+Z takes the pair put back last off again, and Ctrl+Z puts it back once more.
+    host_->PressShortcut('Z');
+    host_->Step();
+    EXPECT_EQ(board->mGame.Board().TilesLeft(), tiles - 2);
+    ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
+    host_->PressUndo();
+    host_->Step();
+    ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
+    EXPECT_EQ(board->mGame.Board().TilesLeft(), tiles);
 
     // Under the pause dialog the shortcut does nothing.
     TakeAPair();
@@ -84,7 +94,7 @@ TEST_F(BoardE2E, TheUndoButtonAndCtrlZPutPairsBackAndCapTheLevelAtTwoStars) {
     host_->StepSeconds(0.5);
     host_->PressUndo();
     host_->StepSeconds(1.5);
-    EXPECT_EQ(board->mState.TilesLeft(), tiles - 2);
+    EXPECT_EQ(board->mGame.Board().TilesLeft(), tiles - 2);
 
     // The level won after undos has two stars at most.
     host_->PressBack();
@@ -104,8 +114,8 @@ TEST_F(BoardE2E, AGameLeftByQuittingIsOfferedAtTheNextStartWhereItWasWithItsTime
     Board()->Undo();
     ASSERT_TRUE(host_->StepUntil([&] { return Board()->pairsInFlight() == 0; }, 3));
     host_->StepSeconds(3);
-    const board::Board before = Board()->mState;
-    const int seconds = Board()->mCurrentTime;
+    const board::Board before = Board()->mGame.Board();
+    const int seconds = Board()->mGame.Time();
     ASSERT_GE(seconds, 3);
     StopGame();
 
@@ -113,17 +123,17 @@ TEST_F(BoardE2E, AGameLeftByQuittingIsOfferedAtTheNextStartWhereItWasWithItsTime
     AnswerOffer(1);
     ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
     UIGame* board = Board();
-    EXPECT_EQ(board->mState, before);
-    EXPECT_EQ(board->mCurrentTime, seconds);
-    EXPECT_EQ(board->mUndoTimes, 1);
-    EXPECT_EQ(board->mLevelRank, 2) << "the undo's cap is kept";
+    EXPECT_EQ(board->mGame.Board(), before);
+    EXPECT_EQ(board->mGame.Time(), seconds);
+    EXPECT_EQ(board->mGame.Undos(), 1);
+    EXPECT_EQ(board->mGame.Rank(), 2) << "the undo's cap is kept";
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Level/Text"), "Stage 1");
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Time"), UIGame::GetTimeFormat(seconds));
     // The pair taken before leaving comes back from the display, and the level plays to a win.
     board->Undo();
     host_->Step();
     ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
-    EXPECT_TRUE(board->mState.Removed().empty());
+    EXPECT_TRUE(board->mGame.Board().Removed().empty());
     ClearBoard();
     ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() != nullptr; }, 3));
     EXPECT_FALSE(DataResumeGame::Exists()) << "a won game is not offered again";
@@ -179,7 +189,7 @@ TEST_F(BoardE2E, AGameKilledInTheMiddleOfALevelIsOfferedWhereItWas) {
         TakeAPair();
         host_->StepSeconds(2);
         if (::testing::Test::HasFailure()) _exit(2);
-        const std::array<int, 2> where{Board()->mState.TilesLeft(), Board()->mCurrentTime};
+        const std::array<int, 2> where{Board()->mGame.Board().TilesLeft(), Board()->mGame.Time()};
         if (write(fds[1], where.data(), sizeof where) != sizeof where) _exit(3);
         for (;;) {
             host_->StepSeconds(0.1);
@@ -200,9 +210,9 @@ TEST_F(BoardE2E, AGameKilledInTheMiddleOfALevelIsOfferedWhereItWas) {
     StartGame();
     AnswerOffer(1);
     ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
-    EXPECT_EQ(Board()->mState.TilesLeft(), where[0]);
-    EXPECT_EQ(Board()->mState.Removed().size(), 2u);
-    EXPECT_GE(Board()->mCurrentTime, where[1]);
+    EXPECT_EQ(Board()->mGame.Board().TilesLeft(), where[0]);
+    EXPECT_EQ(Board()->mGame.Board().Removed().size(), 2u);
+    EXPECT_GE(Board()->mGame.Time(), where[1]);
     ClearBoard();
     ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() != nullptr; }, 3));
 }

@@ -119,7 +119,7 @@ TEST_F(DailyModeE2E, TodaysChallengeIsWonAndItsPieceStaysUncovered) {
     auto* win = host_->Find("Canvas/UIDailyChallengeWin")->GetComponent<UIDailyChallengeWin>();
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(TextAt("Canvas/UIDailyChallengeWin/Panel/Time/Value"),
-              UIDailyChallengeWin::GetTimeFormat(Board()->mCurrentTime));
+              UIDailyChallengeWin::GetTimeFormat(Board()->mGame.Time()));
     ASSERT_EQ(control_->mDailyRewards.size(), 12u);
     if (control_->mDailyRewards[4].size() >= 15) {  // builds without the generated art have none
         EXPECT_EQ(win->mReward->sprite, control_->mDailyRewards[4][14]);
@@ -219,13 +219,13 @@ TEST_F(DailyModeE2E, AChallengeLeftByQuittingIsResumedAndWonOnItsDay) {
     OpenDaily();
     PlaySelectedDay();
     UIGame* board = Board();
-    const auto plan = board->mState.PlanClear();
+    const auto plan = board->mGame.Board().PlanClear();
     ASSERT_FALSE(plan.empty());
     ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][0])->mImage));
     host_->Step(3);
     ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][1])->mImage));
     host_->StepSeconds(2);
-    const board::Board before = board->mState;
+    const board::Board before = board->mGame.Board();
     StopGame();
 
     StartGame();
@@ -243,7 +243,7 @@ TEST_F(DailyModeE2E, AChallengeLeftByQuittingIsResumedAndWonOnItsDay) {
     ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
     EXPECT_EQ(control_->gameMode, Define::GameMode::daily);
     EXPECT_EQ(control_->mDailyChallengeId, 135);
-    EXPECT_EQ(Board()->mState, before);
+    EXPECT_EQ(Board()->mGame.Board(), before);
     ClearBoard();
     ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
     EXPECT_EQ(Stored("DataCalendar"), CalendarWithMay15());
