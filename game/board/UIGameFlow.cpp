@@ -284,10 +284,13 @@ void UIGame::StoreWin(const game::MoveResult& win) {
         int page = 0, month = 0, date = 0, year = 0;
         if (mHost != nullptr) mHost->BoardDailyDay(page, month, date, year);
         gamewin::StoreDailyWin(year, month, date);
+        engine::Log("GameWin stored: " + EventValue() + ", " + std::to_string(win.time) + " s");
         return;
     }
     const int id = mGame.LevelId();
     mWinLastBest = gamewin::StoreLevelWin(id, win.stars, win.time).lastBest;
+    engine::Log("GameWin stored: " + EventValue() + ", " + std::to_string(win.stars) +
+                " stars, " + std::to_string(win.time) + " s");
     if (mHost != nullptr) mHost->ReportLevelFinish(id);
 }
 
