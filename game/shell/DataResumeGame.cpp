@@ -132,7 +132,13 @@ std::optional<DataResumeGame> DataResumeGame::Load() {
     };
     bool salvaged = false;
     auto record = GameSaveData::Instance()->LoadOrSetAside<DataResumeGame>(kKey, valid, &salvaged);
-    if (record && salvaged) {
+    if (!record) {
+        // Unreadable, or values no game reaches: kept aside by the store, and not read again at
+        // every start.
+        Clear();
+        return std::nullopt;
+    }
+    if (salvaged) {
         // Part of a game is no game: a salvaged record is not offered.
         engine::LogWarning("DataResumeGame: the stored game was damaged and is not offered");
         Clear();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/shell/DataResumeGame.h"
@@ -215,6 +216,67 @@ TEST_F(BoardE2E, AGameKilledInTheMiddleOfALevelIsOfferedWhereItWas) {
     EXPECT_GE(Board()->mGame.Time(), where[1]);
     ClearBoard();
     ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() != nullptr; }, 3));
+}
+
+}  // namespace
+
+namespace {
+
+// A hostile resume record: a level the level list does not open (1199 for a player at level 1
+// let the locked last level be played and won with three stars), a time of INT_MAX (the timer
+// overflowed into a best time of -2,147,483,646), a daily record whose day is not a day of the
+// calendar (the player was left stuck). None is offered; each is kept aside and logged, and the
+// game starts at home as it would without one.
+TEST_F(BoardE2E, AHostileResumeRecordIsNotOfferedAndTheGameGoesOnFromHome) {
+    StartGame();
+    OpenFirstLevel();
+    TakeAPair();
+    StopGame();
+    engine::PlayerPrefs::OpenDefault();
+    const std::string stored = engine::PlayerPrefs::GetString(DataResumeGame::kKey, "");
+    engine::PlayerPrefs::Close();
+    ASSERT_FALSE(stored.empty());
+    const auto honest = nlohmann::json::parse(stored);
+
+    struct Case {
+        const char* name;
+        nlohmann::json change;
+    };
+    const Case cases[] = {
+        {"a locked level", {{"levelId", 1199}}},
+        {"a level past the last", {{"levelId", 5000}}},
+        {"a time of INT_MAX", {{"time", 2147483647}}},
+        {"a daily day that does not exist", {{"mode", "daily"}, {"dailyId", 31}, {"dailyMonth", 1},
+                                             {"dailyDate", 31}, {"dailyYear", 2024}}},
+        {"a daily day that has not come", {{"mode", "daily"}, {"dailyId", 136}, {"dailyMonth", 5},
+                                           {"dailyDate", 16}, {"dailyYear", 2024}}},
+        {"a daily day off the calendar", {{"mode", "daily"}, {"dailyId", 135}, {"dailyMonth", 5},
+                                          {"dailyDate", 15}, {"dailyYear", 2019}}},
+        {"a daily id of another day", {{"mode", "daily"}, {"dailyId", 7}, {"dailyMonth", 5},
+                                       {"dailyDate", 15}, {"dailyYear", 2024}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json hostile = honest;
+        hostile.update(c.change);
+        engine::PlayerPrefs::OpenDefault();
+        engine::PlayerPrefs::SetString(DataResumeGame::kKey, hostile.dump());
+        engine::PlayerPrefs::Save();
+        engine::PlayerPrefs::Close();
+        StartGame();
+        host_->StepSeconds(3);
+        EXPECT_EQ(Message(), nullptr) << "not offered";
+        EXPECT_TRUE(Open("Canvas/UIHome"));
+        EXPECT_FALSE(DataResumeGame::Exists());
+        EXPECT_FALSE(Board()->IsShow());
+        const auto levels = nlohmann::json::parse(Stored("NormalDataGameLevelSaveName"));
+        EXPECT_EQ(levels[1199]["levelState"], 0) << "the last level stays locked";
+        for (const auto& level : levels) EXPECT_GE(level["timeRecord"].get<int>(), 0);
+        // The player can still play: Play leads to the level list.
+        ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));
+        EXPECT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 2));
+        StopGame();
+    }
 }
 
 }  // namespace

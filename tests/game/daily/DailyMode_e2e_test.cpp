@@ -4,6 +4,7 @@
 // second start that finds the stored calendar in its exact JSON form.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/ui/EventSystem.h"
@@ -247,6 +248,57 @@ TEST_F(DailyModeE2E, AChallengeLeftByQuittingIsResumedAndWonOnItsDay) {
     ClearBoard();
     ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
     EXPECT_EQ(Stored("DataCalendar"), CalendarWithMay15());
+}
+
+// A daily game left on 30 December 2024 and continued on 2 January 2025, after the calendar
+// rolled a page, marked 30 January 2025 done (the record kept the page index, now January's),
+// and its win showed an empty frame: the reward pictures loaded only with the daily screen.
+TEST_F(DailyModeE2E, AChallengeContinuedAfterTheCalendarRolledMarksItsOwnDayAndShowsItsPiece) {
+    SetDateSource([] { return LocalDate{2024, 12, 30}; });
+    StartGame();
+    CollectLogin();
+    OpenDaily();
+    PlaySelectedDay();
+    EXPECT_EQ(control_->mDailyChallengeId, 11 * 30 + 30);
+    EXPECT_EQ(control_->mDailyChallengeCalendarPageIndex, 11);
+    UIGame* board = Board();
+    const auto plan = board->mGame.Board().PlanClear();
+    ASSERT_FALSE(plan.empty());
+    ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][0])->mImage));
+    host_->Step(3);
+    ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][1])->mImage));
+    host_->StepSeconds(2);
+    StopGame();
+
+    SetDateSource([] { return LocalDate{2025, 1, 2}; });
+    StartGame();
+    Lumo::LumoCommonMsgDialog* offer = nullptr;
+    ASSERT_TRUE(host_->StepUntil(
+        [&] {
+            for (auto* d : host_->scene().FindObjectsOfType<Lumo::LumoCommonMsgDialog>())
+                if (d->IsShow()) offer = d;
+            return offer != nullptr;
+        },
+        3));
+    host_->StepSeconds(0.5);
+    ASSERT_TRUE(engine::ui::TapObject(offer->buttons[1]->gameObject()));
+    ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
+    EXPECT_EQ(control_->mDailyChallengeCalendarPageIndex, 10) << "December is page 10 now";
+    ClearBoard();
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
+    const auto calendar = nlohmann::json::parse(Stored("DataCalendar"));
+    ASSERT_EQ(calendar["years"][10], 2024);
+    ASSERT_EQ(calendar["months"][10], 12);
+    EXPECT_EQ(calendar["dateReward"][10][29], 1) << "30 December 2024 is done";
+    ASSERT_EQ(calendar["months"][11], 1);
+    EXPECT_EQ(calendar["dateReward"][11][29], 0) << "30 January 2025 has not come";
+    auto* win = host_->Find("Canvas/UIDailyChallengeWin")->GetComponent<UIDailyChallengeWin>();
+    ASSERT_NE(win, nullptr);
+    ASSERT_EQ(control_->mDailyRewards.size(), 12u) << "the reward pictures are loaded";
+    if (control_->mDailyRewards[11].size() >= 30) {  // builds without the generated art have none
+        EXPECT_EQ(win->mReward->sprite, control_->mDailyRewards[11][29]);
+    }
+    SetDateSource([] { return LocalDate{2024, 5, 15}; });
 }
 
 }  // namespace
