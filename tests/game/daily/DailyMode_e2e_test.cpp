@@ -250,6 +250,43 @@ TEST_F(DailyModeE2E, AChallengeLeftByQuittingIsResumedAndWonOnItsDay) {
     EXPECT_EQ(Stored("DataCalendar"), CalendarWithMay15());
 }
 
+// Regression: a daily board showed 00:08 after the eight seconds of the advert played before
+// it: the clock stands still under the ad break and the interstitial (or the self-promotion
+// window, when it wins the draw), and counts once they are gone.
+TEST_F(DailyModeE2E, TheBoardsClockStandsStillUnderTheAdvertBeforeADay) {
+    StartGame();
+    CollectLogin();
+    ASSERT_TRUE(host_->StepUntil(
+        [] {
+            auto* ads = Lumo::AdSdk::Instance();
+            return ads != nullptr && ads->IsInterstitialReady();
+        },
+        15));
+    OpenDaily();
+    PlaySelectedDay();
+    ClearBoard();
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
+    host_->StepSeconds(1);
+    ASSERT_TRUE(host_->Tap("Canvas/UIDailyChallengeWin/Panel/Back"));
+    ASSERT_TRUE(host_->StepUntil([&] { return DailyOnTop(); }, 3));
+    host_->StepSeconds(0.5);
+
+    // The next day's start is between levels: the advert comes with the board.
+    ASSERT_TRUE(engine::ui::TapObject(Day(14)->mButton->gameObject()));
+    ASSERT_TRUE(host_->Tap(kPlay));
+    ASSERT_TRUE(host_->StepUntil([] { return Lumo::AdSdk::IsFullScreenAdShowing(); }, 6));
+    host_->StepSeconds(8);
+    ASSERT_TRUE(Lumo::AdSdk::IsFullScreenAdShowing()) << "an interstitial waits to be closed";
+    ASSERT_TRUE(Board() != nullptr && Board()->IsShow());
+    EXPECT_EQ(Board()->mGame.Time(), 0);
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Time"), "00 : 00");
+    CloseInterstitial();
+    ASSERT_FALSE(Lumo::AdSdk::IsFullScreenAdShowing());
+    EXPECT_EQ(Board()->mGame.Time(), 0);
+    host_->StepSeconds(3.05);
+    EXPECT_EQ(Board()->mGame.Time(), 3) << "counting starts when the advert has gone";
+}
+
 // A daily game left on 30 December 2024 and continued on 2 January 2025, after the calendar
 // rolled a page, marked 30 January 2025 done (the record kept the page index, now January's),
 // and its win showed an empty frame: the reward pictures loaded only with the daily screen.
