@@ -5,8 +5,8 @@
 # "shop: buying ..." line, either within a millisecond (the time the coins are taken and the item
 # given) or the moment the store file's log first grows after it (the purchase's first save);
 # after 10 s without a purchase, at once. win: after the board's first "GameWin stored: ..." line
-# (the last pair of a level taken), within 10 ms, the window before the win dialog opens at
-# --time-scale 0 (its 1.3 s of game time); after 10 s without a win, at once. A run that ends by
+# (the last pair of a level taken): at once, within 4 ms (the 1.3 s of game time before the win
+# dialog opens, at --time-scale 0) or within 12 ms; after 10 s without a win, at once. A run that ends by
 # itself is left to end.
 import os
 import random
@@ -65,7 +65,8 @@ def copy_errors():
     for line in game.stderr:
         log.write(line)
         if not killed.is_set() and line.startswith(b"GameWin stored: "):
-            time.sleep(rng.uniform(0, 0.01))
+            # At once, within the dialog's 1.3 s (a few ms at --time-scale 0), or a little later.
+            time.sleep(rng.choice([0.0, rng.uniform(0, 0.004), rng.uniform(0, 0.012)]))
             kill()
 
 

@@ -120,7 +120,14 @@ for m in stored:
     entry = levels[level] if 0 <= level < len(levels) else {}
     if entry.get("levelState") != 2 or entry.get("rank", 0) < 1:
         fail(f"level {level + 1} was won (its last pair taken) but the store says {entry}")
-state["winsAtKill"] = state.get("winsAtKill", 0) + (1 if stored else 0)
+# A kill that came after a level's win was stored and before the player's line for it (which
+# follows the win dialog by three seconds): the window a stored win must survive.
+if os.path.exists(log_path):
+    lines = open(log_path, errors="replace").read().splitlines()
+    last_win = max((i for i, l in enumerate(lines) if l.startswith("GameWin stored: ")), default=-1)
+    last_line = max((i for i, l in enumerate(lines) if re.match(r"level \d+: ", l)), default=-1)
+    if last_win > last_line:
+        state["winsAtKill"] = state.get("winsAtKill", 0) + 1
 
 # A purchase under way when the kill came is whole or not made: never coins taken alone.
 last = max((i for i, l in enumerate(shop) if l.startswith("shop: buying ")), default=None)
@@ -157,7 +164,7 @@ print(f"levels won {won} ({state['wonBefore'] + won} by all its players), coins 
       f"({state['skinsBought']} bought, {state['skinsByVideo']} by a video), "
       f"hint packs bought {state['packs']}, store video hints {state['storeVideos']}, "
       f"skin changes {state['switches']}, kills during a purchase {state['inFlight']}, "
-      f"runs with a stored win {state.get('winsAtKill', 0)}, "
+      f"kills between a stored win and its level line {state.get('winsAtKill', 0)}, "
       f"players before this one {state['games']}")
 PY
 }
