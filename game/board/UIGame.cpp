@@ -104,7 +104,15 @@ void UIGame::OnDestroy() {
     if (Instance == this) Instance = nullptr;
     // Quitting in the middle of a level: the game is stored with the time played until now.
     engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
-    if (scene != nullptr && scene->quitting && mResumable) SaveResume();
+    // The host may be gone by now: the day stored last is kept.
+    if (scene != nullptr && scene->quitting && mResumable && !GameOver()) {
+        DataResumeGame game = DataResumeGame::Of(mGame);
+        game.dailyPage = mResumeDay.dailyPage;
+        game.dailyMonth = mResumeDay.dailyMonth;
+        game.dailyDate = mResumeDay.dailyDate;
+        game.dailyYear = mResumeDay.dailyYear;
+        game.Save();
+    }
 }
 
 void UIGame::OnApplicationPause(bool paused) {
@@ -122,6 +130,7 @@ void UIGame::SaveResume() {
     mHost->BoardDailyDay(game.dailyPage, game.dailyMonth, game.dailyDate, year);
     game.dailyYear = year;
     game.Save();
+    mResumeDay = game;
     mResumable = true;
 }
 

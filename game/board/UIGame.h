@@ -295,8 +295,10 @@ private:
     // Pairs flying off to the pair display and back to the board.
     std::vector<std::array<int, 2>> mFlyingOff;
     std::vector<std::array<int, 2>> mFlyingBack;
-    // A game is stored for resuming (the deal is done and the game not over).
+    // A game is stored for resuming (the deal is done and the game not over), and the record
+    // stored last (its daily day is stored again when the program quits).
     bool mResumable = false;
+    DataResumeGame mResumeDay;
     bool mPassedOver = false;
     // The level's best time before the win stored last (what the win screen compares with).
     int mWinLastBest = 0;
