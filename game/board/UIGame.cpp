@@ -307,22 +307,31 @@ void UIGame::SortLayer(int layer) {
     for (UIMahjong* tile : sorted) tile->gameObject()->SetAsFirstSibling();
 }
 
-void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suits) {
-    std::vector<int> ids;
-    for (const UIMahjong* tile : mjlist) ids.push_back(tile->mId);
+board::DealResult UIGame::DealState(const std::vector<int>& ids, const std::vector<int>* suits) {
     // Nothing to deal is not "every tile": an empty list deals nothing.
     const board::DealResult result =
         ids.empty() ? board::DealResult{{}, {}, -1, {board::DealAttempt{}}, false}
                     : mGame.EditBoard().Deal(ids, suits, mGame.RedealTimes(), Random(),
                                              boardview::FaceCount());
     if (suits != nullptr) mGame.Redealt();
-    const board::Board& current = mGame.Board();
     for (size_t a = 0; a < result.attempts.size(); ++a) {
         if (!result.attempts[a].deadEnd) continue;
         engine::Log("Dead Way!!!");
         const bool last = a + 1 == result.attempts.size();
         engine::Log(last && result.restartGame ? "ReStartGame!" : "ReDealMahjong!");
     }
+    const int left = result.attempts.back().tilesLeft;
+    engine::Log(std::string(left == 0 ? "mjlist.Count == 0 ---> mjlist.Count = "
+                                      : "mjlist.Count != 0 ---> mjlist.Count = ") +
+                std::to_string(left));
+    return result;
+}
+
+void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suits) {
+    std::vector<int> ids;
+    for (const UIMahjong* tile : mjlist) ids.push_back(tile->mId);
+    const board::DealResult result = DealState(ids, suits);
+    const board::Board& current = mGame.Board();
     for (size_t i = 0; i < mjlist.size(); ++i) {
         if (result.faces[i] >= 0) mjlist[i]->SetMjSuit(current.Face(ids[i]));
         // A hint marked before a re-deal no longer names a pair.
@@ -334,10 +343,6 @@ void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suit
         engine::GameObject::Destroy(odd->gameObject());
     }
     SyncLists();
-    const int left = result.attempts.back().tilesLeft;
-    engine::Log(std::string(left == 0 ? "mjlist.Count == 0 ---> mjlist.Count = "
-                                      : "mjlist.Count != 0 ---> mjlist.Count = ") +
-                std::to_string(left));
     if (result.restartGame) {
         ReStartGame();
         return;
@@ -367,22 +372,35 @@ std::vector<UIMahjong*> UIGame::FindOnePair(const std::vector<UIMahjong*>& list)
 
 void UIGame::ReDealMj() {
     std::vector<int> suitlist = mGame.Board().RedealFaces();
-    std::vector<engine::Handle<UIMahjong>> restmjlist(uiMjList.begin(), uiMjList.end());
-    engine::Log("restmjlist.Count = " + std::to_string(restmjlist.size()) +
+    engine::Log("restmjlist.Count = " + std::to_string(uiMjList.size()) +
                 "suitlist.Count = " + std::to_string(suitlist.size()));
-    HideBoard([this, restmjlist = std::move(restmjlist), suitlist = std::move(suitlist)] {
+    // The faces are dealt at once (the game state and its stored record have them); the tiles
+    // show them once the board has hidden, and take no tap meanwhile.
+    std::vector<int> ids;
+    for (const UIMahjong* tile : uiMjList) ids.push_back(tile->mId);
+    const board::DealResult result = DealState(ids, &suitlist);
+    if (result.restartGame) {
+        ReStartGame();
+        return;
+    }
+    SaveResume();
+    mRedealShowing = true;
+    std::vector<engine::Handle<UIMahjong>> tiles(uiMjList.begin(), uiMjList.end());
+    HideBoard([this, tiles = std::move(tiles)] {
+        mRedealShowing = false;
         // Only tiles still on the board: a restart may have cleared it while it was hiding.
-        std::vector<UIMahjong*> tiles;
-        for (const auto& handle : restmjlist) {
+        for (const auto& handle : tiles) {
             UIMahjong* tile = handle.Get();
-            if (tile != nullptr &&
-                std::find(uiMjList.begin(), uiMjList.end(), tile) != uiMjList.end()) {
-                tiles.push_back(tile);
+            if (tile == nullptr || TileView(tile->mId) != tile ||
+                !mGame.Board().OnBoard(tile->mId)) {
+                continue;
             }
+            tile->SetMjSuit(mGame.Board().Face(tile->mId));
+            if (!mGame.Board().Hinted(tile->mId)) tile->CloseHintMask();
         }
-        DealMj(tiles, &suitlist);
+        SyncLists();
         CheckMask(uiMjList);
-        ShowBoard(nullptr);
+        ShowBoard([this] { SetBottomToggle(true); });
     });
 }
 
@@ -395,6 +413,7 @@ void UIGame::RecycleAllMj() {
     SyncLists();
     mFlyingOff.clear();
     mFlyingBack.clear();
+    mRedealShowing = false;
     for (engine::GameObject* effect : mParticalList) engine::GameObject::Destroy(effect);
     mParticalList.clear();
     mShowDrawerLeader = nullptr;
@@ -462,6 +481,8 @@ void UIGame::ShowMasks(const std::vector<UIMahjong*>& list) {
 }
 
 void UIGame::MjOnclick(UIMahjong* mj) {
+    // The tiles of a re-deal still show their old faces.
+    if (mRedealShowing) return;
     const game::MoveResult result = mGame.Tap(mj->mId);
     UIMahjong* before = TileView(result.previousSelection);
     switch (result.kind) {

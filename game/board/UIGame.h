@@ -112,6 +112,9 @@ public:
     // board's state.
     void CreateTiles(board::Board state);
     void DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suits);
+    // Deals faces to the tiles of ids in the game state (all of them when suits is null, else
+    // those faces again) and logs the dead ends; the tile objects are not touched.
+    board::DealResult DealState(const std::vector<int>& ids, const std::vector<int>* suits);
     std::vector<UIMahjong*> GetTowItems(std::vector<UIMahjong*>& list);
     void ReDealMj() override;
     std::vector<UIMahjong*> FindOnePair(const std::vector<UIMahjong*>& list) const;
@@ -300,6 +303,8 @@ private:
     bool mResumable = false;
     DataResumeGame mResumeDay;
     bool mPassedOver = false;
+    // A re-deal is in the state and the board hides to show it: taps wait.
+    bool mRedealShowing = false;
     // The level's best time before the win stored last (what the win screen compares with).
     int mWinLastBest = 0;
     board::RandomSource* mRandom = nullptr;

@@ -8,6 +8,7 @@
 #include "BoardTestUtil.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/TestHost.h"
+#include "game/shell/DataResumeGame.h"
 
 namespace {
 
@@ -148,6 +149,15 @@ TEST_F(UIGameTest, ShuffleKeepsPlacesAndFaceCountsAndCostsStarsInNormalMode) {
     game->Shuffle();
     EXPECT_EQ(game->mGame.Shuffles(), 1);
     EXPECT_EQ(game->mGame.Rank(), 1);
+    // The faces are dealt at once and stored with the shuffle; the tiles show them once the
+    // board has hidden, and take no tap meanwhile.
+    const auto stored = DataResumeGame::Load();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->board, game->mGame.Board().ToJson());
+    EXPECT_EQ(stored->shuffles, 1);
+    const int selected = game->mGame.Board().Selected();
+    game->uiMjList[0]->Onclick();
+    EXPECT_EQ(game->mGame.Board().Selected(), selected);
     EXPECT_FALSE(game->bottomToggleOn());
     EXPECT_EQ(hooks.events.back(), (std::pair<std::string, std::string>{"DoShuffle", "Normal_0"}));
     EXPECT_EQ(log.Count("restmjlist.Count = 14suitlist.Count = 7"), 1);
