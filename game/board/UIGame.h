@@ -13,10 +13,10 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/TweenComponent.h"
-#include "game/core/Board.h"
-#include "game/core/GameState.h"
 #include "game/board/DataAutoFit.h"
 #include "game/board/UIMahjong.h"
+#include "game/core/Board.h"
+#include "game/core/GameState.h"
 #include "game/rules/BoardRules.h"
 #include "game/rules/Define.h"
 #include "game/shell/DataResumeGame.h"
@@ -275,9 +275,9 @@ private:
     void SyncLists();
     // Shows the state's free marks on the tiles of list.
     void ShowMasks(const std::vector<UIMahjong*>& list);
-    // Shows the stars and the star title for mLevelRank.
+    // Shows the stars and the star title for the game's rank (normal games).
     void ShowRank();
-    // Shows what a move did to the stars and the undo button, and stores the game.
+    // Shows what a move did to the stars and the undo button.
     void AfterMove(const game::MoveResult& result);
     // Shows the tile views of a pair taken off (matched, redone).
     void ShowPairOff(const game::MoveResult& result);
