@@ -73,7 +73,7 @@ using autoplay::OpenSdkDialog;
 UIGame* PlayableBoard() {
     UIControl* control = UIControl::gUIControl;
     UIGame* board = control ? dynamic_cast<UIGame*>(control->uiGame.Get()) : nullptr;
-    if (board == nullptr || !board->IsShow() || board->mWin || board->uiMjList.empty())
+    if (board == nullptr || !board->IsShow() || board->GameOver() || board->uiMjList.empty())
         return nullptr;
     if (Lumo::CurrentTopDialog::Get() != board || board->HasFloatSonDialog()) return nullptr;
     for (engine::TweenComponent* tween : board->mBoardLayerAnimations)
@@ -82,7 +82,7 @@ UIGame* PlayableBoard() {
 }
 
 bool StillTakeable(UIGame* board, const std::array<int, 2>& pair) {
-    const board::Board& state = board->mState;
+    const board::Board& state = board->mGame.Board();
     for (int id : pair) {
         UIMahjong* tile = board->TileView(id);
         if (tile == nullptr || !state.Free(id) || tile->isMoving) return false;
@@ -170,7 +170,7 @@ engine::Routine AutoPlay::PlayPair() {
     if (board == nullptr) co_return;
     // A tap that found another tile on top of every point of its tile is not tried again until
     // the board changes; a plan that starts with such a tile gives way to another free pair.
-    if (board->mState.TilesLeft() != mTilesAtMiss) mMissedTiles.clear();
+    if (board->mGame.Board().TilesLeft() != mTilesAtMiss) mMissedTiles.clear();
     auto missed = [this](const std::array<int, 2>& p) {
         return std::find(mMissedTiles.begin(), mMissedTiles.end(), p[0]) != mMissedTiles.end() ||
                std::find(mMissedTiles.begin(), mMissedTiles.end(), p[1]) != mMissedTiles.end();
@@ -178,23 +178,23 @@ engine::Routine AutoPlay::PlayPair() {
     if (mPlan.empty() || !StillTakeable(board, mPlan.front()) || missed(mPlan.front())) {
         // A search that found no way through a big board is not run again pair by pair: the
         // best-looking pairs go first until the board is a good deal smaller.
-        const int tilesLeft = board->mState.TilesLeft();
+        const int tilesLeft = board->mGame.Board().TilesLeft();
         if (tilesLeft > mTilesAtFailedSearch) mTilesAtFailedSearch = 1 << 30;
         mPlan.clear();
         if (tilesLeft <= mTilesAtFailedSearch - kTilesBeforeSearchingAgain) {
-            mPlan = board->mState.PlanClear();
+            mPlan = board->mGame.Board().PlanClear();
             mTilesAtFailedSearch = mPlan.empty() ? tilesLeft : 1 << 30;
         }
         if (!mPlan.empty() && missed(mPlan.front())) {
             mPlan.clear();
-            for (const auto& p : board->mState.FreePairs()) {
+            for (const auto& p : board->mGame.Board().FreePairs()) {
                 if (!missed(p)) {
                     mPlan.push_back(p);
                     break;
                 }
             }
         }
-        if (mPlan.empty() && !mMissedTiles.empty() && !board->mState.FreePairs().empty()) {
+        if (mPlan.empty() && !mMissedTiles.empty() && !board->mGame.Board().FreePairs().empty()) {
             // Every free pair has a tile that cannot be tapped: shuffle if we may, or wait for the
             // stall limit rather than tapping the same point for ever.
             if (board->mShuffleOn && board->mShuffleOn->activeInHierarchy() &&
@@ -206,7 +206,7 @@ engine::Routine AutoPlay::PlayPair() {
             co_return;
         }
         if (mPlan.empty()) {
-            if (auto pair = board->mState.BestLookingPair()) {
+            if (auto pair = board->mGame.Board().BestLookingPair()) {
                 mPlan.push_back(*pair);
             } else if (board->mShuffleOn && board->mShuffleOn->activeInHierarchy() &&
                        TapButtonOf(board->mShuffleBtn)) {
@@ -259,7 +259,7 @@ void AutoPlay::ReportMemory(size_t played) {
     // and the size of the board just won, which most of the objects belong to.
     UIControl* control = UIControl::gUIControl;
     auto* board = control ? dynamic_cast<UIGame*>(control->uiGame.Get()) : nullptr;
-    const size_t tiles = board ? board->mState.Positions().size() : 0;
+    const size_t tiles = board ? board->mGame.Board().Positions().size() : 0;
     engine::Log("autoplay memory after " + std::to_string(played) + " levels: " +
                 engine::FormatMemoryUse(engine::CurrentMemoryUse()) + ", scene objects " +
                 std::to_string(objects) + " (board of " + std::to_string(tiles) + " tiles)");
@@ -267,7 +267,7 @@ void AutoPlay::ReportMemory(size_t played) {
 
 void AutoPlay::Missed(UIGame* board, int tile) {
     mPlan.clear();
-    mTilesAtMiss = board->mState.TilesLeft();
+    mTilesAtMiss = board->mGame.Board().TilesLeft();
     if (std::find(mMissedTiles.begin(), mMissedTiles.end(), tile) == mMissedTiles.end())
         mMissedTiles.push_back(tile);
 }
@@ -397,7 +397,7 @@ bool AutoPlay::Act() {
             result.stars = win->mStarCount;
             result.seconds = win->mCurrentTime;
             auto* board = dynamic_cast<UIGame*>(control->uiGame.Get());
-            result.shuffled = board != nullptr && board->mShuffleTimes > 0;
+            result.shuffled = board != nullptr && board->mGame.Shuffles() > 0;
             result.noMatch = mNoMatchThisLevel;
             result.ads = std::move(mAdsThisLevel);
             mAdsThisLevel.clear();
@@ -501,7 +501,7 @@ bool AutoPlay::ActDaily(double now) {
         result.day = control->mDailyChallengeDate;
         result.levelId = control->mDailyChallengeId;
         if (auto* board = dynamic_cast<UIGame*>(control->uiGame.Get()))
-            result.seconds = board->mCurrentTime;
+            result.seconds = board->mGame.Time();
         result.noMatch = mNoMatchThisLevel;
         mNoMatchThisLevel = false;
         result.ads = std::move(mAdsThisLevel);

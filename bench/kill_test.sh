@@ -4,15 +4,17 @@
 # again on the same data folder, and after every kill the records are checked:
 #   bench/kill_test.sh [BUILD_DIR] [KILLS] [WORKERS]
 # Each worker has a data folder of its own and KILLS / WORKERS kills, every fourth one aimed at a
-# purchase (bench/kill_run.py: just after it starts, or at its first save); every 40 kills, and
+# purchase (bench/kill_run.py: just after it starts, or at its first save) and every fourth at
+# the moments between a level's last pair and its win dialog; every 40 kills, and
 # once the whole game is won, the worker goes on with a new player on a new folder. After each
 # kill every record in
 # the store must parse and every record stored before must still be there; the start that
 # follows must log no damaged record; levels won never go back; the skin record holds exactly
 # one skin in use and keeps every skin once owned; coins go down only by what the run's "shop:"
 # lines bought and up only by the wins, the coin videos and a login day; a login day counted
-# comes with its coins; and a purchase under way when the kill came is whole (coins taken and
-# item given) or not made at all. A run whose automatic player gets stuck fails too. BUILD_DIR
+# comes with its coins; a purchase under way when the kill came is whole (coins taken and
+# item given) or not made at all; and a level whose last pair was taken ("GameWin stored") is
+# won in the store, with its stars. A run whose automatic player gets stuck fails too. BUILD_DIR
 # may be an AddressSanitizer build (a sanitizer report in a run's output fails the test). Prints
 # the figures per worker and in all.
 set -euo pipefail
@@ -107,6 +109,26 @@ most = state["coins"] + 5 * (won - state["won"] + 1) + gifts + 10 + login
 if coins > most:
     fail(f"coins went up from {state['coins']} to {coins}, more than the wins, gifts and login pay")
 
+# A level whose last pair was taken before the kill is won in the store, with its stars: the win
+# is stored when the pair goes, not when the win dialog opens.
+stored = []
+if os.path.exists(log_path):
+    stored = [m for l in open(log_path, errors="replace")
+              for m in [re.match(r"GameWin stored: Normal_(\d+), (\d) stars, (\d+) s", l)] if m]
+for m in stored:
+    level, stars = int(m.group(1)), int(m.group(2))
+    entry = levels[level] if 0 <= level < len(levels) else {}
+    if entry.get("levelState") != 2 or entry.get("rank", 0) < 1:
+        fail(f"level {level + 1} was won (its last pair taken) but the store says {entry}")
+# A kill that came after a level's win was stored and before the player's line for it (which
+# follows the win dialog by three seconds): the window a stored win must survive.
+if os.path.exists(log_path):
+    lines = open(log_path, errors="replace").read().splitlines()
+    last_win = max((i for i, l in enumerate(lines) if l.startswith("GameWin stored: ")), default=-1)
+    last_line = max((i for i, l in enumerate(lines) if re.match(r"level \d+: ", l)), default=-1)
+    if last_win > last_line:
+        state["winsAtKill"] = state.get("winsAtKill", 0) + 1
+
 # A purchase under way when the kill came is whole or not made: never coins taken alone.
 last = max((i for i, l in enumerate(shop) if l.startswith("shop: buying ")), default=None)
 if last is not None and not any(l.startswith("shop: bought ") or l.endswith(" not bought")
@@ -142,6 +164,7 @@ print(f"levels won {won} ({state['wonBefore'] + won} by all its players), coins 
       f"({state['skinsBought']} bought, {state['skinsByVideo']} by a video), "
       f"hint packs bought {state['packs']}, store video hints {state['storeVideos']}, "
       f"skin changes {state['switches']}, kills during a purchase {state['inFlight']}, "
+      f"kills between a stored win and its level line {state.get('winsAtKill', 0)}, "
       f"players before this one {state['games']}")
 PY
 }
@@ -150,8 +173,12 @@ worker() {
   local w="$1" n="$2" data="$work/data-$w" state="$work/state-$w" out="$work/out-$w"
   local i summary=""
   for ((i = 1; i <= n; i++)); do
-    # Every fourth kill is aimed at a purchase, the others at a random moment.
-    python3 "$root/bench/kill_run.py" "$out.log" "$( ((i % 4 == 0)) && echo purchase || echo random)" \
+    # Every fourth kill is aimed at a purchase, every fourth at a win, the others at a random
+    # moment.
+    local mode=random
+    ((i % 4 == 0)) && mode=purchase
+    ((i % 4 == 2)) && mode=win
+    python3 "$root/bench/kill_run.py" "$out.log" "$mode" \
       "$((w * 100000 + i))" "$data/prefs.db" "$build/app/jadeloom" --headless --data-dir "$data" \
       --seed "$((w * 100000 + i))" --time-scale 0 --autoplay 1200 --autoplay-shop
     if grep -qE "InitData exception|damaged store|ERROR: AddressSanitizer|runtime error:" "$out.log"; then

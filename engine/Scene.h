@@ -73,8 +73,8 @@ public:
     // The undo shortcut went down (Ctrl+Z, or Cmd+Z): seen as UndoKeyDown() during the next frame.
     void PressUndoKey() { undoKeyQueued_ = true; }
     bool UndoKeyDown() const { return undoKeyDown_; }
-    // A shortcut key went down: ' ' and 'p' (pause), 'h' (hint), '+' and '-' (zoom). Seen as
-    // ShortcutDown(key) during the next frame.
+    // A shortcut key went down: ' ' and 'p' (pause), 'h' (hint), '+' and '-' (zoom), 'Z' (redo,
+    // Ctrl+Shift+Z). Seen as ShortcutDown(key) during the next frame.
     void PressShortcut(char key) { shortcutsQueued_.push_back(key); }
     bool ShortcutDown(char key) const {
         return shortcutsDown_.find(key) != std::string::npos;

@@ -32,21 +32,23 @@ struct Layer {
 
 // What a program may use: every layer of the game and below.
 #define JL_GAME_AND_BELOW                                                                      \
-    "game", "game/board", "game/shell", "game/daily", "game/economy", "game/rules", "sdk",      \
-        "services", "engine"
+    "game", "game/board", "game/shell", "game/daily", "game/core", "game/economy", "game/rules", \
+        "sdk", "services", "engine"
 
 const std::vector<Layer>& LayerTable() {
     static const std::vector<Layer> table{
         {"app", {JL_GAME_AND_BELOW, "engine/sdl", "tools"}},
         {"game/rules", {"engine"}},
         {"game/economy", {"engine"}},
-        {"game/board", {"game/rules", "game/economy", "game/shell", "sdk", "engine"}},
-        {"game/shell", {"game/rules", "game/economy", "sdk", "engine"}},
-        {"game/daily", {"game/rules", "game/economy", "game/shell", "sdk", "engine"}},
+        {"game/core", {"game/rules", "engine"}},
+        {"game/board",
+         {"game/core", "game/rules", "game/economy", "game/shell", "sdk", "engine"}},
+        {"game/shell", {"game/core", "game/rules", "game/economy", "sdk", "engine"}},
+        {"game/daily", {"game/core", "game/rules", "game/economy", "game/shell", "sdk", "engine"}},
         // The scene that puts the game's layers together.
         {"game",
-         {"game/board", "game/shell", "game/daily", "game/economy", "game/rules", "sdk",
-          "services", "engine"}},
+         {"game/board", "game/shell", "game/daily", "game/core", "game/economy", "game/rules",
+          "sdk", "services", "engine"}},
         {"sdk", {"services", "engine"}},
         {"services", {"engine"}},
         {"engine/sdl", {"engine"}},

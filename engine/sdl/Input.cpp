@@ -170,6 +170,14 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
                 out.kind = Kind::UndoKey;
                 return true;
             }
+            // Ctrl+Shift+Z (Cmd+Shift+Z) redoes: the shortcut 'Z'.
+            if (e.key.keysym.scancode == SDL_SCANCODE_Z &&
+                (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0 &&
+                (e.key.keysym.mod & KMOD_SHIFT) != 0 && (e.key.keysym.mod & KMOD_ALT) == 0) {
+                out.key = 'Z';
+                out.kind = Kind::Shortcut;
+                return true;
+            }
             if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
                 out.kind = Kind::FullScreenKey;
                 return true;

@@ -104,9 +104,14 @@ void UIGame::OnDestroy() {
     if (Instance == this) Instance = nullptr;
     // Quitting in the middle of a level: the game is stored with the time played until now.
     engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
-    if (scene != nullptr && scene->quitting && mResume && !mWin && !mState.Cleared()) {
-        mResume->time = mCurrentTime;
-        mResume->Save();
+    // The host may be gone by now: the day stored last is kept.
+    if (scene != nullptr && scene->quitting && mResumable && !GameOver()) {
+        DataResumeGame game = DataResumeGame::Of(mGame);
+        game.dailyPage = mResumeDay.dailyPage;
+        game.dailyMonth = mResumeDay.dailyMonth;
+        game.dailyDate = mResumeDay.dailyDate;
+        game.dailyYear = mResumeDay.dailyYear;
+        game.Save();
     }
 }
 
@@ -117,29 +122,20 @@ void UIGame::OnApplicationPause(bool paused) {
 // --- Resume ---
 
 void UIGame::SaveResume() {
-    if (mHost == nullptr || mWin || mState.Size() == 0) return;
-    if (mState.Cleared()) {
-        mResume.reset();
-        DataResumeGame::Clear();
+    // A won game was stored as won, with the record's removal, when its last pair went.
+    if (mHost == nullptr || GameOver() || mGame.Board().Size() == 0 || mGame.Board().Cleared())
         return;
-    }
-    DataResumeGame game;
-    game.mode = CurrentGameMode();
-    game.levelId = PresentLevelId();
-    game.dailyId = DailyChallengeId();
-    mHost->BoardDailyDay(game.dailyPage, game.dailyMonth, game.dailyDate);
-    game.time = mCurrentTime;
-    game.shuffles = mShuffleTimes;
-    game.undos = mUndoTimes;
-    game.rank = mLevelRank;
-    game.redealTimes = redealTimes;
-    game.board = mState.ToJson();
+    DataResumeGame game = DataResumeGame::Of(mGame);
+    int year = 0;
+    mHost->BoardDailyDay(game.dailyPage, game.dailyMonth, game.dailyDate, year);
+    game.dailyYear = year;
     game.Save();
-    mResume = std::move(game);
+    mResumeDay = game;
+    mResumable = true;
 }
 
 void UIGame::ForgetResume() {
-    mResume.reset();
+    mResumable = false;
     DataResumeGame::Clear();
 }
 
@@ -148,27 +144,29 @@ bool UIGame::RestoreGame(const DataResumeGame& game) {
         game.mode == CurrentGameMode() &&
         (game.mode == Define::GameMode::daily ? game.dailyId == DailyChallengeId()
                                               : game.levelId == PresentLevelId());
-    auto state = sameLevel ? board::Board::FromJson(game.board) : std::nullopt;
-    if (!state || state->Positions() != board::LayoutTiles(mjList) || state->Cleared()) {
+    auto state = sameLevel ? game.Game(mGame.Limits()) : std::nullopt;
+    if (!state || state->Board().Positions() != board::LayoutTiles(mjList)) {
         engine::LogWarning("The stored game is not one of this level's; a new game is dealt");
         return false;
     }
-    CreateTiles(*state);
+    CreateTiles(state->Board());
+    mGame = std::move(*state);
+    const board::Board& current = mGame.Board();
     const int faceCount = boardview::FaceCount();
-    std::vector<bool> removed(static_cast<size_t>(mState.Size()), false);
-    for (const auto& pair : mState.Removed()) {
-        const bool rightFirst = mState.Position(pair[0]).column > mState.Position(pair[1]).column;
+    std::vector<bool> removed(static_cast<size_t>(current.Size()), false);
+    for (const auto& pair : current.Removed()) {
+        const bool rightFirst = current.Position(pair[0]).column > current.Position(pair[1]).column;
         for (size_t i = 0; i < 2; ++i) {
             UIMahjong* tile = TileView(pair[i]);
-            tile->SetMjSuit(board::WrapFace(mState.Face(pair[i]), faceCount));
+            tile->SetMjSuit(board::WrapFace(current.Face(pair[i]), faceCount));
             tile->ParkInDisplay(mMahjongDrawerMove, (i == 0) == rightFirst);
             removed[pair[i]] = true;
         }
     }
-    for (int id = 0; id < mState.Size(); ++id) {
+    for (int id = 0; id < current.Size(); ++id) {
         UIMahjong* tile = TileView(id);
-        if (mState.OnBoard(id)) {
-            tile->SetMjSuit(mState.Face(id));
+        if (current.OnBoard(id)) {
+            tile->SetMjSuit(current.Face(id));
         } else if (!removed[id]) {
             // The odd tile of an odd layout, taken off when the game was dealt.
             mTileViews[id] = nullptr;
@@ -182,14 +180,9 @@ bool UIGame::RestoreGame(const DataResumeGame& game) {
     mPan = {0, 0};
     mBoardPointers.clear();
     AutoFitMahjong(false);
-    mCurrentTime = game.time;
-    boardview::SetText(mTime, GetTimeFormat(mCurrentTime));
-    mShuffleTimes = game.shuffles;
-    mUndoTimes = game.undos;
-    redealTimes = game.redealTimes;
-    mLevelRank = game.rank;
-    CapStars();
-    mResume = game;
+    boardview::SetText(mTime, GetTimeFormat(mGame.Time()));
+    if (mGame.Normal()) ShowRank();
+    mResumable = true;
     ShowBoard([this] { SetBottomToggle(true); });
     return true;
 }
@@ -232,17 +225,18 @@ UIMahjong* UIGame::TileView(int id) const {
 
 void UIGame::SyncLists() {
     uiMjList.clear();
-    for (int id : mState.OnBoardIds()) {
+    const board::Board& current = mGame.Board();
+    for (int id : current.OnBoardIds()) {
         if (UIMahjong* tile = TileView(id)) uiMjList.push_back(tile);
     }
     mjPairList.clear();
-    for (const auto& pair : mState.Removed())
+    for (const auto& pair : current.Removed())
         mjPairList.push_back({TileView(pair[0]), TileView(pair[1])});
-    if (UIMahjong* selected = TileView(mState.Selected())) mjPairList.push_back({selected});
+    if (UIMahjong* selected = TileView(current.Selected())) mjPairList.push_back({selected});
     // The undo button is dimmed and takes no taps while there is no pair to put back.
     auto* group = mUndoBtn != nullptr ? mUndoBtn->GetComponent<engine::ui::CanvasGroup>() : nullptr;
     if (group != nullptr) {
-        const bool canUndo = !mState.Removed().empty();
+        const bool canUndo = mGame.CanUndo();
         group->alpha = canUndo ? 1.0f : 0.45f;
         if (group->interactable() != canUndo) group->SetInteractable(canUndo);
     }
@@ -250,8 +244,9 @@ void UIGame::SyncLists() {
 
 void UIGame::SetFaces(const std::vector<int>& faces) {
     for (size_t i = 0; i < faces.size() && i < uiMjList.size(); ++i) {
-        mState.SetFace(uiMjList[i]->mId, board::WrapFace(faces[i], boardview::FaceCount()));
-        uiMjList[i]->SetMjSuit(mState.Face(uiMjList[i]->mId));
+        mGame.EditBoard().SetFace(uiMjList[i]->mId,
+                                  board::WrapFace(faces[i], boardview::FaceCount()));
+        uiMjList[i]->SetMjSuit(mGame.Board().Face(uiMjList[i]->mId));
     }
     CheckMask(uiMjList);
 }
@@ -267,8 +262,8 @@ void UIGame::CreatBoard(const board::LevelRows& mjlist) {
 }
 
 void UIGame::CreateTiles(board::Board state) {
-    mState = std::move(state);
-    const std::vector<board::TilePos>& positions = mState.Positions();
+    mGame.SetBoard(std::move(state));
+    const std::vector<board::TilePos>& positions = mGame.Board().Positions();
     mTileViews.clear();
     uiMjList.clear();
     size_t next = 0;
@@ -312,23 +307,35 @@ void UIGame::SortLayer(int layer) {
     for (UIMahjong* tile : sorted) tile->gameObject()->SetAsFirstSibling();
 }
 
-void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suits) {
-    std::vector<int> ids;
-    for (const UIMahjong* tile : mjlist) ids.push_back(tile->mId);
+board::DealResult UIGame::DealState(const std::vector<int>& ids, const std::vector<int>* suits) {
     // Nothing to deal is not "every tile": an empty list deals nothing.
     const board::DealResult result =
         ids.empty() ? board::DealResult{{}, {}, -1, {board::DealAttempt{}}, false}
-                    : mState.Deal(ids, suits, redealTimes, Random(), boardview::FaceCount());
+                    : mGame.EditBoard().Deal(ids, suits, mGame.RedealTimes(), Random(),
+                                             boardview::FaceCount());
+    if (suits != nullptr) mGame.Redealt();
     for (size_t a = 0; a < result.attempts.size(); ++a) {
         if (!result.attempts[a].deadEnd) continue;
         engine::Log("Dead Way!!!");
         const bool last = a + 1 == result.attempts.size();
         engine::Log(last && result.restartGame ? "ReStartGame!" : "ReDealMahjong!");
     }
+    const int left = result.attempts.back().tilesLeft;
+    engine::Log(std::string(left == 0 ? "mjlist.Count == 0 ---> mjlist.Count = "
+                                      : "mjlist.Count != 0 ---> mjlist.Count = ") +
+                std::to_string(left));
+    return result;
+}
+
+void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suits) {
+    std::vector<int> ids;
+    for (const UIMahjong* tile : mjlist) ids.push_back(tile->mId);
+    const board::DealResult result = DealState(ids, suits);
+    const board::Board& current = mGame.Board();
     for (size_t i = 0; i < mjlist.size(); ++i) {
-        if (result.faces[i] >= 0) mjlist[i]->SetMjSuit(mState.Face(ids[i]));
+        if (result.faces[i] >= 0) mjlist[i]->SetMjSuit(current.Face(ids[i]));
         // A hint marked before a re-deal no longer names a pair.
-        if (!mState.Hinted(ids[i])) mjlist[i]->CloseHintMask();
+        if (!current.Hinted(ids[i])) mjlist[i]->CloseHintMask();
     }
     if (result.oddTile >= 0) {
         UIMahjong* odd = mjlist[result.oddTile];
@@ -336,10 +343,6 @@ void UIGame::DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suit
         engine::GameObject::Destroy(odd->gameObject());
     }
     SyncLists();
-    const int left = result.attempts.back().tilesLeft;
-    engine::Log(std::string(left == 0 ? "mjlist.Count == 0 ---> mjlist.Count = "
-                                      : "mjlist.Count != 0 ---> mjlist.Count = ") +
-                std::to_string(left));
     if (result.restartGame) {
         ReStartGame();
         return;
@@ -362,29 +365,42 @@ std::vector<UIMahjong*> UIGame::GetTowItems(std::vector<UIMahjong*>& list) {
 std::vector<UIMahjong*> UIGame::FindOnePair(const std::vector<UIMahjong*>& list) const {
     if (list.empty()) return {};
     std::vector<int> faces;
-    for (const UIMahjong* tile : list) faces.push_back(mState.Face(tile->mId));
+    for (const UIMahjong* tile : list) faces.push_back(mGame.Board().Face(tile->mId));
     if (const auto partner = board::FirstPartner(faces)) return {list[0], list[*partner]};
     return {list[0]};
 }
 
 void UIGame::ReDealMj() {
-    std::vector<int> suitlist = mState.RedealFaces();
-    std::vector<engine::Handle<UIMahjong>> restmjlist(uiMjList.begin(), uiMjList.end());
-    engine::Log("restmjlist.Count = " + std::to_string(restmjlist.size()) +
+    std::vector<int> suitlist = mGame.Board().RedealFaces();
+    engine::Log("restmjlist.Count = " + std::to_string(uiMjList.size()) +
                 "suitlist.Count = " + std::to_string(suitlist.size()));
-    HideBoard([this, restmjlist = std::move(restmjlist), suitlist = std::move(suitlist)] {
+    // The faces are dealt at once (the game state and its stored record have them); the tiles
+    // show them once the board has hidden, and take no tap meanwhile.
+    std::vector<int> ids;
+    for (const UIMahjong* tile : uiMjList) ids.push_back(tile->mId);
+    const board::DealResult result = DealState(ids, &suitlist);
+    if (result.restartGame) {
+        ReStartGame();
+        return;
+    }
+    SaveResume();
+    mRedealShowing = true;
+    std::vector<engine::Handle<UIMahjong>> tiles(uiMjList.begin(), uiMjList.end());
+    HideBoard([this, tiles = std::move(tiles)] {
+        mRedealShowing = false;
         // Only tiles still on the board: a restart may have cleared it while it was hiding.
-        std::vector<UIMahjong*> tiles;
-        for (const auto& handle : restmjlist) {
+        for (const auto& handle : tiles) {
             UIMahjong* tile = handle.Get();
-            if (tile != nullptr &&
-                std::find(uiMjList.begin(), uiMjList.end(), tile) != uiMjList.end()) {
-                tiles.push_back(tile);
+            if (tile == nullptr || TileView(tile->mId) != tile ||
+                !mGame.Board().OnBoard(tile->mId)) {
+                continue;
             }
+            tile->SetMjSuit(mGame.Board().Face(tile->mId));
+            if (!mGame.Board().Hinted(tile->mId)) tile->CloseHintMask();
         }
-        DealMj(tiles, &suitlist);
+        SyncLists();
         CheckMask(uiMjList);
-        ShowBoard(nullptr);
+        ShowBoard([this] { SetBottomToggle(true); });
     });
 }
 
@@ -393,10 +409,11 @@ void UIGame::RecycleAllMj() {
         if (tile != nullptr) engine::GameObject::Destroy(tile->gameObject());
     }
     mTileViews.clear();
-    mState = board::Board();
+    mGame.SetBoard(board::Board());
     SyncLists();
-    mPairsInFlight = 0;
-    mPendingUndos = 0;
+    mFlyingOff.clear();
+    mFlyingBack.clear();
+    mRedealShowing = false;
     for (engine::GameObject* effect : mParticalList) engine::GameObject::Destroy(effect);
     mParticalList.clear();
     mShowDrawerLeader = nullptr;
@@ -447,14 +464,14 @@ engine::Routine UIGame::DoHideBoard(Callback cb) {
 
 void UIGame::CheckMask(const std::vector<UIMahjong*>& mjlist) {
     if (mjlist.empty()) return;
-    mState.RefreshMasks();
+    mGame.EditBoard().RefreshMasks();
     ShowMasks(mjlist);
 }
 
 void UIGame::ShowMasks(const std::vector<UIMahjong*>& list) {
     std::array<UIMahjong*, 3> blockers{};
     for (UIMahjong* tile : list) {
-        const board::TileMask& m = mState.Mask(tile->mId);
+        const board::TileMask& m = mGame.Board().Mask(tile->mId);
         size_t n = 0;
         for (int blocker : {m.left, m.right, m.above}) {
             if (UIMahjong* view = TileView(blocker)) blockers[n++] = view;
@@ -464,37 +481,56 @@ void UIGame::ShowMasks(const std::vector<UIMahjong*>& list) {
 }
 
 void UIGame::MjOnclick(UIMahjong* mj) {
-    UIMahjong* before = TileView(mState.Selected());
-    switch (mState.Select(mj->mId)) {
-        case board::SelectResult::selected:
-            if (before != nullptr) before->CloseSelectMask();
+    // The tiles of a re-deal still show their old faces.
+    if (mRedealShowing) return;
+    const game::MoveResult result = mGame.Tap(mj->mId);
+    UIMahjong* before = TileView(result.previousSelection);
+    switch (result.kind) {
+        case game::MoveKind::selected:
+            if (before != nullptr && before != mj) before->CloseSelectMask();
             mj->OpenSelectMask();
             break;
-        case board::SelectResult::nothing:
+        case game::MoveKind::nothing:
+        case game::MoveKind::deselected:
             mj->CloseSelectMask();
             break;
-        case board::SelectResult::blocked:
+        case game::MoveKind::matched:
+            ShowPairOff(result);
             break;
-        case board::SelectResult::matched:
-            SyncLists();
-            MovePair(before, mj);
-            ShowMasks(uiMjList);
-            AutoFitMahjong(true);
-            SaveResume();
-            if (!uiMjList.empty() && !CheckPairMatch()) ShowNoMatch();
+        default:
             break;
     }
     SyncLists();
 }
 
+void UIGame::ShowPairOff(const game::MoveResult& result) {
+    SyncLists();
+    UIMahjong* first = TileView(result.pair[0]);
+    UIMahjong* second = TileView(result.pair[1]);
+    if (first != nullptr && second != nullptr) MovePair(first, second);
+    ShowMasks(uiMjList);
+    AutoFitMahjong(true);
+    if (result.won) {
+        StoreWin(result);
+        // No flight to wait for (a pair without tile objects): the win shows at once.
+        if (mFlyingOff.empty()) GameWin();
+        return;
+    }
+    SaveResume();
+    if (result.noMovesLeft) {
+        engine::Log("No Pair Exist!");
+        ShowNoMatch();
+    }
+}
+
 bool UIGame::CheckPairMatch() {
-    if (mState.HasFreePair()) return true;
+    if (mGame.Board().HasFreePair()) return true;
     engine::Log("No Pair Exist!");
     return false;
 }
 
 void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
-    const int tilesLeft = mState.TilesLeft();
+    const std::array<int, 2> pair{mj0->mId, mj1->mId};
     engine::GameObject* go0 = mj0->gameObject();
     engine::GameObject* go1 = mj1->gameObject();
     const bool swap = go1->WorldPosition().x < go0->WorldPosition().x;
@@ -510,7 +546,7 @@ void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
     const float leftZ = left->gameObject()->rect().z;
 
     mShowDrawerLeader = right;
-    ++mPairsInFlight;
+    mFlyingOff.push_back(pair);
     if (mMahjongDrawerMoveAnimation != nullptr) mMahjongDrawerMoveAnimation->PlayForward();
 
     engine::Handle<UIGame> self(this);
@@ -521,17 +557,17 @@ void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
         [self, mid] {
             if (UIGame* game = self.Get()) game->OnPairStrike(mid);
         },
-        [self, rightHandle, tilesLeft] {
+        [self, rightHandle, pair] {
             UIGame* game = self.Get();
             if (game != nullptr && rightHandle.Get() != nullptr) {
-                game->OnPairToDrawer(rightHandle.Get(), true, tilesLeft);
+                game->OnPairToDrawer(rightHandle.Get(), true, pair);
             }
         });
     left->MoveToTop(true, {leftPos.x - 136, mid.y, leftZ}, {mid.x - 40, mid.y, leftZ}, nullptr,
-                    [self, leftHandle, tilesLeft] {
+                    [self, leftHandle, pair] {
                         UIGame* game = self.Get();
                         if (game != nullptr && leftHandle.Get() != nullptr) {
-                            game->OnPairToDrawer(leftHandle.Get(), false, tilesLeft);
+                            game->OnPairToDrawer(leftHandle.Get(), false, pair);
                         }
                     });
     if (!mjPairList.empty() && mjPairList.back() == std::vector<UIMahjong*>{mj0, mj1}) {
@@ -549,38 +585,44 @@ void UIGame::OnPairStrike(engine::Vec2 mid) {
     mParticalList.push_back(effect);
 }
 
-void UIGame::OnPairToDrawer(UIMahjong* tile, bool isRight, int tilesLeft) {
+void UIGame::OnPairToDrawer(UIMahjong* tile, bool isRight, std::array<int, 2> pair) {
     engine::GameObject* go = tile->gameObject();
     ReparentKeepingScreen(go, mMahjongDrawer);
     engine::Handle<UIGame> self(this);
     engine::Handle<UIMahjong> handle(tile);
     engine::Tween::MoveLocal(go, {isRight ? 40.0f : -40.0f, 0}, 0.3f, engine::Ease::OutSine)
-        .OnComplete([self, handle, isRight, tilesLeft] {
+        .OnComplete([self, handle, isRight, pair] {
             UIGame* game = self.Get();
             UIMahjong* t = handle.Get();
             if (game == nullptr || t == nullptr) return;
             ReparentKeepingScreen(t->gameObject(), game->mMahjongDrawerMove);
             if (!isRight) return;
-            t->DoWaitFor(0.2f, [self, handle, tilesLeft] {
+            t->DoWaitFor(0.2f, [self, handle, pair] {
                 UIGame* g = self.Get();
                 if (g == nullptr) return;
                 if (g->mShowDrawerLeader == handle.Get() &&
                     g->mMahjongDrawerMoveAnimation != nullptr) {
                     g->mMahjongDrawerMoveAnimation->PlayReverse();
                 }
-                // An undo asked for while the last pair flew off takes it back instead.
-                if (tilesLeft == 0 && g->mPendingUndos == 0) g->GameWin();
-                g->OnPairLanded();
+                const auto it = std::find(g->mFlyingOff.begin(), g->mFlyingOff.end(), pair);
+                if (it == g->mFlyingOff.end()) return;
+                g->mFlyingOff.erase(it);
+                // The win was stored when the last pair went; it shows once that pair has landed.
+                if (g->mGame.Won() && g->mFlyingOff.empty()) g->GameWin();
             });
         });
 }
 
-void UIGame::OnPairLanded() {
-    if (mPairsInFlight > 0) --mPairsInFlight;
-    if (mPairsInFlight == 0 && mPendingUndos > 0) {
-        --mPendingUndos;
-        Undo();
+void UIGame::StopFlights(std::array<int, 2> pair) {
+    for (int id : pair) {
+        UIMahjong* tile = TileView(id);
+        if (tile == nullptr || tile->gameObject() == nullptr) continue;
+        ++tile->mFlight;
+        engine::Tween::KillAll(tile->gameObject());
+        tile->StopAllRoutines();
     }
+    std::erase(mFlyingOff, pair);
+    std::erase(mFlyingBack, pair);
 }
 
 // --- Undo ---
@@ -593,29 +635,30 @@ void UIGame::Update() {
     KeepToolbarOnTheBottomEdge();
     if (!IsShow() || HasFloatSonDialog() || Lumo::CurrentTopDialog::Get() != this) return;
     if (scene->UndoKeyDown()) Undo();
+    if (scene->ShortcutDown('Z')) Redo();
     // Desktop shortcuts: Space or P pauses, H asks for a hint (as their buttons do).
     if (scene->ShortcutDown(' ') || scene->ShortcutDown('p')) {
         Pause();
         return;
     }
-    if (scene->ShortcutDown('h') && !mWin && !uiMjList.empty()) Hint();
+    if (scene->ShortcutDown('h') && !GameOver() && !uiMjList.empty()) Hint();
     if (scene->ShortcutDown('+') && !uiMjList.empty()) ZoomBy(kZoomStep);
     if (scene->ShortcutDown('-') && !uiMjList.empty()) ZoomBy(1 / kZoomStep);
 }
 
-void UIGame::Undo() {
-    if (mWin || mState.Removed().empty()) return;
-    if (mPairsInFlight > 0) {
-        // Each waiting undo needs a pair of its own to put back.
-        if (mPendingUndos < static_cast<int>(mState.Removed().size())) ++mPendingUndos;
-        return;
-    }
-    const auto pair = mState.Undo();
-    if (!pair) return;
-    ++mUndoTimes;
-    CapStars();
+void UIGame::AfterMove(const game::MoveResult& result) {
+    if (result.rankChanged) ShowRank();
     SyncLists();
-    for (int id : *pair) {
+}
+
+void UIGame::Undo() {
+    const game::MoveResult result = mGame.Undo();
+    if (result.kind != game::MoveKind::undone) return;
+    const std::array<int, 2> pair = result.pair;
+    // A pair still flying off turns round where it is.
+    StopFlights(pair);
+    AfterMove(result);
+    for (int id : pair) {
         if (UIMahjong* tile = TileView(id)) {
             tile->isMoving = true;
             tile->CloseSelectMask();
@@ -623,13 +666,25 @@ void UIGame::Undo() {
     }
     for (UIMahjong* tile : uiMjList) tile->CloseSelectMask();
     CheckMask(uiMjList);
-    ++mPairsInFlight;
-    StartRoutine(DoFlyBack(*pair));
+    mFlyingBack.push_back(pair);
+    StartRoutine(DoFlyBack(pair));
     SaveResume();
     Report("DoUndo");
 }
 
+void UIGame::Redo() {
+    if (!mGame.CanRedo()) return;
+    // A pair still flying back turns round where it is.
+    StopFlights(mGame.RedoPairs().back());
+    const game::MoveResult result = mGame.Redo();
+    if (result.kind != game::MoveKind::redone) return;
+    if (UIMahjong* selected = TileView(result.previousSelection)) selected->CloseSelectMask();
+    ShowPairOff(result);
+    SyncLists();
+}
+
 engine::Routine UIGame::DoFlyBack(std::array<int, 2> pair) {
+    const int flight = TileView(pair[0]) != nullptr ? TileView(pair[0])->mFlight : 0;
     // The display slides in with the pair on it, then the pair flies back to the board.
     if (mMahjongDrawerMoveAnimation != nullptr) {
         mShowDrawerLeader = nullptr;
@@ -637,10 +692,15 @@ engine::Routine UIGame::DoFlyBack(std::array<int, 2> pair) {
         co_await engine::Seconds{mMahjongDrawerMoveAnimation->duration};
     }
     std::array<UIMahjong*, 2> tiles{TileView(pair[0]), TileView(pair[1])};
+    // A redo since took the pair off again: it flies that way now.
+    if (tiles[0] == nullptr || tiles[0]->mFlight != flight) co_return;
     std::array<engine::Vec2, 2> homes{};
     for (size_t i = 0; i < 2; ++i) {
         UIMahjong* tile = tiles[i];
-        if (tile == nullptr || tile->gameObject() == nullptr) co_return;
+        if (tile == nullptr || tile->gameObject() == nullptr) {
+            std::erase(mFlyingBack, pair);
+            co_return;
+        }
         engine::GameObject* go = tile->gameObject();
         const engine::Vec2 from = go->WorldPosition();
         tile->ShowPosition();
@@ -655,7 +715,7 @@ engine::Routine UIGame::DoFlyBack(std::array<int, 2> pair) {
     for (size_t i = 0; i < 2; ++i) {
         const engine::Vec2 meet{mid.x + (i == left ? -40.0f : 40.0f), mid.y};
         engine::Handle<UIMahjong> handle(tiles[i]);
-        tiles[i]->MoveBack(meet, homes[i], [self, handle, landed] {
+        tiles[i]->MoveBack(meet, homes[i], [self, handle, landed, pair] {
             UIGame* game = self.Get();
             UIMahjong* tile = handle.Get();
             if (game == nullptr || tile == nullptr) return;
@@ -665,10 +725,10 @@ engine::Routine UIGame::DoFlyBack(std::array<int, 2> pair) {
             for (int layer = 0; layer < game->mTotalLayers; ++layer) game->SortLayer(layer);
             game->CheckMask(game->uiMjList);
             game->AutoFitMahjong(true);
-            if (game->mPairsInFlight == 1 && game->mMahjongDrawerMoveAnimation != nullptr) {
+            if (game->pairsInFlight() == 1 && game->mMahjongDrawerMoveAnimation != nullptr) {
                 game->mMahjongDrawerMoveAnimation->PlayReverse();
             }
-            game->OnPairLanded();
+            std::erase(game->mFlyingBack, pair);
         });
     }
 }
@@ -678,7 +738,7 @@ engine::Routine UIGame::DoFlyBack(std::array<int, 2> pair) {
 std::vector<UIMahjong*> UIGame::GetPair(const std::vector<UIMahjong*>& list) const {
     // The list's tiles count as free: the caller chose them.
     std::vector<int> faces;
-    for (const UIMahjong* tile : list) faces.push_back(mState.Face(tile->mId));
+    for (const UIMahjong* tile : list) faces.push_back(mGame.Board().Face(tile->mId));
     const std::vector<board::TileMask> allFree(list.size());
     if (const auto pair = board::FindFreePair(faces, allFree)) {
         return {list[(*pair)[0]], list[(*pair)[1]]};
@@ -688,7 +748,7 @@ std::vector<UIMahjong*> UIGame::GetPair(const std::vector<UIMahjong*>& list) con
 }
 
 void UIGame::ShowPairTip(Callback cb) {
-    const auto pair = mState.Hint();
+    const auto pair = mGame.EditBoard().Hint();
     if (!pair) {
         engine::Log("No Pair Exist!");
         return;
@@ -701,10 +761,9 @@ void UIGame::ShowPairTip(Callback cb) {
 
 void UIGame::Shuffle() {
     SetBottomToggle(false);
-    if (CurrentGameMode() == Define::GameMode::normal) {
-        ++mShuffleTimes;
-        CapStars();
-    }
+    const game::MoveResult result = mGame.Shuffle();
+    if (result.kind != game::MoveKind::shuffled) return;
+    if (result.rankChanged) ShowRank();
     ReDealMj();
     Report("DoShuffle");
 }

@@ -13,9 +13,10 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/TweenComponent.h"
-#include "game/board/Board.h"
 #include "game/board/DataAutoFit.h"
 #include "game/board/UIMahjong.h"
+#include "game/core/Board.h"
+#include "game/core/GameState.h"
 #include "game/rules/BoardRules.h"
 #include "game/rules/Define.h"
 #include "game/shell/DataResumeGame.h"
@@ -42,16 +43,17 @@ public:
     engine::GameObject* mDrawer = nullptr;
 
     // --- Board state ---
-    // The board as a value: the one copy of places, faces, free marks, selection, removed
-    // pairs and hints. The tile objects below are its view.
-    board::Board mState;
+    // The game as a value: the board (the one copy of places, faces, free marks, selection,
+    // removed pairs and hints), the clock, the shuffles, undos and stars, and the win. The tile
+    // objects and the texts below are its view; moves go to it first and the view animates what
+    // they return.
+    game::GameState mGame;
     int mTotalLayers = 0;
     board::LevelRows mjList;
     // Views of the state, refreshed after every change of it: the tiles on the board in
     // creation order, and the removed pairs in order followed by the open selection.
     std::vector<UIMahjong*> uiMjList;
     std::vector<std::vector<UIMahjong*>> mjPairList;
-    int redealTimes = 10;
     std::vector<engine::GameObject*> mParticalList;
     UIMahjong* mShowDrawerLeader = nullptr;
 
@@ -85,16 +87,9 @@ public:
     engine::GameObject* mBottomToggle = nullptr;
     engine::GameObject* mShuffleOn = nullptr;   // the shuffle button of normal mode
     engine::GameObject* mShuffleOff = nullptr;  // the shuffle button of daily mode
-    bool mWin = false;
     // A float dialog is open over the board; the timer stands still.
     bool mPause = false;
-    int mCurrentTime = 0;  // seconds played in this game
     engine::RoutineRef mTimingRoutine;
-    int mLevelRank = 3;
-    int mShuffleTimes = 0;
-    int mUndoTimes = 0;  // pairs put back in this game
-    int mThreeStarsTime = board::kDefaultThreeStarsTime;
-    int mTwoStarsTime = board::kDefaultTwoStarsTime;
     // The screen's buttons, wired when it is created; any may be missing.
     engine::GameObject* mPauseBtn = nullptr;
     engine::GameObject* mCoinsBtn = nullptr;
@@ -117,6 +112,9 @@ public:
     // board's state.
     void CreateTiles(board::Board state);
     void DealMj(std::vector<UIMahjong*> mjlist, const std::vector<int>* suits);
+    // Deals faces to the tiles of ids in the game state (all of them when suits is null, else
+    // those faces again) and logs the dead ends; the tile objects are not touched.
+    board::DealResult DealState(const std::vector<int>& ids, const std::vector<int>* suits);
     std::vector<UIMahjong*> GetTowItems(std::vector<UIMahjong*>& list);
     void ReDealMj() override;
     std::vector<UIMahjong*> FindOnePair(const std::vector<UIMahjong*>& list) const;
@@ -141,13 +139,21 @@ public:
     bool CheckDead() { return !CheckPairMatch(); }
     void Shuffle();
 
-    // --- Undo ---
+    // --- Undo and redo ---
     // The undo button and Ctrl+Z: puts the last pair taken off back where it was, its flight
-    // reversed, as often as there are pairs to put back. In a normal level an undo caps the
-    // stars at two. A pair still flying off is put back once it has landed.
+    // reversed (from where it is, when it is still flying off), as often as there are pairs to
+    // put back. In a normal level an undo caps the stars at two. Once the last pair has gone
+    // the game is won and nothing is put back.
     void Undo();
-    // Pairs in flight to or from the pair display.
-    int pairsInFlight() const { return mPairsInFlight; }
+    // Ctrl+Shift+Z: takes the last pair put back off again; a match or a shuffle since the
+    // undo forgets what there was to redo.
+    void Redo();
+    // Pairs whose flight to or from the pair display is playing (the view only: no rule waits
+    // for it).
+    int pairsInFlight() const { return static_cast<int>(mFlyingOff.size() + mFlyingBack.size()); }
+
+    // The game is over: won (and stored), or a level that cannot be played passed over.
+    bool GameOver() const { return mGame.Won() || mPassedOver; }
 
     // --- Fitting ---
     void AutoFitMahjong(bool anim);
@@ -185,7 +191,10 @@ public:
     void NextGame() override;
     // Stops the timer and hides the board; the board is cleared when the screen closes.
     void GiveUpGame() override;
-    // The last pair has reached the pair display: opens the win screen and records the win.
+    // The last pair has gone: the win is stored at once (with its stars, time and bonus, and
+    // the unfinished game's record removed, in one flush), before any animation.
+    void StoreWin(const game::MoveResult& win);
+    // The last pair has reached the pair display: hides the board and opens the win screen.
     virtual void GameWin();
     // A level whose layout cannot be played: logged once per run and passed over.
     void SkipUnplayableLevel(bool normal, int chapter, int level, const std::string& why);
@@ -193,8 +202,11 @@ public:
     virtual void ReSetTimeRecord();
     // "mm : ss", minutes stopping at 59.
     static std::string GetTimeFormat(int secondTime);
-    // The timer: counts fixed steps (50 a second) while no float dialog is open.
+    // The timer: counts fixed steps (50 a second) while no float dialog, advert, ad break or
+    // full-screen self-promotion is over the board.
     engine::Routine BeginTiming();
+    // Whether the clock stands still now.
+    bool ClockHeld() const;
     // Opens the no-match offer (the game controller's ShowNoMatch).
     virtual void ShowNoMatch();
     // The pause button: bottom bar off, then the pause dialog.
@@ -263,14 +275,16 @@ private:
     void SyncLists();
     // Shows the state's free marks on the tiles of list.
     void ShowMasks(const std::vector<UIMahjong*>& list);
-    // Shows the stars and the star title for mLevelRank.
+    // Shows the stars and the star title for the game's rank (normal games).
     void ShowRank();
-    // In a normal game: lowers the stars to what the shuffles and undos leave, and shows them.
-    void CapStars();
+    // Shows what a move did to the stars and the undo button.
+    void AfterMove(const game::MoveResult& result);
+    // Shows the tile views of a pair taken off (matched, redone).
+    void ShowPairOff(const game::MoveResult& result);
+    // Stops the flights of a pair's tiles where they are (an undo or redo turns them round).
+    void StopFlights(std::array<int, 2> pair);
     void OnPairStrike(engine::Vec2 mid);
-    void OnPairToDrawer(UIMahjong* tile, bool isRight, int tilesLeft);
-    // A pair has reached the display: starts an undo that waited for it.
-    void OnPairLanded();
+    void OnPairToDrawer(UIMahjong* tile, bool isRight, std::array<int, 2> pair);
     engine::Routine DoFlyBack(std::array<int, 2> pair);
     // Draw order within a layer: ascending row - column, so tiles lower on screen and further
     // left are drawn over their neighbours above and to the right.
@@ -281,10 +295,18 @@ private:
     void ShowStar(int index, bool lit);
 
     IBoardHost* mHost = nullptr;
-    int mPairsInFlight = 0;
-    // The last stored game, kept to store its time once more when the program quits.
-    std::optional<DataResumeGame> mResume;
-    int mPendingUndos = 0;
+    // Pairs flying off to the pair display and back to the board.
+    std::vector<std::array<int, 2>> mFlyingOff;
+    std::vector<std::array<int, 2>> mFlyingBack;
+    // A game is stored for resuming (the deal is done and the game not over), and the record
+    // stored last (its daily day is stored again when the program quits).
+    bool mResumable = false;
+    DataResumeGame mResumeDay;
+    bool mPassedOver = false;
+    // A re-deal is in the state and the board hides to show it: taps wait.
+    bool mRedealShowing = false;
+    // The level's best time before the win stored last (what the win screen compares with).
+    int mWinLastBest = 0;
     board::RandomSource* mRandom = nullptr;
     std::unique_ptr<board::RandomSource> mEngineRandom;
     bool mBottomToggleOn = false;

@@ -14,13 +14,8 @@
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataStatistics.h"
+#include "game/shell/GameWinRecord.h"
 #include "sdk/core/LumoLog.h"
-
-namespace {
-
-constexpr int kStepsPerSecond = 50;
-
-}  // namespace
 
 std::string UIGame::GetTimeFormat(int secondTime) {
     return rules::GetTimeFormat(secondTime);
@@ -122,15 +117,12 @@ void UIGame::ShowStar(int index, bool lit) {
     if (mStarsOff[index] != nullptr) mStarsOff[index]->SetActive(!lit);
 }
 
-void UIGame::CapStars() {
-    if (CurrentGameMode() != Define::GameMode::normal) return;
-    mLevelRank = std::min(mLevelRank, rules::StarCap(mShuffleTimes, mUndoTimes));
-    ShowRank();
-}
-
 void UIGame::ShowRank() {
-    boardview::SetText(mStarTitle, rules::StarTitle(mLevelRank, mThreeStarsTime, mTwoStarsTime));
-    for (int star = 0; star < 3; ++star) ShowStar(star, star < mLevelRank);
+    if (!mGame.Normal()) return;
+    const game::StarLimits& limits = mGame.Limits();
+    boardview::SetText(mStarTitle,
+                       rules::StarTitle(mGame.Rank(), limits.threeStars, limits.twoStars));
+    for (int star = 0; star < 3; ++star) ShowStar(star, star < mGame.Rank());
 }
 
 void UIGame::ReSetTimeRecord() {
@@ -138,6 +130,18 @@ void UIGame::ReSetTimeRecord() {
     for (engine::GameObject* part : {mLevel, mBestRecord, mStars}) {
         if (part != nullptr) part->SetActive(normal);
     }
+    game::StarLimits limits;
+    if (normal) {
+        if (const DataLevelCsv* tables = DataLevelCsv::Instance()) {
+            const std::vector<int> times = tables->GetLevelTime(PresentLevelId());
+            limits = {times[0], times[1]};
+        }
+    }
+    // A new game on the board as it is (it is cleared once it has hidden): time, shuffles,
+    // undos and stars start again.
+    mTimingRoutine.Stop();
+    mGame = game::GameState(CurrentGameMode(), PresentLevelId(), DailyChallengeId(), limits,
+                            mGame.Board());
     if (normal) {
         const int id = PresentLevelId();
         boardview::SetText(mLevelID, "Stage " + std::to_string(id + 1));
@@ -145,49 +149,32 @@ void UIGame::ReSetTimeRecord() {
         const int best = progress != nullptr ? progress->GetLevelTimeRecord(id) : 0;
         boardview::SetText(mBestRecordText,
                            best == 0 ? "Best -- : --" : "Best " + GetTimeFormat(best));
-        if (const DataLevelCsv* tables = DataLevelCsv::Instance()) {
-            const std::vector<int> limits = tables->GetLevelTime(id);
-            mThreeStarsTime = limits[0];
-            mTwoStarsTime = limits[1];
-        }
-        mLevelRank = 3;
         ShowRank();
     }
     if (mUndoPenalty != nullptr) mUndoPenalty->SetActive(normal);
     if (mShuffleOn != nullptr) mShuffleOn->SetActive(normal);
     if (mShuffleOff != nullptr) mShuffleOff->SetActive(!normal);
-    mCurrentTime = 0;
     boardview::SetText(mTime, GetTimeFormat(0));
-    mTimingRoutine.Stop();
-    mLevelRank = 3;
-    mShuffleTimes = 0;
-    mUndoTimes = 0;
     UpdateHintsNum();
+}
+
+bool UIGame::ClockHeld() const {
+    return mPause || (mHost != nullptr && mHost->FullScreenAdvertShowing());
 }
 
 engine::Routine UIGame::BeginTiming() {
     co_await engine::NextFrame{};
-    if (mWin) co_return;
-    int ticks = 0;
+    if (GameOver()) co_return;
     co_await engine::FixedStep{};
     while (true) {
-        while (mPause) co_await engine::NextFrame{};
-        if (++ticks >= kStepsPerSecond) {
-            ++mCurrentTime;
-            boardview::SetText(mTime, GetTimeFormat(mCurrentTime));
-            if (mResume && !mWin) {
-                mResume->time = mCurrentTime;
-                mResume->Save();
-            }
-            const int rank = rules::RankAfterSecond(mLevelRank, mCurrentTime, mShuffleTimes,
-                                                    mThreeStarsTime, mTwoStarsTime, mUndoTimes);
-            if (rank != mLevelRank) {
-                mLevelRank = rank;
-                ShowRank();
-            }
-            if (mWin) co_return;
-            ticks = 0;
+        while (ClockHeld()) co_await engine::NextFrame{};
+        const game::TickResult tick = mGame.Tick();
+        if (tick.secondPassed) {
+            boardview::SetText(mTime, GetTimeFormat(mGame.Time()));
+            if (mResumable) SaveResume();
+            if (tick.rankChanged) ShowRank();
         }
+        if (GameOver()) co_return;
         co_await engine::FixedStep{};
     }
 }
@@ -197,8 +184,7 @@ engine::Routine UIGame::BeginTiming() {
 void UIGame::StartNewGame() {
     mTotalLayers = 0;
     mScale = 1;
-    mWin = false;
-    redealTimes = 10;
+    mPassedOver = false;
     // Not simply false: a restart whose board finished hiding under a dialog keeps it paused.
     mPause = HasFloatSonDialog();
     mjList.clear();
@@ -227,7 +213,7 @@ void UIGame::StartNewGame() {
     if (isActiveAndEnabled()) mTimingRoutine = StartRoutine(BeginTiming());
     // A game put back where it was is reported to analytics (a new session) but not counted
     // as another game played.
-    mResume.reset();
+    mResumable = false;
     const bool resumed = mHost != nullptr && mHost->TakeResume() && [this] {
         const auto stored = DataResumeGame::Load();
         return stored && RestoreGame(*stored);
@@ -255,22 +241,21 @@ void UIGame::SkipUnplayableLevel(bool normal, int chapter, int level, const std:
     if (!normal) return;  // the daily screen stays; another day can be chosen
     // Passed with the fewest stars and no time, so the next level opens and the way on is the
     // usual one.
-    mWin = true;
+    mPassedOver = true;
     SetBottomToggle(false);
-    DataGameProgress* progress = DataGameProgress::Instance();
-    const int lastBest = progress != nullptr ? progress->GetLevelTimeRecord(id) : 0;
-    if (progress != nullptr) progress->FinishLevel(id, 1, 0);
-    if (mHost != nullptr) mHost->ShowLevelWin(1, 0, lastBest);
+    const gamewin::StoredLevelWin stored = gamewin::StoreLevelWin(id, 1, 0);
+    if (mHost != nullptr) mHost->ShowLevelWin(1, 0, stored.lastBest);
 }
 
 void UIGame::ReStartGame() {
+    const bool over = GameOver();
     ForgetResume();
     ReSetTimeRecord();
     HideBoard([this] {
         RecycleAllMj();
         StartNewGame();
     });
-    if (CurrentGameMode() == Define::GameMode::normal && !mWin) {
+    if (CurrentGameMode() == Define::GameMode::normal && !over) {
         if (mHost != nullptr) mHost->ReportLevelFail(PresentLevelId());
     }
 }
@@ -291,21 +276,29 @@ void UIGame::GiveUpGame() {
     HideBoard(nullptr);
 }
 
-void UIGame::GameWin() {
-    mWin = true;
-    ForgetResume();
-    SetBottomToggle(false);
-    HideBoard(nullptr);
-    if (CurrentGameMode() == Define::GameMode::daily) {
-        if (mHost != nullptr) mHost->DailyChallengeWon(mCurrentTime);
+void UIGame::StoreWin(const game::MoveResult& win) {
+    mResumable = false;
+    mTimingRoutine.Stop();
+    if (!mGame.Normal()) {
+        int page = 0, month = 0, date = 0, year = 0;
+        if (mHost != nullptr) mHost->BoardDailyDay(page, month, date, year);
+        gamewin::StoreDailyWin(year, month, date);
+        engine::Log("GameWin stored: " + EventValue() + ", " + std::to_string(win.time) + " s");
         return;
     }
-    const int id = PresentLevelId();
-    DataGameProgress* progress = DataGameProgress::Instance();
-    const int lastBest = progress != nullptr ? progress->GetLevelTimeRecord(id) : 0;
-    // The win is stored before the dialog pays its bonus, so a kill between the two never
-    // leaves the bonus without the win it belongs to.
-    if (progress != nullptr) progress->FinishLevel(id, mLevelRank, mCurrentTime);
-    if (mHost != nullptr) mHost->ShowLevelWin(mLevelRank, mCurrentTime, lastBest);
+    const int id = mGame.LevelId();
+    mWinLastBest = gamewin::StoreLevelWin(id, win.stars, win.time).lastBest;
+    engine::Log("GameWin stored: " + EventValue() + ", " + std::to_string(win.stars) +
+                " stars, " + std::to_string(win.time) + " s");
     if (mHost != nullptr) mHost->ReportLevelFinish(id);
+}
+
+void UIGame::GameWin() {
+    SetBottomToggle(false);
+    HideBoard(nullptr);
+    if (!mGame.Normal()) {
+        if (mHost != nullptr) mHost->DailyChallengeWon(mGame.Time());
+        return;
+    }
+    if (mHost != nullptr) mHost->ShowLevelWin(mGame.Rank(), mGame.Time(), mWinLastBest);
 }

@@ -56,6 +56,9 @@ public:
     bool mCanMatch = true;
     bool isHinting = false;
     bool isMoving = false;
+    // Counts the flights stopped midway (an undo or redo turning a pair round), so that what
+    // waited for a stopped flight knows it.
+    int mFlight = 0;
 
     // A new tile object from "Prefabs/UIMahjong" (or built in code when no prefab is made).
     static UIMahjong* Create(engine::GameObject* parent = nullptr);

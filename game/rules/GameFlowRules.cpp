@@ -41,6 +41,14 @@ int RankAfterSecond(int rank, int currentTime, int shuffleTimes, int threeStarsT
     return std::min(rank, cap);
 }
 
+bool IsNewRecord(int time, int lastBest) {
+    return lastBest == 0 || time < lastBest;
+}
+
+bool EarnsWinBonus(int stars, int time, int lastBest) {
+    return stars == 3 && IsNewRecord(time, lastBest);
+}
+
 std::string StarTitle(int rank, int threeStarsTime, int twoStarsTime) {
     if (rank >= 3) return "No Shuffle, No Undo\n& In " + GetTimeFormat(threeStarsTime);
     if (rank == 2) return "No Shuffle\n& In " + GetTimeFormat(twoStarsTime);

@@ -35,6 +35,11 @@ int RankAfterSecond(int rank, int currentTime, int shuffleTimes, int threeStarsT
 // stars, "No Shuffle\n& In " + the two-star limit at two, "Complete" at one.
 std::string StarTitle(int rank, int threeStarsTime, int twoStarsTime);
 
+// A win beats the level's best time when there is none yet (0) or it is faster.
+bool IsNewRecord(int time, int lastBest);
+// A normal level won with three stars in a new best time pays the win bonus.
+bool EarnsWinBonus(int stars, int time, int lastBest);
+
 // The canvas scaler's match value: 0 (width) up to a 9:16 ratio, 1 (height) for wider screens.
 float CanvasMatchFor(int width, int height);
 

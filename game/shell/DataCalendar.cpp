@@ -242,6 +242,33 @@ void DataCalendarChallenge::CompleteDate(int calendarIndex, int date) {
     Save();
 }
 
+void DataCalendarChallenge::CompleteDay(int year, int month, int date) {
+    const LocalDate today = Today();
+    if (month < 1 || month > 12 || date < 1 || year < 1 || year > 9999 ||
+        date > DataCalendar::GetDaysOfMonth(year, month) ||
+        DataCalendar::DateKey(year, month, date) >
+            DataCalendar::DateKey(today.year, today.month, today.day)) {
+        engine::LogWarning("CompleteDay: " + std::to_string(year) + "-" + std::to_string(month) +
+                           "-" + std::to_string(date) + " is not a day that has come");
+        return;
+    }
+    DataCalendar& c = dataCalendar;
+    const size_t pages = std::min({c.years.size(), c.months.size(), c.dateReward.size()});
+    for (size_t i = 0; i < pages; ++i) {
+        if (c.years[i] == year && c.months[i] == month) {
+            CompleteDate(static_cast<int>(i), date);
+            return;
+        }
+    }
+    std::vector<int32_t> all = c.AllCompletions();
+    const int32_t key = DataCalendar::DateKey(year, month, date);
+    if (std::find(all.begin(), all.end(), key) == all.end()) {
+        all.insert(std::upper_bound(all.begin(), all.end(), key), key);
+        c.ShowCompletions(std::move(all));
+    }
+    Save();
+}
+
 bool DataCalendarChallenge::GetTodayChallenge() const {
     const LocalDate today = Today();
     const auto& months = dataCalendar.months;

@@ -86,6 +86,10 @@ public:
     std::vector<int32_t>& GetDates(int calendarIndex);
     // Marks day `date` (1-based) of page calendarIndex completed and saves at once.
     void CompleteDate(int calendarIndex, int date);
+    // Marks the day of that date completed and saves at once: on its page when the calendar
+    // shows its month, else kept with the completions no page shows. A day that does not exist or
+    // has not come changes nothing (logged).
+    void CompleteDay(int year, int month, int date);
     // Whether today's challenge is still open, on the first page of the current month.
     bool GetTodayChallenge() const;
 

@@ -40,6 +40,12 @@ void GameSaveData::StoreText(const std::string& name, const std::string& text) {
     if (gHeldFlushes == 0) engine::PlayerPrefs::Save();
 }
 
+void GameSaveData::Delete(const std::string& name) {
+    if (!engine::PlayerPrefs::HasKey(name)) return;
+    engine::PlayerPrefs::DeleteKey(name);
+    if (gHeldFlushes == 0) engine::PlayerPrefs::Save();
+}
+
 std::string GameSaveData::FreeBackupKey(const std::string& name) const {
     std::string key = BackupKey(name);
     for (int n = 2; n <= kMaxBackups && Exist(key); ++n) key = BackupKey(name) + std::to_string(n);

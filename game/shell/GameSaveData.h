@@ -234,6 +234,10 @@ public:
         OneFlush& operator=(const OneFlush&) = delete;
     };
 
+    // Removes the record under name and flushes (at the end of the outermost OneFlush when one
+    // is open). Nothing when there is none.
+    void Delete(const std::string& name);
+
     // Copies the stored text of name aside under the next free backup name with a warning
     // naming why; the record itself is left as it is. Returns the backup key used.
     std::string KeepCopy(const std::string& name, const std::string& why);

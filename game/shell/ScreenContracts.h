@@ -18,11 +18,14 @@ public:
     // 0-based normal level id, and the 1-based line of the daily file.
     virtual int BoardLevelId() const = 0;
     virtual int BoardDailyChallengeId() const = 0;
-    // The calendar day of the daily challenge played (page, month, date), kept with a stored
-    // game so that resuming it marks the right day.
-    virtual void BoardDailyDay(int& page, int& month, int& date) const = 0;
+    // The calendar day of the daily challenge played (page, month, date and its year, 0 when
+    // unknown): stored with the win and with an unfinished game, so that either marks that day.
+    virtual void BoardDailyDay(int& page, int& month, int& date, int& year) const = 0;
     // The tile pictures are needed (the board is about to show).
     virtual void PrepareSkins() = 0;
+    // An interstitial, an ad break or a full-screen self-promotion is over the game: its clock
+    // stands still.
+    virtual bool FullScreenAdvertShowing() const = 0;
     // True once after the player chose to continue the stored unfinished game: the game about
     // to start is that one, to be put back where it was rather than dealt.
     virtual bool TakeResume() = 0;
@@ -33,7 +36,7 @@ public:
     virtual void ShowVideoAddDiamonds() = 0;
     // A normal level won: the win dialog with the stars, the time and the best time before.
     virtual void ShowLevelWin(int stars, int currentTime, int lastBestTime) = 0;
-    // The daily challenge won in `time` seconds: its win dialog, and the day marked done.
+    // The daily challenge won in `time` seconds (the day is already stored): its win dialog.
     virtual void DailyChallengeWon(int time) = 0;
     // --- Reports ---
     // An analytics event with its value ("DoShuffle", "Normal_12").

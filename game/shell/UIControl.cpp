@@ -278,6 +278,13 @@ bool UIControl::OfferResume() {
     const std::optional<DataResumeGame> game =
         DataResumeGame::Exists() ? DataResumeGame::Load() : std::nullopt;
     if (!game || !uiGame || canvas == nullptr) return false;
+    if (const auto why = game->Unplayable()) {
+        // Kept aside, not offered: the player starts where the level list or calendar allows.
+        engine::LogWarning("DataResumeGame: the stored game is not offered: " + *why);
+        GameSaveData::Instance()->KeepCopy(DataResumeGame::kKey, *why);
+        DataResumeGame::Clear();
+        return false;
+    }
     const bool daily = game->mode == Define::GameMode::daily;
     const std::string what =
         daily ? "Your daily challenge" : "Stage " + std::to_string(game->levelId + 1);
@@ -297,7 +304,16 @@ bool UIControl::OfferResume() {
         gameMode = g.mode;
         if (g.mode == Define::GameMode::daily) {
             mDailyChallengeId = g.dailyId;
+            // The day's page now: the calendar may have rolled since the game was stored.
             mDailyChallengeCalendarPageIndex = g.dailyPage;
+            if (const DataCalendarChallenge* calendar = DataCalendarChallenge::Instance()) {
+                const DataCalendar& c = calendar->dataCalendar;
+                const int year = g.DailyYear();
+                for (size_t i = 0; i < c.years.size() && i < c.months.size(); ++i) {
+                    if (c.years[i] == year && c.months[i] == g.dailyMonth)
+                        mDailyChallengeCalendarPageIndex = static_cast<int>(i);
+                }
+            }
             mDailyChallengeMonth = g.dailyMonth;
             mDailyChallengeDate = g.dailyDate;
         } else {
@@ -548,6 +564,8 @@ void UIControl::ShowChallengeWin(int time) {
     PlaySound(kCongratulation);
     uiDailyChallengeWin = Make<UIFloatDialog>("UIDailyChallengeWin");
     if (!uiDailyChallengeWin) return;
+    // A daily game continued from home reaches its win without the daily screen having shown.
+    LoadAllDailyRewards();
     engine::Sprite piece;
     const int month = mDailyChallengeMonth - 1;
     const int date = mDailyChallengeDate - 1;
@@ -613,9 +631,25 @@ void UIControl::ShowNoStars() {
 }
 
 void UIControl::DailyChallengeWon(int time) {
+    // The day was stored when the last pair went (gamewin::StoreDailyWin).
     ShowChallengeWin(time);
-    if (DataCalendarChallenge* calendar = DataCalendarChallenge::Instance()) {
-        calendar->CompleteDate(mDailyChallengeCalendarPageIndex, mDailyChallengeDate);
+}
+
+bool UIControl::FullScreenAdvertShowing() const {
+    return Lumo::AdSdk::IsFullScreenAdShowing();
+}
+
+void UIControl::BoardDailyDay(int& page, int& month, int& date, int& year) const {
+    page = mDailyChallengeCalendarPageIndex;
+    month = mDailyChallengeMonth;
+    date = mDailyChallengeDate;
+    year = 0;
+    const DataCalendarChallenge* calendar = DataCalendarChallenge::Instance();
+    if (calendar == nullptr) return;
+    const DataCalendar& c = calendar->dataCalendar;
+    if (page >= 0 && page < static_cast<int>(c.years.size()) &&
+        page < static_cast<int>(c.months.size()) && c.months[page] == month) {
+        year = c.years[page];
     }
 }
 

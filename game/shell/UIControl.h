@@ -200,13 +200,10 @@ public:
     Define::GameMode BoardGameMode() const override { return gameMode; }
     int BoardLevelId() const override { return mPresentLevelId; }
     int BoardDailyChallengeId() const override { return mDailyChallengeId; }
-    void BoardDailyDay(int& page, int& month, int& date) const override {
-        page = mDailyChallengeCalendarPageIndex;
-        month = mDailyChallengeMonth;
-        date = mDailyChallengeDate;
-    }
+    void BoardDailyDay(int& page, int& month, int& date, int& year) const override;
     void PrepareSkins() override { LoadAllSkins(); }
     bool TakeResume() override { return std::exchange(mResumeAccepted, false); }
+    bool FullScreenAdvertShowing() const override;
     void DailyChallengeWon(int time) override;
     void ReportEvent(const std::string& event, const std::string& value) override;
     void ReportLevelStart(int levelId) override;

@@ -7,6 +7,7 @@
 
 #include "engine/Prefab.h"
 #include "engine/Scene.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
@@ -44,17 +45,14 @@ void UILevelWin::SetTimeData(int stars, int current, int lastBest) {
     mStarCount = stars;
     mCurrentTime = current;
     mBestTime = lastBest;
-    if (current < lastBest || lastBest == 0) {
+    if (rules::IsNewRecord(current, lastBest)) {
         mBestTime = current;
         mNewRecord = true;
-        if (stars == 3) mStunningSuccess = true;
     }
-    // The bonus goes into the wallet (and the store) with the win, not after the stars: a game
-    // killed while they play keeps it. The animation only shows it arriving.
-    if (mStunningSuccess && !mBonusPaid) {
-        mBonusPaid = true;
-        if (DataGameUser* user = DataGameUser::Instance()) user->AddUserCoins(kStunningBonus);
-    }
+    // The bonus was paid when the win was stored (gamewin::StoreLevelWin, in the win's flush);
+    // the dialog only shows it arriving.
+    mStunningSuccess = rules::EarnsWinBonus(stars, current, lastBest);
+    mBonusPaid = mStunningSuccess;
     if (mTime != nullptr) mTime->text = FormatTime(mCurrentTime);
     if (mBestRecord != nullptr) mBestRecord->text = FormatTime(mBestTime);
 }
@@ -126,10 +124,10 @@ engine::Routine UILevelWin::DoCompletion() {
         mRewardAnimation->ResetToBeginning();
         mRewardAnimation->PlayForward();
     }
-    PayBonus();
+    ShowBonusArrived();
 }
 
-void UILevelWin::PayBonus() {
+void UILevelWin::ShowBonusArrived() {
     if (mBonusShown || !mStunningSuccess) return;
     mBonusShown = true;
     if (IScreenHost* host = ScreenHost()) host->UpdateCoinsCount();
@@ -137,7 +135,7 @@ void UILevelWin::PayBonus() {
 
 // Leaving before the sequence has reached the bonus still shows the coins the win earned.
 void UILevelWin::AfterClose() {
-    PayBonus();
+    ShowBonusArrived();
 }
 
 bool UILevelWin::Leave() {

@@ -10,12 +10,13 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Particles.h"
 #include "engine/ui/Text.h"
+#include "game/shell/GameWinRecord.h"
 #include "game/shell/UIButton.h"
 #include "game/shell/UIFloatDialog.h"
 
 class UILevelWin : public UIFloatDialog {
 public:
-    static constexpr int kStunningBonus = 5;
+    static constexpr int kStunningBonus = gamewin::kStunningBonus;
 
     engine::ui::ParticleEmitter* mFireParticle = nullptr;
     // One player per star, star 1 first; each has one default clip.
@@ -36,7 +37,8 @@ public:
 
     void Awake() override;
 
-    // The board's stars, this win's time and the best time stored before it (0: none).
+    // The board's stars, this win's time and the best time stored before it (0: none): what
+    // the dialog shows. The win and its bonus were stored when the last pair went.
     void SetTimeData(int stars, int current, int lastBest);
     void ClickToRetry();
     void ClickToNextLevel();
@@ -46,7 +48,7 @@ public:
 
     // "mm:ss"; minutes stop at 59 from 3600 seconds on.
     static std::string FormatTime(int seconds);
-    // The bonus has been paid (by the sequence, or on closing before it got there).
+    // This win paid the bonus (stored with the win).
     bool bonusPaid() const { return mBonusPaid; }
 
     const char* TypeName() const override { return "UILevelWin"; }
@@ -64,11 +66,11 @@ private:
                                bool last);
     engine::Routine DoChime(float delay);
     engine::Routine DoCompletion();
-    void PayBonus();
+    void ShowBonusArrived();
     // The first of retry, next and back wins; a second tap while closing does nothing.
     bool Leave();
 
-    bool mBonusPaid = false;   // in the wallet: at once, with the win
+    bool mBonusPaid = false;   // in the coins: stored with the win
     bool mBonusShown = false;  // the coin labels updated: when the reward animation plays
     bool mLeaving = false;
 };

@@ -11,9 +11,12 @@
 #include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdRules.h"
 #include "sdk/ads/AdUtils.h"
+#include "sdk/ads/SelfAdViews.h"
+#include "sdk/ads/SelfAdWrapper.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/core/Messenger.h"
 #include "sdk/core/TimerUtils.h"
+#include "services/MediationService.h"
 
 #ifndef JL_APP_VERSION
 #define JL_APP_VERSION "0.0.0"
@@ -449,6 +452,28 @@ engine::Routine AdSdk::ShowInterstitialRoutine(AdBase* ad) {
     }
 }
 
+namespace {
+
+// The ad break overlay of the run, once made (none after its scene is gone).
+engine::Handle<engine::GameObject> gAdBreakOverlay;
+
+}  // namespace
+
+bool AdSdk::IsFullScreenAdShowing() {
+    const services::MediationFullscreen shown = services::MediationSdk::ShowingFullscreen();
+    if (shown == services::MediationFullscreen::Interstitial ||
+        shown == services::MediationFullscreen::Rewarded) {
+        return true;
+    }
+    if (const engine::GameObject* overlay = gAdBreakOverlay.Get();
+        overlay != nullptr && overlay->activeInHierarchy()) {
+        return true;
+    }
+    const Lumo::SelfAdWrapper* own = Lumo::SelfAdWrapper::Current();
+    const SelfAdInterstitial* window = own != nullptr ? own->uiInterstitial.Get() : nullptr;
+    return window != nullptr && window->IsShow();
+}
+
 engine::GameObject* AdSdk::AdBreak() {
     if (engine::GameObject* existing = adBreakObj.Get()) return existing;
     if (!adBreakItemCallback || canvasGo == nullptr) return nullptr;
@@ -460,6 +485,7 @@ engine::GameObject* AdSdk::AdBreak() {
     overlay->SetAsLastSibling();
     overlay->SetActive(false);
     adBreakObj = overlay;
+    gAdBreakOverlay = overlay;
     return overlay;
 }
 

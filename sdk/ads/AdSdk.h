@@ -100,6 +100,11 @@ public:
         return currentBanner != nullptr ? currentBanner->BannerHeight() : 0.0f;
     }
 
+    // An interstitial, a rewarded video, the ad break before an interstitial or a full-screen
+    // self-promotion window covers the game now (a game's clock stands still under it).
+    // Needs no instance: a game asks it every step.
+    static bool IsFullScreenAdShowing();
+
     // --- Self-promotion ---
     bool IsShowSelfAd();
     AdBase* SelfAdWrapper() const { return selfAdWrapper; }

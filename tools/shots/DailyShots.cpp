@@ -72,7 +72,7 @@ std::string WriteDailyShots(engine::TestHost& host, UIControl& control,
     if (!host.StepUntil([&] { return board->IsShow() && board->bottomToggleOn(); }, 10))
         return "the daily board was not dealt";
     while (!board->uiMjList.empty()) {
-        const auto plan = board->mState.PlanClear();
+        const auto plan = board->mGame.Board().PlanClear();
         if (plan.empty()) return "the daily board cannot be cleared";
         engine::ui::TapObject(board->TileView(plan[0][0])->mImage);
         host.Step(3);

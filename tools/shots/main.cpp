@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
         return Fail("level 0 was not dealt");
     while (!board->uiMjList.empty()) {
         // The pair dealt first among those left (the deal's order clears the board).
-        const board::Board& state = board->mState;
+        const board::Board& state = board->mGame.Board();
         std::optional<std::array<int, 2>> next;
         for (const auto& pair : state.FreePairs()) {
             if (!next || state.Face(pair[0]) < state.Face((*next)[0])) next = pair;

@@ -132,6 +132,18 @@ TEST_F(InputTest, CtrlZIsTheUndoKeySeenDuringTheNextFrame) {
         const bool mapped = InputRouter::FromSdl(e, in);
         EXPECT_EQ(mapped && in.kind == Kind::UndoKey, undo) << "mod " << mod;
     }
+    // Ctrl+Shift+Z (Cmd+Shift+Z) is the redo shortcut 'Z'.
+    for (const int mod : {KMOD_LCTRL | KMOD_LSHIFT, KMOD_RCTRL | KMOD_RSHIFT,
+                          KMOD_LGUI | KMOD_LSHIFT}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = SDL_SCANCODE_Z;
+        e.key.keysym.mod = static_cast<Uint16>(mod);
+        WindowInput in;
+        ASSERT_TRUE(InputRouter::FromSdl(e, in)) << "mod " << mod;
+        EXPECT_EQ(in.kind, Kind::Shortcut);
+        EXPECT_EQ(in.key, 'Z');
+    }
     Send(Kind::UndoKey);
     host_.Step();
     EXPECT_TRUE(host_.scene().UndoKeyDown());

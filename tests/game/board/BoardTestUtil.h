@@ -63,11 +63,14 @@ struct RecordedHooks : IBoardHost {
     Define::GameMode BoardGameMode() const override { return mode; }
     int BoardLevelId() const override { return levelId; }
     int BoardDailyChallengeId() const override { return dailyId; }
-    void BoardDailyDay(int& page, int& month, int& date) const override {
+    void BoardDailyDay(int& page, int& month, int& date, int& year) const override {
         page = 0;
         month = 5;
         date = dailyId;
+        year = 2024;
     }
+    bool advertShowing = false;  // FullScreenAdvertShowing's answer
+    bool FullScreenAdvertShowing() const override { return advertShowing; }
     bool resume = false;  // TakeResume's answer, once
     bool TakeResume() override { return std::exchange(resume, false); }
     void PrepareSkins() override {}

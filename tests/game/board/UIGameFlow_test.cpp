@@ -55,21 +55,20 @@ protected:
 
 TEST_F(UIGameFlowTest, TheTimerCountsFiftyFixedStepsASecondAndTheStarsFollowTheLimits) {
     StartTimer();
-    game->mThreeStarsTime = 150;
-    game->mTwoStarsTime = 240;
+    game->mGame.SetLimits({150, 240});
     EXPECT_EQ(Text(game->mTime), "00 : 00");
     // Long frames: several fixed steps each, all counted.
     host.StepSeconds(150.05, 0.1);
-    EXPECT_EQ(game->mCurrentTime, 150);
+    EXPECT_EQ(game->mGame.Time(), 150);
     EXPECT_EQ(Text(game->mTime), "02 : 30");
-    EXPECT_EQ(game->mLevelRank, 3) << "at the limit itself the level keeps three stars";
+    EXPECT_EQ(game->mGame.Rank(), 3) << "at the limit itself the level keeps three stars";
     host.StepSeconds(1, 0.1);
-    EXPECT_EQ(game->mLevelRank, 2);
+    EXPECT_EQ(game->mGame.Rank(), 2);
     EXPECT_EQ(Text(game->mStarTitle), "No Shuffle\n& In 04 : 00");
     EXPECT_TRUE(Lit(0) && Lit(1) && !Lit(2));
     host.StepSeconds(90, 0.1);
-    EXPECT_EQ(game->mCurrentTime, 241);
-    EXPECT_EQ(game->mLevelRank, 1);
+    EXPECT_EQ(game->mGame.Time(), 241);
+    EXPECT_EQ(game->mGame.Rank(), 1);
     EXPECT_EQ(Text(game->mStarTitle), "Complete");
     EXPECT_TRUE(Lit(0) && !Lit(1) && !Lit(2));
 }
@@ -79,14 +78,36 @@ TEST_F(UIGameFlowTest, ThePauseHoldsTheCountAndAResetStopsTheTimer) {
     host.StepSeconds(2.05);
     game->mPause = true;
     host.StepSeconds(5);
-    EXPECT_EQ(game->mCurrentTime, 2);
+    EXPECT_EQ(game->mGame.Time(), 2);
     game->mPause = false;
     host.StepSeconds(1);
-    EXPECT_EQ(game->mCurrentTime, 3);
+    EXPECT_EQ(game->mGame.Time(), 3);
     game->ReSetTimeRecord();
     host.StepSeconds(2);
-    EXPECT_EQ(game->mCurrentTime, 0);
+    EXPECT_EQ(game->mGame.Time(), 0);
     EXPECT_EQ(Text(game->mTime), "00 : 00");
+}
+
+// An advert over the board (an interstitial, an ad break, a self-promotion window: what the host
+// answers) holds the clock in normal and daily games alike; a daily board showed 00:08 after an
+// eight-second advert.
+TEST_F(UIGameFlowTest, TimeUnderAFullScreenAdvertDoesNotCount) {
+    for (const Define::GameMode mode : {Define::GameMode::normal, Define::GameMode::daily}) {
+        SCOPED_TRACE(Define::GameModeName(mode));
+        hooks.mode = mode;
+        hooks.advertShowing = true;
+        StartTimer();
+        host.StepSeconds(8);
+        EXPECT_EQ(game->mGame.Time(), 0);
+        EXPECT_EQ(Text(game->mTime), "00 : 00");
+        hooks.advertShowing = false;
+        host.StepSeconds(2.05);
+        EXPECT_EQ(game->mGame.Time(), 2);
+        hooks.advertShowing = true;
+        host.StepSeconds(5);
+        EXPECT_EQ(game->mGame.Time(), 2);
+        hooks.advertShowing = false;
+    }
 }
 
 TEST_F(UIGameFlowTest, ANewGameShowsTheLevelItsBestTimeAndTheModesParts) {
@@ -130,27 +151,36 @@ TEST_F(UIGameFlowTest, AHintCostsOneFromTheStockAndAnEmptyStockShowsPlus) {
     EXPECT_EQ(hooks.events[1], (std::pair<std::string, std::string>{"DoHint", "Normal_0"}));
 }
 
-TEST_F(UIGameFlowTest, RestartsReportAnUnfinishedNormalLevelAndAWinIsRecorded) {
+TEST_F(UIGameFlowTest, RestartsReportAnUnfinishedNormalLevel) {
     hooks.levelId = 9;
     game->ReStartGame();
-    game->mWin = true;
-    game->ReStartGame();
     hooks.mode = Define::GameMode::daily;
-    game->mWin = false;
     game->ReStartGame();
     EXPECT_EQ(calls, std::vector<std::string>{"fail 9"});
+}
 
-    hooks.mode = Define::GameMode::normal;
-    hooks.levelReports.clear();
-    game->mLevelRank = 2;
-    game->mCurrentTime = 130;
-    game->GameWin();
-    EXPECT_TRUE(game->mWin);
+TEST_F(UIGameFlowTest, AWinIsStoredTheMomentTheLastPairGoesAndShownWhenItLands) {
+    // One pair left at 130 seconds after an undo: two stars.
+    hooks.levelId = 9;
+    game->ReSetTimeRecord();
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 10)}));
+    game->SetFaces({1, 1});
+    ASSERT_TRUE(game->mGame.Restore(130, 0, 1, 3, 10, {}));
+    game->uiMjList[0]->Onclick();
+    game->uiMjList[1]->Onclick();
+    // Stored the moment the pair is taken, before any frame: nothing waits for the flight.
+    EXPECT_TRUE(game->GameOver());
     const DataGameLevelSave* level = DataGameProgress::Instance()->GetLevel(9);
     EXPECT_EQ(level->levelState, Define::LevelState::isFinish);
     EXPECT_EQ(level->rank, 2);
     EXPECT_EQ(level->timeRecord, 130);
     EXPECT_EQ(DataGameProgress::Instance()->GetLevel(10)->levelState, Define::LevelState::unLock);
+    EXPECT_EQ(calls, std::vector<std::string>{"finish 9"});
+    EXPECT_TRUE(hooks.levelWins.empty()) << "the win screen waits for the pair to land";
+    host.StepSeconds(2);
+    EXPECT_EQ(hooks.levelWins, (std::vector<std::array<int, 3>>{{2, 130, 0}}));
+    // Restarting a won level reports no failure.
+    game->ReStartGame();
     EXPECT_EQ(calls, std::vector<std::string>{"finish 9"});
 }
 
@@ -202,7 +232,7 @@ TEST_F(UIGameFlowTest, ALevelThatCannotBeDealtIsReportedOnceAndSkipped) {
                   Define::LevelState::isFinish);
         EXPECT_EQ(DataGameProgress::Instance()->GetLevel(id + 1)->levelState,
                   Define::LevelState::unLock);
-        EXPECT_TRUE(game->mWin);
+        EXPECT_TRUE(game->GameOver());
         // Asked again in the same run, it is skipped without a second line.
         game->StartNewGame();
         EXPECT_EQ(skips(), 1);

@@ -8,6 +8,7 @@
 #include "BoardTestUtil.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/TestHost.h"
+#include "game/shell/DataResumeGame.h"
 
 namespace {
 
@@ -120,14 +121,14 @@ TEST_F(UIGameTest, DeadEndsAreRetriedAndTheTenthRestartsTheGame) {
     EXPECT_EQ(log.Count("ReDealMahjong!"), 9);
     EXPECT_EQ(log.Count("ReStartGame!"), 1);
     EXPECT_EQ(game->restarts, 1);
-    EXPECT_EQ(game->redealTimes, 0);
+    EXPECT_EQ(game->mGame.RedealTimesLeft(), 0);
     // A restarting deal starts no show sequence of its own.
     host.StepSeconds(1);
     EXPECT_FALSE(game->bottomToggleOn());
 }
 
 TEST_F(UIGameTest, RetriesAreSharedWithinOneGame) {
-    game->redealTimes = 3;
+    game->mGame.RedealTimes() = 3;
     game->CreatBoard(Rows({P::At(0, 3, 3), P::At(1, 3, 3)}));
     EXPECT_EQ(log.Count("Dead Way!!!"), 3);
     EXPECT_EQ(game->restarts, 1);
@@ -146,8 +147,17 @@ TEST_F(UIGameTest, ShuffleKeepsPlacesAndFaceCountsAndCostsStarsInNormalMode) {
     for (UIMahjong* t : game->uiMjList) places.push_back(t->Position());
 
     game->Shuffle();
-    EXPECT_EQ(game->mShuffleTimes, 1);
-    EXPECT_EQ(game->mLevelRank, 1);
+    EXPECT_EQ(game->mGame.Shuffles(), 1);
+    EXPECT_EQ(game->mGame.Rank(), 1);
+    // The faces are dealt at once and stored with the shuffle; the tiles show them once the
+    // board has hidden, and take no tap meanwhile.
+    const auto stored = DataResumeGame::Load();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->board, game->mGame.Board().ToJson());
+    EXPECT_EQ(stored->shuffles, 1);
+    const int selected = game->mGame.Board().Selected();
+    game->uiMjList[0]->Onclick();
+    EXPECT_EQ(game->mGame.Board().Selected(), selected);
     EXPECT_FALSE(game->bottomToggleOn());
     EXPECT_EQ(hooks.events.back(), (std::pair<std::string, std::string>{"DoShuffle", "Normal_0"}));
     EXPECT_EQ(log.Count("restmjlist.Count = 14suitlist.Count = 7"), 1);
@@ -156,14 +166,15 @@ TEST_F(UIGameTest, ShuffleKeepsPlacesAndFaceCountsAndCostsStarsInNormalMode) {
     std::vector<P> after;
     for (UIMahjong* t : game->uiMjList) after.push_back(t->Position());
     EXPECT_EQ(after, places);
-    EXPECT_EQ(game->redealTimes, 10);
+    EXPECT_EQ(game->mGame.RedealTimesLeft(), 10);
 
+    // A daily game counts no shuffle and keeps its stars.
     hooks.mode = Define::GameMode::daily;
     hooks.dailyId = 17;
-    game->mLevelRank = 3;
+    game->ReSetTimeRecord();
     game->Shuffle();
-    EXPECT_EQ(game->mShuffleTimes, 1);
-    EXPECT_EQ(game->mLevelRank, 3);
+    EXPECT_EQ(game->mGame.Shuffles(), 0);
+    EXPECT_EQ(game->mGame.Rank(), 3);
     EXPECT_EQ(hooks.events.back().second, "Daily_17");
 }
 
@@ -220,6 +231,7 @@ TEST_F(UIGameTest, WinComesOnlyAfterTheLastPairReachesTheDisplay) {
     game->uiMjList[0]->Onclick();
     game->uiMjList[1]->Onclick();
     EXPECT_TRUE(game->uiMjList.empty());
+    EXPECT_TRUE(game->GameOver()) << "won (and stored) the moment the last pair went";
     EXPECT_FALSE(game->bottomToggleOn());
     EXPECT_EQ(hooks.noMatch, 0);  // an empty board is not a dead one
     host.StepSeconds(1.0);
@@ -229,7 +241,6 @@ TEST_F(UIGameTest, WinComesOnlyAfterTheLastPairReachesTheDisplay) {
     host.StepSeconds(0.5);
     EXPECT_EQ(game->wins, 1);
     EXPECT_NEAR(game->winTime - clickTime, 1.2, 0.1);
-    EXPECT_TRUE(game->mWin);
     // Both tiles rest side by side in the display, 80 units apart.
     const auto& pair = game->mjPairList.back();
     EXPECT_EQ(pair[0]->gameObject()->parent(), game->mMahjongDrawerMove);
@@ -417,8 +428,8 @@ TEST_F(UIGameTest, UndoPutsTheLastPairBackAsOftenAsThereArePairs) {
     EXPECT_EQ(game->uiMjList.size(), 4u) << "the state has the pair back at once";
     EXPECT_TRUE(game->mjPairList.empty());
     EXPECT_FALSE(middle->mCanMatch) << "the ends block the middle again";
-    EXPECT_EQ(game->mUndoTimes, 1);
-    EXPECT_EQ(game->mLevelRank, 2);
+    EXPECT_EQ(game->mGame.Undos(), 1);
+    EXPECT_EQ(game->mGame.Rank(), 2);
     EXPECT_EQ(hooks.texts[game->mStarTitle], "No Shuffle\n& In 04 : 00");
     EXPECT_EQ(hooks.events.back(), (std::pair<std::string, std::string>{"DoUndo", "Normal_0"}));
     EXPECT_TRUE(left->isMoving) << "flying back";
@@ -428,31 +439,68 @@ TEST_F(UIGameTest, UndoPutsTheLastPairBackAsOftenAsThereArePairs) {
     EXPECT_EQ(left->gameObject()->rect().anchoredPosition, home);
     EXPECT_TRUE(left->receivesClicks());
 
-    // Played again, then both pairs undone: the board is as dealt.
+    // Played again with the middle and the lone tile left: the ends' pair is put back while
+    // it is still flying off, at once and from where it is.
     left->Onclick();
     At(0, 4, 8)->Onclick();
-    host.StepSeconds(1.5);
-    middle->Onclick();
-    At(0, 10, 20)->Onclick();
-    host.StepSeconds(0.3);
-    EXPECT_EQ(game->wins, 0);
-    game->Undo();  // the last pair is still flying off: it comes back once it has landed
+    host.StepSeconds(0.2);
+    ASSERT_EQ(game->pairsInFlight(), 1);
     game->Undo();
-    EXPECT_TRUE(host.StepUntil([&] { return game->uiMjList.size() == 4u; }, 5));
+    EXPECT_EQ(game->uiMjList.size(), 4u) << "no undo waits for a flight";
+    EXPECT_EQ(game->mGame.Undos(), 2);
     EXPECT_TRUE(host.StepUntil([&] { return game->pairsInFlight() == 0; }, 5));
-    host.StepSeconds(0.5);
-    EXPECT_EQ(game->wins, 0) << "the last pair taken is back: no win";
-    EXPECT_TRUE(game->mState.Removed().empty());
-    game->Undo();  // nothing left to put back
-    EXPECT_EQ(game->mUndoTimes, 3);
     for (UIMahjong* tile : game->uiMjList) {
         EXPECT_FALSE(tile->isMoving);
         EXPECT_EQ(tile->gameObject()->parent(), game->mLayer[0]);
     }
-    // Tapped again, the tiles play as before.
+    EXPECT_EQ(left->gameObject()->rect().anchoredPosition, home);
+
+    // The last pair taken wins at once: nothing is put back after it.
     left->Onclick();
     At(0, 4, 8)->Onclick();
-    EXPECT_EQ(game->mState.TilesLeft(), 2);
+    middle->Onclick();
+    At(0, 10, 20)->Onclick();
+    EXPECT_TRUE(game->GameOver());
+    game->Undo();
+    EXPECT_EQ(game->mGame.Undos(), 2);
+    EXPECT_EQ(game->mGame.Board().TilesLeft(), 0);
+    EXPECT_TRUE(host.StepUntil([&] { return game->wins == 1; }, 5));
+}
+
+// Redo (Ctrl+Shift+Z): the pair put back last goes off again, a new match forgets what there
+// was to redo, and redoing the last pair wins.
+TEST_F(UIGameTest, RedoTakesThePairPutBackOffAgainUntilANewMove) {
+    game->CreatBoard(Rows({P::At(0, 4, 4), P::At(0, 4, 6), P::At(0, 4, 8), P::At(0, 10, 20)}));
+    SetFaces({2, 5, 2, 5});
+    host.StepSeconds(1);
+    UIMahjong* left = At(0, 4, 4);
+    UIMahjong* middle = At(0, 4, 6);
+    left->Onclick();
+    At(0, 4, 8)->Onclick();
+    game->Undo();
+    EXPECT_EQ(game->uiMjList.size(), 4u);
+    game->Redo();
+    EXPECT_EQ(game->uiMjList.size(), 2u) << "off again at once, though it was flying back";
+    EXPECT_TRUE(middle->mCanMatch);
+    EXPECT_EQ(game->mGame.Undos(), 1) << "the undo still counts";
+    EXPECT_EQ(game->mGame.Rank(), 2);
+    game->Redo();  // nothing more to redo
+    EXPECT_EQ(game->uiMjList.size(), 2u);
+    EXPECT_TRUE(host.StepUntil([&] { return game->pairsInFlight() == 0; }, 5));
+
+    // Undo, then a new match: the redo is forgotten.
+    game->Undo();
+    EXPECT_TRUE(host.StepUntil([&] { return game->pairsInFlight() == 0; }, 5));
+    left->Onclick();
+    At(0, 4, 8)->Onclick();
+    EXPECT_FALSE(game->mGame.CanRedo());
+
+    // The last pair wins.
+    host.StepSeconds(1.5);
+    middle->Onclick();
+    At(0, 10, 20)->Onclick();
+    EXPECT_TRUE(game->GameOver());
+    EXPECT_TRUE(host.StepUntil([&] { return game->wins == 1; }, 5));
 }
 
 TEST_F(UIGameTest, UndoInADailyGameCostsNoStarsAndHidesTheStarBadge) {
@@ -466,7 +514,7 @@ TEST_F(UIGameTest, UndoInADailyGameCostsNoStarsAndHidesTheStarBadge) {
     game->uiMjList[1]->Onclick();
     host.StepSeconds(1.5);
     game->Undo();
-    EXPECT_EQ(game->mLevelRank, 3);
+    EXPECT_EQ(game->mGame.Rank(), 3);
     EXPECT_EQ(game->uiMjList.size(), 4u);
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/shell/DataResumeGame.h"
@@ -30,7 +31,7 @@ protected:
     // Takes the next pair of the clearing plan by tapping it, and waits for its flight.
     void TakeAPair() {
         UIGame* board = Board();
-        const auto plan = board->mState.PlanClear();
+        const auto plan = board->mGame.Board().PlanClear();
         ASSERT_FALSE(plan.empty());
         ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][0])->mImage));
         host_->Step(3);
@@ -58,17 +59,17 @@ TEST_F(BoardE2E, TheUndoButtonAndCtrlZPutPairsBackAndCapTheLevelAtTwoStars) {
     StartGame();
     OpenFirstLevel();
     UIGame* board = Board();
-    const int tiles = board->mState.TilesLeft();
+    const int tiles = board->mGame.Board().TilesLeft();
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title").substr(0, 19), "No Shuffle, No Undo");
     // Nothing to put back yet: the button is dimmed and takes no tap.
     EXPECT_FALSE(host_->Tap("Canvas/UIGame/Bottom/Undo"));
     TakeAPair();
     TakeAPair();
-    EXPECT_EQ(board->mState.TilesLeft(), tiles - 4);
+    EXPECT_EQ(board->mGame.Board().TilesLeft(), tiles - 4);
 
     ASSERT_TRUE(host_->Tap("Canvas/UIGame/Bottom/Undo"));
     ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
-    EXPECT_EQ(board->mState.TilesLeft(), tiles - 2);
+    EXPECT_EQ(board->mGame.Board().TilesLeft(), tiles - 2);
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title").substr(0, 10), "No Shuffle");
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title").find("Undo"), std::string::npos);
     EXPECT_FALSE(Open("Canvas/UIGame/Top/Stars/Star3/On"));
@@ -77,8 +78,18 @@ TEST_F(BoardE2E, TheUndoButtonAndCtrlZPutPairsBackAndCapTheLevelAtTwoStars) {
     host_->Step();
     EXPECT_EQ(board->pairsInFlight(), 1);
     ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
-    EXPECT_EQ(board->mState.TilesLeft(), tiles);
-    EXPECT_EQ(board->mUndoTimes, 2);
+    EXPECT_EQ(board->mGame.Board().TilesLeft(), tiles);
+    EXPECT_EQ(board->mGame.Undos(), 2);
+
+    // Ctrl+Shift+Z takes the pair put back last off again, and Ctrl+Z puts it back once more.
+    host_->PressShortcut('Z');
+    host_->Step();
+    EXPECT_EQ(board->mGame.Board().TilesLeft(), tiles - 2);
+    ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
+    host_->PressUndo();
+    host_->Step();
+    ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
+    EXPECT_EQ(board->mGame.Board().TilesLeft(), tiles);
 
     // Under the pause dialog the shortcut does nothing.
     TakeAPair();
@@ -87,7 +98,7 @@ TEST_F(BoardE2E, TheUndoButtonAndCtrlZPutPairsBackAndCapTheLevelAtTwoStars) {
     host_->StepSeconds(0.5);
     host_->PressUndo();
     host_->StepSeconds(1.5);
-    EXPECT_EQ(board->mState.TilesLeft(), tiles - 2);
+    EXPECT_EQ(board->mGame.Board().TilesLeft(), tiles - 2);
 
     // The level won after undos has two stars at most.
     host_->PressBack();
@@ -107,8 +118,8 @@ TEST_F(BoardE2E, AGameLeftByQuittingIsOfferedAtTheNextStartWhereItWasWithItsTime
     Board()->Undo();
     ASSERT_TRUE(host_->StepUntil([&] { return Board()->pairsInFlight() == 0; }, 3));
     host_->StepSeconds(3);
-    const board::Board before = Board()->mState;
-    const int seconds = Board()->mCurrentTime;
+    const board::Board before = Board()->mGame.Board();
+    const int seconds = Board()->mGame.Time();
     ASSERT_GE(seconds, 3);
     StopGame();
 
@@ -126,10 +137,10 @@ TEST_F(BoardE2E, AGameLeftByQuittingIsOfferedAtTheNextStartWhereItWasWithItsTime
     AnswerOffer(1);
     ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
     UIGame* board = Board();
-    EXPECT_EQ(board->mState, before);
-    EXPECT_EQ(board->mCurrentTime, seconds);
-    EXPECT_EQ(board->mUndoTimes, 1);
-    EXPECT_EQ(board->mLevelRank, 2) << "the undo's cap is kept";
+    EXPECT_EQ(board->mGame.Board(), before);
+    EXPECT_EQ(board->mGame.Time(), seconds);
+    EXPECT_EQ(board->mGame.Undos(), 1);
+    EXPECT_EQ(board->mGame.Rank(), 2) << "the undo's cap is kept";
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Level/Text"), "Stage 1");
     ASSERT_LT(seconds, 60);
     // The time text: two-digit minutes and seconds joined by " : ".
@@ -139,7 +150,7 @@ TEST_F(BoardE2E, AGameLeftByQuittingIsOfferedAtTheNextStartWhereItWasWithItsTime
     board->Undo();
     host_->Step();
     ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
-    EXPECT_TRUE(board->mState.Removed().empty());
+    EXPECT_TRUE(board->mGame.Board().Removed().empty());
     ClearBoard();
     ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() != nullptr; }, 3));
     EXPECT_FALSE(DataResumeGame::Exists()) << "a won game is not offered again";
@@ -195,7 +206,7 @@ TEST_F(BoardE2E, AGameKilledInTheMiddleOfALevelIsOfferedWhereItWas) {
         TakeAPair();
         host_->StepSeconds(2);
         if (::testing::Test::HasFailure()) _exit(2);
-        const std::array<int, 2> where{Board()->mState.TilesLeft(), Board()->mCurrentTime};
+        const std::array<int, 2> where{Board()->mGame.Board().TilesLeft(), Board()->mGame.Time()};
         if (write(fds[1], where.data(), sizeof where) != sizeof where) _exit(3);
         for (;;) {
             host_->StepSeconds(0.1);
@@ -216,11 +227,72 @@ TEST_F(BoardE2E, AGameKilledInTheMiddleOfALevelIsOfferedWhereItWas) {
     StartGame();
     AnswerOffer(1);
     ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
-    EXPECT_EQ(Board()->mState.TilesLeft(), where[0]);
-    EXPECT_EQ(Board()->mState.Removed().size(), 2u);
-    EXPECT_GE(Board()->mCurrentTime, where[1]);
+    EXPECT_EQ(Board()->mGame.Board().TilesLeft(), where[0]);
+    EXPECT_EQ(Board()->mGame.Board().Removed().size(), 2u);
+    EXPECT_GE(Board()->mGame.Time(), where[1]);
     ClearBoard();
     ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() != nullptr; }, 3));
+}
+
+}  // namespace
+
+namespace {
+
+// A hostile resume record: a level the level list does not open (1199 for a player at level 1
+// let the locked last level be played and won with three stars), a time of INT_MAX (the timer
+// overflowed into a best time of -2,147,483,646), a daily record whose day is not a day of the
+// calendar (the player was left stuck). None is offered; each is kept aside and logged, and the
+// game starts at home as it would without one.
+TEST_F(BoardE2E, AHostileResumeRecordIsNotOfferedAndTheGameGoesOnFromHome) {
+    StartGame();
+    OpenFirstLevel();
+    TakeAPair();
+    StopGame();
+    engine::PlayerPrefs::OpenDefault();
+    const std::string stored = engine::PlayerPrefs::GetString(DataResumeGame::kKey, "");
+    engine::PlayerPrefs::Close();
+    ASSERT_FALSE(stored.empty());
+    const auto honest = nlohmann::json::parse(stored);
+
+    struct Case {
+        const char* name;
+        nlohmann::json change;
+    };
+    const Case cases[] = {
+        {"a locked level", {{"levelId", 1199}}},
+        {"a level past the last", {{"levelId", 5000}}},
+        {"a time of INT_MAX", {{"time", 2147483647}}},
+        {"a daily day that does not exist", {{"mode", "daily"}, {"dailyId", 31}, {"dailyMonth", 1},
+                                             {"dailyDate", 31}, {"dailyYear", 2024}}},
+        {"a daily day that has not come", {{"mode", "daily"}, {"dailyId", 136}, {"dailyMonth", 5},
+                                           {"dailyDate", 16}, {"dailyYear", 2024}}},
+        {"a daily day off the calendar", {{"mode", "daily"}, {"dailyId", 135}, {"dailyMonth", 5},
+                                          {"dailyDate", 15}, {"dailyYear", 2019}}},
+        {"a daily id of another day", {{"mode", "daily"}, {"dailyId", 7}, {"dailyMonth", 5},
+                                       {"dailyDate", 15}, {"dailyYear", 2024}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json hostile = honest;
+        hostile.update(c.change);
+        engine::PlayerPrefs::OpenDefault();
+        engine::PlayerPrefs::SetString(DataResumeGame::kKey, hostile.dump());
+        engine::PlayerPrefs::Save();
+        engine::PlayerPrefs::Close();
+        StartGame();
+        host_->StepSeconds(3);
+        EXPECT_EQ(Message(), nullptr) << "not offered";
+        EXPECT_TRUE(Open("Canvas/UIHome"));
+        EXPECT_FALSE(DataResumeGame::Exists());
+        EXPECT_FALSE(Board()->IsShow());
+        const auto levels = nlohmann::json::parse(Stored("NormalDataGameLevelSaveName"));
+        EXPECT_EQ(levels[1199]["levelState"], 0) << "the last level stays locked";
+        for (const auto& level : levels) EXPECT_GE(level["timeRecord"].get<int>(), 0);
+        // The player can still play: Play leads to the level list.
+        ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));
+        EXPECT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 2));
+        StopGame();
+    }
 }
 
 }  // namespace

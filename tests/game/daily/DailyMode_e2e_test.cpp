@@ -4,6 +4,7 @@
 // second start that finds the stored calendar in its exact JSON form.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/ui/EventSystem.h"
@@ -118,7 +119,7 @@ TEST_F(DailyModeE2E, TodaysChallengeIsWonAndItsPieceStaysUncovered) {
     ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
     auto* win = host_->Find("Canvas/UIDailyChallengeWin")->GetComponent<UIDailyChallengeWin>();
     ASSERT_NE(win, nullptr);
-    const int seconds = Board()->mCurrentTime;
+    const int seconds = Board()->mGame.Time();
     ASSERT_GE(seconds, 1);
     ASSERT_LT(seconds, 60);
     // The time text: two-digit minutes and seconds joined by ":".
@@ -223,13 +224,13 @@ TEST_F(DailyModeE2E, AChallengeLeftByQuittingIsResumedAndWonOnItsDay) {
     OpenDaily();
     PlaySelectedDay();
     UIGame* board = Board();
-    const auto plan = board->mState.PlanClear();
+    const auto plan = board->mGame.Board().PlanClear();
     ASSERT_FALSE(plan.empty());
     ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][0])->mImage));
     host_->Step(3);
     ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][1])->mImage));
     host_->StepSeconds(2);
-    const board::Board before = board->mState;
+    const board::Board before = board->mGame.Board();
     StopGame();
 
     StartGame();
@@ -247,10 +248,98 @@ TEST_F(DailyModeE2E, AChallengeLeftByQuittingIsResumedAndWonOnItsDay) {
     ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
     EXPECT_EQ(control_->gameMode, Define::GameMode::daily);
     EXPECT_EQ(control_->mDailyChallengeId, 135);
-    EXPECT_EQ(Board()->mState, before);
+    EXPECT_EQ(Board()->mGame.Board(), before);
     ClearBoard();
     ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
     EXPECT_EQ(Stored("DataCalendar"), CalendarWithMay15());
+}
+
+// Regression: a daily board showed 00:08 after the eight seconds of the advert played before
+// it: the clock stands still under the ad break and the interstitial (or the self-promotion
+// window, when it wins the draw), and counts once they are gone.
+TEST_F(DailyModeE2E, TheBoardsClockStandsStillUnderTheAdvertBeforeADay) {
+    StartGame();
+    CollectLogin();
+    ASSERT_TRUE(host_->StepUntil(
+        [] {
+            auto* ads = Lumo::AdSdk::Instance();
+            return ads != nullptr && ads->IsInterstitialReady();
+        },
+        15));
+    OpenDaily();
+    PlaySelectedDay();
+    ClearBoard();
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
+    host_->StepSeconds(1);
+    ASSERT_TRUE(host_->Tap("Canvas/UIDailyChallengeWin/Panel/Back"));
+    ASSERT_TRUE(host_->StepUntil([&] { return DailyOnTop(); }, 3));
+    host_->StepSeconds(0.5);
+
+    // The next day's start is between levels: the advert comes with the board.
+    ASSERT_TRUE(engine::ui::TapObject(Day(14)->mButton->gameObject()));
+    ASSERT_TRUE(host_->Tap(kPlay));
+    ASSERT_TRUE(host_->StepUntil([] { return Lumo::AdSdk::IsFullScreenAdShowing(); }, 6));
+    host_->StepSeconds(8);
+    ASSERT_TRUE(Lumo::AdSdk::IsFullScreenAdShowing()) << "an interstitial waits to be closed";
+    ASSERT_TRUE(Board() != nullptr && Board()->IsShow());
+    EXPECT_EQ(Board()->mGame.Time(), 0);
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Time"), "00 : 00");
+    CloseInterstitial();
+    ASSERT_FALSE(Lumo::AdSdk::IsFullScreenAdShowing());
+    EXPECT_EQ(Board()->mGame.Time(), 0);
+    host_->StepSeconds(3.05);
+    EXPECT_EQ(Board()->mGame.Time(), 3) << "counting starts when the advert has gone";
+}
+
+// A daily game left on 30 December 2024 and continued on 2 January 2025, after the calendar
+// rolled a page, marked 30 January 2025 done (the record kept the page index, now January's),
+// and its win showed an empty frame: the reward pictures loaded only with the daily screen.
+TEST_F(DailyModeE2E, AChallengeContinuedAfterTheCalendarRolledMarksItsOwnDayAndShowsItsPiece) {
+    SetDateSource([] { return LocalDate{2024, 12, 30}; });
+    StartGame();
+    CollectLogin();
+    OpenDaily();
+    PlaySelectedDay();
+    EXPECT_EQ(control_->mDailyChallengeId, 11 * 30 + 30);
+    EXPECT_EQ(control_->mDailyChallengeCalendarPageIndex, 11);
+    UIGame* board = Board();
+    const auto plan = board->mGame.Board().PlanClear();
+    ASSERT_FALSE(plan.empty());
+    ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][0])->mImage));
+    host_->Step(3);
+    ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][1])->mImage));
+    host_->StepSeconds(2);
+    StopGame();
+
+    SetDateSource([] { return LocalDate{2025, 1, 2}; });
+    StartGame();
+    Lumo::LumoCommonMsgDialog* offer = nullptr;
+    ASSERT_TRUE(host_->StepUntil(
+        [&] {
+            for (auto* d : host_->scene().FindObjectsOfType<Lumo::LumoCommonMsgDialog>())
+                if (d->IsShow()) offer = d;
+            return offer != nullptr;
+        },
+        3));
+    host_->StepSeconds(0.5);
+    ASSERT_TRUE(engine::ui::TapObject(offer->buttons[1]->gameObject()));
+    ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
+    EXPECT_EQ(control_->mDailyChallengeCalendarPageIndex, 10) << "December is page 10 now";
+    ClearBoard();
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
+    const auto calendar = nlohmann::json::parse(Stored("DataCalendar"));
+    ASSERT_EQ(calendar["years"][10], 2024);
+    ASSERT_EQ(calendar["months"][10], 12);
+    EXPECT_EQ(calendar["dateReward"][10][29], 1) << "30 December 2024 is done";
+    ASSERT_EQ(calendar["months"][11], 1);
+    EXPECT_EQ(calendar["dateReward"][11][29], 0) << "30 January 2025 has not come";
+    auto* win = host_->Find("Canvas/UIDailyChallengeWin")->GetComponent<UIDailyChallengeWin>();
+    ASSERT_NE(win, nullptr);
+    ASSERT_EQ(control_->mDailyRewards.size(), 12u) << "the reward pictures are loaded";
+    if (control_->mDailyRewards[11].size() >= 30) {  // builds without the generated art have none
+        EXPECT_EQ(win->mReward->sprite, control_->mDailyRewards[11][29]);
+    }
+    SetDateSource([] { return LocalDate{2024, 5, 15}; });
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(BoardZoomE2E, DragsPanWithinTheFittedPlaceAndTapsStillSelectZoomedTiles) 
     engine::ui::TestDrag(*host_, AreaCentre(), AreaCentre() + engine::Vec2{150, 0}, 0.3);
     host_->Step(2);
     EXPECT_FLOAT_EQ(board->pan().x, 0);
-    EXPECT_EQ(board->mState.Selected(), -1);
+    EXPECT_EQ(board->mGame.Board().Selected(), -1);
 
     Press('+', 4);
     const float zoom = board->zoom();
@@ -94,7 +94,7 @@ TEST_F(BoardZoomE2E, DragsPanWithinTheFittedPlaceAndTapsStillSelectZoomedTiles) 
     engine::ui::TestDrag(*host_, AreaCentre(), AreaCentre() + engine::Vec2{40, 0}, 0.3);
     host_->Step(2);
     EXPECT_NEAR(board->mBoard->WorldPosition().x - before.x, 40, 1);
-    EXPECT_EQ(board->mState.Selected(), -1) << "a drag that began on the board is no tap";
+    EXPECT_EQ(board->mGame.Board().Selected(), -1) << "a drag that began on the board is no tap";
     // Far drags stop at the reach, each way.
     const engine::Vec2 cases[] = {{3000, 0}, {-6000, 0}, {0, 5000}, {0, -9000}};
     for (const engine::Vec2 delta : cases) {
@@ -105,7 +105,7 @@ TEST_F(BoardZoomE2E, DragsPanWithinTheFittedPlaceAndTapsStillSelectZoomedTiles) 
             EXPECT_NEAR(std::abs(board->pan().y), reachY, 0.5f);
         }
     }
-    EXPECT_EQ(board->mState.Selected(), -1);
+    EXPECT_EQ(board->mGame.Board().Selected(), -1);
 
     // A tap on a free tile in view selects that tile.
     UIMahjong* target = nullptr;
@@ -120,7 +120,7 @@ TEST_F(BoardZoomE2E, DragsPanWithinTheFittedPlaceAndTapsStillSelectZoomedTiles) 
     ASSERT_NE(target, nullptr);
     ASSERT_TRUE(engine::ui::TapShownPart(target->mImage));
     host_->Step(3);
-    EXPECT_EQ(board->mState.Selected(), target->mId);
+    EXPECT_EQ(board->mGame.Board().Selected(), target->mId);
 }
 
 TEST_F(BoardZoomE2E, TwoFingersSpreadingZoomInAndPinchingZoomOut) {
@@ -153,7 +153,7 @@ TEST_F(BoardZoomE2E, TwoFingersSpreadingZoomInAndPinchingZoomOut) {
     EXPECT_GT(Board()->zoom(), 1.6f);
     EXPECT_LE(Board()->zoom(), 2.0f);
     EXPECT_FLOAT_EQ(DataComfort::Load().zoom, Board()->zoom()) << "stored when the fingers lift";
-    EXPECT_EQ(Board()->mState.Selected(), -1) << "a pinch is no tap";
+    EXPECT_EQ(Board()->mGame.Board().Selected(), -1) << "a pinch is no tap";
     pinch(300, 60);
     EXPECT_FLOAT_EQ(Board()->zoom(), 1);
     EXPECT_FLOAT_EQ(Board()->pan().x, 0);

@@ -94,7 +94,7 @@ protected:
     // always clears the board); any free pair when faces repeat.
     std::vector<UIMahjong*> NextPair() const {
         const UIGame* board = Board();
-        const board::Board& state = board->mState;
+        const board::Board& state = board->mGame.Board();
         std::vector<UIMahjong*> best;
         for (const auto& [a, b] : state.FreePairs()) {
             if (best.empty() || state.Face(a) < best[0]->mSuit) {
@@ -169,9 +169,9 @@ TEST_F(GameShellE2E, ALevelClearedByTappingPairsIsWonAndStored) {
     const double delay = host_.clock().Now() - lastTap;
     EXPECT_NEAR(delay, 1.2, 0.1);
 
-    const int seconds = board->mCurrentTime;
+    const int seconds = board->mGame.Time();
     EXPECT_GE(seconds, 1);
-    EXPECT_EQ(board->mLevelRank, 3);
+    EXPECT_EQ(board->mGame.Rank(), 3);
     const std::string time = std::to_string(seconds);
     const std::string levels = Stored("NormalDataGameLevelSaveName");
     const std::string head = R"([{"id":0,"levelState":2,"rank":3,"timeRecord":)" + time +
@@ -197,7 +197,7 @@ TEST_F(GameShellE2E, PauseHoldsTheTimerAndBackKeyClosesOnlyTheDialog) {
     ASSERT_NE(control_->uiPauseDialog(), nullptr);
     EXPECT_TRUE(board->mPause);
     host_.StepSeconds(3);
-    EXPECT_EQ(board->mCurrentTime, 2) << "paused";
+    EXPECT_EQ(board->mGame.Time(), 2) << "paused";
 
     // The back key closes the pause dialog and nothing else: no new pause, the board stays.
     host_.PressBack();
@@ -206,7 +206,7 @@ TEST_F(GameShellE2E, PauseHoldsTheTimerAndBackKeyClosesOnlyTheDialog) {
     EXPECT_TRUE(Open("Canvas/UIGame"));
     EXPECT_FALSE(board->mPause);
     host_.StepSeconds(2);
-    EXPECT_EQ(board->mCurrentTime, 4) << "counting resumes where it stopped";
+    EXPECT_EQ(board->mGame.Time(), 4) << "counting resumes where it stopped";
 
     // With no dialog open the board's back key opens the pause dialog; its Resume closes it.
     host_.PressBack();
@@ -226,15 +226,15 @@ TEST_F(GameShellE2E, AShuffleDropsANormalLevelToOneStar) {
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title"), "No Shuffle, No Undo\n& In 00 : 15");
     ASSERT_TRUE(host_.Tap("Canvas/UIGame/Bottom/Shuffle"));
     host_.Step();
-    EXPECT_EQ(board->mLevelRank, 1);
-    EXPECT_EQ(board->mShuffleTimes, 1);
+    EXPECT_EQ(board->mGame.Rank(), 1);
+    EXPECT_EQ(board->mGame.Shuffles(), 1);
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title"), "Complete");
     EXPECT_TRUE(Open("Canvas/UIGame/Top/Stars/Star1/On"));
     EXPECT_FALSE(Open("Canvas/UIGame/Top/Stars/Star2/On"));
     EXPECT_FALSE(Open("Canvas/UIGame/Top/Stars/Star3/On"));
     // A second later the timer keeps the one star.
     host_.StepSeconds(1.5);
-    EXPECT_EQ(board->mLevelRank, 1);
+    EXPECT_EQ(board->mGame.Rank(), 1);
 }
 
 TEST_F(GameShellE2E, WithoutHintsTheHintButtonOpensTheStore) {

@@ -119,8 +119,8 @@ protected:
     void ClearBoard() {
         UIGame* board = Board();
         while (!board->uiMjList.empty()) {
-            const auto plan = board->mState.PlanClear();
-            ASSERT_FALSE(plan.empty()) << board->mState.TilesLeft()
+            const auto plan = board->mGame.Board().PlanClear();
+            ASSERT_FALSE(plan.empty()) << board->mGame.Board().TilesLeft()
                                        << " tiles left without a way to clear";
             ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][0])->mImage));
             host_->Step(3);

@@ -114,7 +114,7 @@ TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel
     EXPECT_EQ(win->mStarCount, 3);
     EXPECT_TRUE(win->mNewRecord);
     // The board's clock is the level's time: the dialog shows it, the record keeps it.
-    const int seconds = Board()->mCurrentTime;
+    const int seconds = Board()->mGame.Time();
     EXPECT_EQ(win->mCurrentTime, seconds);
     ASSERT_GE(seconds, 1);
     ASSERT_LT(seconds, 10) << "level 1 is cleared in seconds";

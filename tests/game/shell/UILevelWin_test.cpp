@@ -62,13 +62,15 @@ TEST_F(UILevelWinTest, TimesBannerAndBonusFollowTheStoredBest) {
         ASSERT_NE(win, nullptr);
         EXPECT_EQ(TextAt("Canvas/UILevelWin/Panel/Time/Value"), c.time);
         EXPECT_EQ(TextAt("Canvas/UILevelWin/Panel/Best/Value"), c.best);
+        EXPECT_EQ(win->bonusPaid(), c.bonus > 0) << "the bonus shown is the one the win earned";
         Settle(4);
         EXPECT_EQ(BannerShown(), c.banner);
-        EXPECT_EQ(Coins() - before, c.bonus);
+        // The bonus was stored with the win (gamewin::StoreLevelWin): the dialog pays nothing.
+        EXPECT_EQ(Coins() - before, 0);
         win->CloseForBtn();
         Settle(1);
         ASSERT_EQ(control_->uiLevelWinDialog(), nullptr);
-        EXPECT_EQ(Coins() - before, c.bonus) << "closing pays nothing more";
+        EXPECT_EQ(Coins() - before, 0) << "closing pays nothing either";
     }
 }
 
@@ -82,10 +84,6 @@ TEST_F(UILevelWinTest, StarsChimeInTurnThenTheRecordSoundsAndTheBonusArrives) {
                         0.0f)
             << "hidden until played";
     host_.Step();
-    // In the wallet and the store with the win, before the stars have played: a kill now keeps
-    // the bonus.
-    EXPECT_EQ(Coins(), 5);
-    EXPECT_NE(Stored("DataGameUserSave").find("\"coins\":5"), std::string::npos);
     Settle(4);
     EXPECT_EQ(audio_.audio().Effects(),
               (std::vector<std::string>{"congratulation.mp3", "getstar.mp3", "getstar.mp3",
@@ -95,8 +93,7 @@ TEST_F(UILevelWinTest, StarsChimeInTurnThenTheRecordSoundsAndTheBonusArrives) {
                         ->rect()
                         .localScale.x,
                     1.0f, 0.01f);
-    EXPECT_EQ(Coins(), 5);
-    EXPECT_EQ(Stored("DataGameUserSave").find("\"coins\":5") != std::string::npos, true);
+    EXPECT_EQ(Coins(), 0) << "the dialog only shows the bonus stored with the win";
 }
 
 TEST_F(UILevelWinTest, TwoStarsPlayTwoChimesAndLeaveTheThirdHidden) {
@@ -107,13 +104,13 @@ TEST_F(UILevelWinTest, TwoStarsPlayTwoChimesAndLeaveTheThirdHidden) {
     EXPECT_FLOAT_EQ(Find("Canvas/UILevelWin/Panel/Stars/Slot3/Star")->rect().localScale.x, 0.0f);
 }
 
-TEST_F(UILevelWinTest, LeavingBeforeTheSequenceEndsStillPaysTheBonusOnce) {
+TEST_F(UILevelWinTest, LeavingBeforeTheSequenceEndsPaysNoBonusOfItsOwn) {
     control_->mPresentLevelId = 4;
     Win(3, 50, 0);
     host_.Step(3);
     ASSERT_TRUE(Tap("Canvas/UILevelWin/Panel/Buttons/Next"));
     Settle(5);
-    EXPECT_EQ(Coins(), 5);
+    EXPECT_EQ(Coins(), 0);
 }
 
 TEST_F(UILevelWinTest, NextLevelStartsTheFollowingIdOnTheBoardOnceForADoubleTap) {

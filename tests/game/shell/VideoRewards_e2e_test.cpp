@@ -90,7 +90,7 @@ TEST_F(VideoRewardsE2E, NoMatchReDealsOnlyAfterAWatchedVideoAndTheBoardHasNoBann
     PlayVideo(true);
     host_->StepSeconds(1.5);
     EXPECT_FALSE(Open("Canvas/UITipNoMatch"));
-    EXPECT_EQ(Board()->mShuffleTimes, 0) << "the re-deal is not a shuffle";
+    EXPECT_EQ(Board()->mGame.Shuffles(), 0) << "the re-deal is not a shuffle";
 }
 
 }  // namespace

@@ -145,11 +145,14 @@ TEST_F(AdMaxMTest, InterstitialOpensClosesAndIsLoadedAgain) {
     AdSdk* ads = StartMax();
     int closed = 0;
     events.clear();
+    EXPECT_FALSE(AdSdk::IsFullScreenAdShowing());
     ASSERT_TRUE(ads->ShowInterstitial({}, [&] { ++closed; }));
     Settle(5.2);
+    EXPECT_TRUE(AdSdk::IsFullScreenAdShowing()) << "a game's clock stands still under it";
     ASSERT_TRUE(host.Tap("MediationNetwork/Interstitial/Close"));
     Settle(1.0);
     EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(AdSdk::IsFullScreenAdShowing());
     std::erase(events, "banner_show");
     EXPECT_EQ(events, (std::vector<std::string>{"interstitial_opened", "interstitial_closed",
                                                 "interstitial_request", "interstitial_loaded"}));

@@ -344,11 +344,13 @@ TEST_F(AdSdkTest, AdBreakOverlayAnnouncesTheItemsInterstitialForOneSecond) {
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->parent(), canvas);
     EXPECT_TRUE(overlay->activeSelf());
+    EXPECT_TRUE(AdSdk::IsFullScreenAdShowing()) << "a game's clock stands still under it";
     host.StepSeconds(0.9);
     EXPECT_EQ(Item("b")->Count("ShowInterstitial"), 0);
     host.StepSeconds(0.2);
     EXPECT_EQ(Item("b")->Count("ShowInterstitial"), 1);
     EXPECT_FALSE(overlay->activeSelf());  // hidden right after the show call
+    EXPECT_FALSE(AdSdk::IsFullScreenAdShowing()) << "the fake item shows nothing on screen";
     // An item not named in ad_break is shown at once.
     draw = 0;
     ASSERT_TRUE(ads->ShowInterstitial({}, nullptr));

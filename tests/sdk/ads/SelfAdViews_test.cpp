@@ -110,9 +110,11 @@ TEST_F(SelfAdViewsTest, InterstitialShowsTheCampaignOpensItsLinkAndReportsTheClo
     StartItem();
     EXPECT_FALSE(item->IsInterstitalLoaded());  // not requested: no policy asks for it
     EXPECT_TRUE(Lumo::SelfAd::Instance()->InterstitialReady(true));
+    EXPECT_FALSE(Lumo::AdSdk::IsFullScreenAdShowing());
     item->ShowInterstitial();
     auto* view = canvas->GetComponentInChildren<Lumo::SelfAdInterstitial>();
     ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(Lumo::AdSdk::IsFullScreenAdShowing()) << "a game's clock stands still under it";
     EXPECT_EQ(view->resourcePath, "Prefabs/LumoAdsWindow");
     ASSERT_TRUE(view->adUnit);
     EXPECT_EQ(view->adUnit->id, "a");
@@ -128,6 +130,7 @@ TEST_F(SelfAdViewsTest, InterstitialShowsTheCampaignOpensItsLinkAndReportsTheClo
     EXPECT_FLOAT_EQ(view->boxRectTrans->rect().anchoredPosition.y, 50);
     view->uiAdImageBtn->onClick.Invoke();
     host.Step(30);
+    EXPECT_FALSE(Lumo::AdSdk::IsFullScreenAdShowing()) << "closed by the tap";
     EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=a"}));
     EXPECT_EQ(events, (std::vector<Lumo::AdBase::AdEvent>{
                           Lumo::AdBase::AdEvent::interstitial_closed}));

@@ -1,5 +1,5 @@
 // The board's state and the moves over it, built on the free-tile rule and the deal.
-#include "game/board/Board.h"
+#include "game/core/Board.h"
 
 #include <algorithm>
 

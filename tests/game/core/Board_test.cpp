@@ -1,5 +1,5 @@
 // The board as a value: taps, pairs, hints, undo, dealing and its text form.
-#include "game/board/Board.h"
+#include "game/core/Board.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,38 @@
+// Storing a won game in one flush.
+#include "game/shell/GameWinRecord.h"
+
+#include "game/rules/GameFlowRules.h"
+#include "game/shell/DataCalendar.h"
+#include "game/shell/DataGameProgress.h"
+#include "game/shell/DataGameUser.h"
+#include "game/shell/DataResumeGame.h"
+#include "game/shell/GameSaveData.h"
+
+namespace gamewin {
+
+void PayLevelWinBonus() {
+    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserCoins(kStunningBonus);
+}
+
+StoredLevelWin StoreLevelWin(int levelId, int stars, int time) {
+    StoredLevelWin stored;
+    GameSaveData::OneFlush together;
+    DataGameProgress* progress = DataGameProgress::Instance();
+    stored.lastBest = progress != nullptr ? progress->GetLevelTimeRecord(levelId) : 0;
+    if (progress != nullptr) progress->FinishLevel(levelId, stars, time);
+    if (rules::EarnsWinBonus(stars, time, stored.lastBest)) {
+        PayLevelWinBonus();
+        stored.bonus = true;
+    }
+    DataResumeGame::Clear();
+    return stored;
+}
+
+void StoreDailyWin(int year, int month, int date) {
+    GameSaveData::OneFlush together;
+    if (DataCalendarChallenge* calendar = DataCalendarChallenge::Instance())
+        calendar->CompleteDay(year, month, date);
+    DataResumeGame::Clear();
+}
+
+}  // namespace gamewin

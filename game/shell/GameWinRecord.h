@@ -1,0 +1,32 @@
+// A won game reaches the store at the moment its last pair goes: the win, its stars and time,
+// the bonus it pays and the unfinished game's record removed, in one flush.
+#pragma once
+
+#include "game/core/GameState.h"
+
+namespace gamewin {
+
+// The coins a new three-star record pays.
+constexpr int kStunningBonus = 5;
+
+// What storing a won normal level found and did.
+struct StoredLevelWin {
+    int lastBest = 0;   // the level's best time before this win (0: none)
+    bool bonus = false; // the new three-star record's bonus was paid
+};
+
+// Stores a won normal level: finished with its stars and time, the next level opened, the bonus
+// of a new three-star record paid (PayLevelWinBonus) and the unfinished game forgotten, all in one
+// flush, so that a game killed at any moment after the last pair keeps all of it or, before,
+// none of it.
+StoredLevelWin StoreLevelWin(int levelId, int stars, int time);
+
+// Pays the new three-star record's bonus into the player's coins; the caller holds the flush the
+// win is stored in.
+void PayLevelWinBonus();
+
+// Stores a won daily challenge: the day of that date marked completed and the unfinished game
+// forgotten, in one flush.
+void StoreDailyWin(int year, int month, int date);
+
+}  // namespace gamewin
