@@ -20,6 +20,7 @@
 #include "game/rules/BoardRules.h"
 #include "game/rules/Define.h"
 #include "game/shell/DataResumeGame.h"
+#include "game/shell/RecordsWallet.h"
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/UIDialog.h"
 
@@ -294,7 +295,13 @@ private:
     // Shows star `index` (0 to 2) lit or unlit.
     void ShowStar(int index, bool lit);
 
+    // The host's wallet; a board without a host (tests, tools) spends and pays through one of its
+    // own over the same player records.
+    economy::Wallet& TheWallet() { return mHost != nullptr ? mHost->BoardWallet() : mOwnWallet; }
+
     IBoardHost* mHost = nullptr;
+    RecordsWalletStore mOwnWalletStore;
+    economy::Wallet mOwnWallet{mOwnWalletStore};
     // Pairs flying off to the pair display and back to the board.
     std::vector<std::array<int, 2>> mFlyingOff;
     std::vector<std::array<int, 2>> mFlyingBack;

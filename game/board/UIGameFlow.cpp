@@ -12,7 +12,6 @@
 #include "game/rules/GameFlowRules.h"
 #include "game/rules/Levels.h"
 #include "game/shell/DataGameProgress.h"
-#include "game/shell/DataGameUser.h"
 #include "game/shell/DataStatistics.h"
 #include "game/shell/GameWinRecord.h"
 #include "sdk/core/LumoLog.h"
@@ -75,9 +74,7 @@ void UIGame::Pause() {
 }
 
 void UIGame::UpdateCoinsNum() {
-    const DataGameUser* user = DataGameUser::Instance();
-    if (user == nullptr) return;
-    boardview::SetText(mCoinsText, rules::CoinsLabel(user->GetUserCoins()));
+    boardview::SetText(mCoinsText, rules::CoinsLabel(TheWallet().Coins()));
 }
 
 void UIGame::AddDiamonds() {
@@ -87,24 +84,19 @@ void UIGame::AddDiamonds() {
 // --- Hints ---
 
 void UIGame::UpdateHintsNum() {
-    const DataGameUser* user = DataGameUser::Instance();
-    const int hints = user != nullptr ? user->GetUserHints() : 0;
+    const int hints = TheWallet().Hints();
     boardview::SetText(mHintText, hints <= 0 ? "+" : std::to_string(hints));
 }
 
 void UIGame::Hint() {
-    DataGameUser* user = DataGameUser::Instance();
-    const int hints = user != nullptr ? user->GetUserHints() : 0;
-    if (hints < 1) {
+    if (TheWallet().Hints() < 1) {
         if (mHost != nullptr) mHost->ShowStore();
     } else {
-        ShowPairTip([this, hints] {
+        ShowPairTip([this] {
             SetBottomToggle(false);
-            DataGameUser* holder = DataGameUser::Instance();
-            if (holder != nullptr) holder->ReduceUserHints(1);
-            boardview::SetText(mHintText, hints - 1 <= 0 || holder == nullptr
-                                              ? "+"
-                                              : std::to_string(holder->GetUserHints()));
+            TheWallet().UseHint();
+            const int left = TheWallet().Hints();
+            boardview::SetText(mHintText, left <= 0 ? "+" : std::to_string(left));
         });
     }
     Report("DoHint");
@@ -243,7 +235,7 @@ void UIGame::SkipUnplayableLevel(bool normal, int chapter, int level, const std:
     // usual one.
     mPassedOver = true;
     SetBottomToggle(false);
-    const gamewin::StoredLevelWin stored = gamewin::StoreLevelWin(id, 1, 0);
+    const gamewin::StoredLevelWin stored = gamewin::StoreLevelWin(id, 1, 0, TheWallet());
     if (mHost != nullptr) mHost->ShowLevelWin(1, 0, stored.lastBest);
 }
 
@@ -287,7 +279,7 @@ void UIGame::StoreWin(const game::MoveResult& win) {
         return;
     }
     const int id = mGame.LevelId();
-    mWinLastBest = gamewin::StoreLevelWin(id, win.stars, win.time).lastBest;
+    mWinLastBest = gamewin::StoreLevelWin(id, win.stars, win.time, TheWallet()).lastBest;
     engine::Log("GameWin stored: " + EventValue() + ", " + std::to_string(win.stars) +
                 " stars, " + std::to_string(win.time) + " s");
     if (mHost != nullptr) mHost->ReportLevelFinish(id);

@@ -4,24 +4,19 @@
 #include "game/rules/GameFlowRules.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameProgress.h"
-#include "game/shell/DataGameUser.h"
 #include "game/shell/DataResumeGame.h"
 #include "game/shell/GameSaveData.h"
 
 namespace gamewin {
 
-void PayLevelWinBonus() {
-    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserCoins(kStunningBonus);
-}
-
-StoredLevelWin StoreLevelWin(int levelId, int stars, int time) {
+StoredLevelWin StoreLevelWin(int levelId, int stars, int time, economy::Wallet& wallet) {
     StoredLevelWin stored;
     GameSaveData::OneFlush together;
     DataGameProgress* progress = DataGameProgress::Instance();
     stored.lastBest = progress != nullptr ? progress->GetLevelTimeRecord(levelId) : 0;
     if (progress != nullptr) progress->FinishLevel(levelId, stars, time);
     if (rules::EarnsWinBonus(stars, time, stored.lastBest)) {
-        PayLevelWinBonus();
+        wallet.PayWinBonus(kStunningBonus);
         stored.bonus = true;
     }
     DataResumeGame::Clear();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/core/GameState.h"
+#include "game/economy/Wallet.h"
 
 namespace gamewin {
 
@@ -16,14 +17,10 @@ struct StoredLevelWin {
 };
 
 // Stores a won normal level: finished with its stars and time, the next level opened, the bonus
-// of a new three-star record paid (PayLevelWinBonus) and the unfinished game forgotten, all in one
+// of a new three-star record paid through wallet and the unfinished game forgotten, all in one
 // flush, so that a game killed at any moment after the last pair keeps all of it or, before,
 // none of it.
-StoredLevelWin StoreLevelWin(int levelId, int stars, int time);
-
-// Pays the new three-star record's bonus into the player's coins; the caller holds the flush the
-// win is stored in.
-void PayLevelWinBonus();
+StoredLevelWin StoreLevelWin(int levelId, int stars, int time, economy::Wallet& wallet);
 
 // Stores a won daily challenge: the day of that date marked completed and the unfinished game
 // forgotten, in one flush.

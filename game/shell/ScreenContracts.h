@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Sprite.h"
+#include "game/economy/Wallet.h"
 #include "game/rules/Define.h"
 
 // What the board screen needs from what hosts it: the game's mode and level, the dialogs it
@@ -26,6 +27,9 @@ public:
     // An interstitial, an ad break or a full-screen self-promotion is over the game: its clock
     // stands still.
     virtual bool FullScreenAdvertShowing() const = 0;
+    // The one owner of the player's coins and hints: the hints the board spends and the bonus its
+    // win pays go through it.
+    virtual economy::Wallet& BoardWallet() = 0;
     // True once after the player chose to continue the stored unfinished game: the game about
     // to start is that one, to be put back where it was rather than dealt.
     virtual bool TakeResume() = 0;

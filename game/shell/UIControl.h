@@ -168,6 +168,7 @@ public:
 
     // The one owner of the player's coins and hints.
     economy::Wallet& Wallet() override { return mWallet; }
+    economy::Wallet& BoardWallet() override { return mWallet; }
     void ShowGDPRDialog() override;
     // The one message that progress cannot be saved (a read-only data folder, a full disk).
     void ShowSaveFailure();

@@ -16,6 +16,7 @@
 #include "game/board/BoardHooks.h"
 #include "game/board/UIGame.h"
 #include "game/rules/BoardRules.h"
+#include "game/shell/RecordsWallet.h"
 #include "game/shell/ScreenContracts.h"
 
 namespace boardtest {
@@ -71,6 +72,9 @@ struct RecordedHooks : IBoardHost {
     }
     bool advertShowing = false;  // FullScreenAdvertShowing's answer
     bool FullScreenAdvertShowing() const override { return advertShowing; }
+    RecordsWalletStore walletStore;
+    economy::Wallet wallet{walletStore};
+    economy::Wallet& BoardWallet() override { return wallet; }
     bool resume = false;  // TakeResume's answer, once
     bool TakeResume() override { return std::exchange(resume, false); }
     void PrepareSkins() override {}
