@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/Prefab.h"
+#include "game/daily/UIDailyChallengeKeys.h"
 #include "game/daily/UIDailyChallengeWin.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameProgress.h"
@@ -204,4 +205,5 @@ void RegisterDailyChallengeComponents() {
     Register<UIDailyChallengeCalendarDateItem>("UIDailyChallengeCalendarDateItem");
     Register<UIDailyChallengeHelp>("UIDailyChallengeHelp");
     Register<UIDailyChallengeWin>("UIDailyChallengeWin");
+    Register<UIDailyChallengeKeys>("UIDailyChallengeKeys");
 }

@@ -9,12 +9,14 @@
 void to_json(RecordJson& j, const DataComfort& record) {
     j = RecordJson::object();
     j["cornerIndices"] = record.cornerIndices;
+    j["cursorAllTiles"] = record.cursorAllTiles;
     j["zoom"] = record.zoom;
 }
 
 void from_json(const RecordJson& j, DataComfort& record) {
     record = DataComfort{};
     record_json::ReadField(j, "cornerIndices", record.cornerIndices);
+    record_json::ReadField(j, "cursorAllTiles", record.cursorAllTiles);
     // One bad zoom costs only the zoom: the board opens at fit.
     if (auto it = j.find("zoom"); it != j.end() && !it->is_null()) {
         if (it->is_number()) {

@@ -8,6 +8,8 @@
 
 struct DataComfort {
     bool cornerIndices = false;
+    // The keyboard's cursor on the board visits every tile, not only the free ones.
+    bool cursorAllTiles = false;
     // The board's zoom over its fit (1: fit, up to kMaxZoom), as last left by the player; a game
     // put back at the next start opens at it, a new deal starts at fit.
     float zoom = 1;
@@ -29,7 +31,8 @@ struct DataComfort {
     bool operator==(const DataComfort&) const = default;
 };
 
-// {"cornerIndices": true|false, "zoom": number}; a record without "zoom" reads as 1.
+// {"cornerIndices": true|false, "zoom": number, "cursorAllTiles": true|false}; a record without
+// "zoom" reads as 1, one without "cursorAllTiles" as false.
 void to_json(RecordJson& j, const DataComfort& record);
 void from_json(const RecordJson& j, DataComfort& record);
 

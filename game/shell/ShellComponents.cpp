@@ -8,6 +8,7 @@
 #include "game/shell/UIDialog.h"
 #include "game/shell/UIFloatDialog.h"
 #include "game/shell/UIItem.h"
+#include "game/shell/UILevelKeys.h"
 #include "game/shell/UILoadingScene.h"
 #include "game/shell/UIPause.h"
 #include "game/shell/UIScrollRectController.h"
@@ -38,6 +39,7 @@ void RegisterShellComponents() {
     Register<UIDialog>("UIDialog");
     Register<UIFloatDialog>("UIFloatDialog");
     Register<UIButton>("UIButton");
+    Register<UILevelKeys>("UILevelKeys");
     Register<UIItem>("UIItem");
     Register<UIControl>("UIControl");
     Register<UILoadingScene>("UILoadingScene");

@@ -56,6 +56,15 @@ void UIOption::Start() {
             comfort.Save();
         });
     }
+    if (ToggleCursorAll != nullptr) {
+        ToggleCursorAll->SetIsOn(DataComfort::Load().cursorAllTiles);
+        ToggleCursorAll->onValueChanged.AddListener([](bool isOn) {
+            DataComfort comfort = DataComfort::Load();
+            if (comfort.cursorAllTiles == isOn) return;
+            comfort.cursorAllTiles = isOn;
+            comfort.Save();
+        });
+    }
 }
 
 void UIOption::ClickToggleMusic(bool isOn) {
@@ -120,6 +129,7 @@ void UIOption::BindFields(engine::FieldBinder& binder) {
     binder.Bind("ToggleMusic", ToggleMusic);
     binder.Bind("ToggleSound", ToggleSound);
     binder.Bind("ToggleIndices", ToggleIndices);
+    binder.Bind("ToggleCursorAll", ToggleCursorAll);
     binder.Bind("mContactButton", mContactButton);
     binder.Bind("mLikeButton", mLikeButton);
     binder.Bind("mPrivacyButton", mPrivacyButton);

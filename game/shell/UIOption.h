@@ -15,6 +15,8 @@ public:
     engine::ui::Toggle* ToggleSound = nullptr;
     // Small corner indices on the tiles.
     engine::ui::Toggle* ToggleIndices = nullptr;
+    // The keyboard's cursor on the board visits every tile (off: the free ones only).
+    engine::ui::Toggle* ToggleCursorAll = nullptr;
     UIButton* mContactButton = nullptr;
     UIButton* mLikeButton = nullptr;
     UIButton* mPrivacyButton = nullptr;
