@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "engine/Prefab.h"
 #include "engine/ScreenActivity.h"
@@ -120,6 +121,10 @@ int NearestInDirection(const std::vector<Rect>& rects, const Rect& from, Vec2 di
 }
 
 void Focusable::BindFields(FieldBinder& binder) {
+    binder.Bind("defaultFocus", defaultFocus);
+}
+
+void FocusGroup::BindFields(FieldBinder& binder) {
     binder.Bind("defaultFocus", defaultFocus);
 }
 
@@ -250,34 +255,83 @@ void FocusNavigator::SetFocus(GameObject* go) {
         if (history_.size() > kHistory) history_.erase(history_.begin());
     }
     focused_ = go;
+    fallback_ = false;
     if (go != nullptr) {
-        if (GameObject* g = GroupOf(go))
+        GameObject* g = GroupOf(go);
+        if (g != nullptr)
             if (auto* group = g->GetComponent<FocusGroup>()) group->last_ = go;
+        lastGroup_ = g;
+        lastBounds_ = BoundsOf(*go);
         ScrollIntoView(go);
+        lastBounds_ = BoundsOf(*go);
+    } else {
+        lastGroup_ = nullptr;
     }
     onFocusChanged.Invoke(go);
 }
 
 GameObject* FocusNavigator::ResolveFocus() {
-    if (CanFocus(focused_.Get())) return focused_.Get();
-    for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
-        if (GameObject* go = it->Get(); go && CanFocus(go)) {
-            GameObject* chosen = go;
-            SetFocus(chosen);
-            return chosen;
+    const bool reconsidering = std::exchange(reconsider_, false);
+    GameObject* current = focused_.Get();
+    const bool valid = CanFocus(current);
+    if (valid && !reconsidering) {
+        lastBounds_ = BoundsOf(*current);
+        lastGroup_ = GroupOf(current);
+        return current;
+    }
+    std::vector<FocusItem> items = Candidates();
+    if (!valid) {
+        // Lost inside a group that still has controls: the nearest of them.
+        if (GameObject* group = lastGroup_.Get(); group != nullptr && group->activeInHierarchy()) {
+            const Vec2 was = Centre(lastBounds_);
+            GameObject* nearest = nullptr;
+            float best = 0;
+            for (const FocusItem& item : items) {
+                if (item.group != group) continue;
+                const Vec2 d = Centre(item.bounds) - was;
+                const float distance = d.x * d.x + d.y * d.y;
+                if (nearest == nullptr || distance < best) {
+                    nearest = item.object;
+                    best = distance;
+                }
+            }
+            if (nearest != nullptr) {
+                SetFocus(nearest);
+                return nearest;
+            }
+        }
+        // Else back where it was before (a dialog gone).
+        for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
+            if (GameObject* go = it->Get(); go && CanFocus(go)) {
+                SetFocus(go);
+                return go;
+            }
         }
     }
-    const std::vector<FocusItem> items = Candidates();
+    // The screen's default: a control marked so, else a group marked so.
     for (const FocusItem& item : items) {
         if (item.isDefault) {
             SetFocus(item.object);
             return item.object;
         }
     }
+    for (const FocusItem& item : items) {
+        auto* group = item.group ? item.group->GetComponent<FocusGroup>() : nullptr;
+        if (group != nullptr && group->defaultFocus) {
+            SetFocus(item.object);
+            return item.object;
+        }
+    }
+    if (valid) {  // reconsidered, and still no default: it stays where it was
+        fallback_ = true;
+        return current;
+    }
     GameObject* first = items.empty() ? nullptr : items.front().object;
     for (GameObject* p = first; p; p = p->parent())
         if (auto* no = p->GetComponent<FocusNoPreselect>(); no && no->enabled()) first = nullptr;
     if (focused_.Get() != first) SetFocus(first);
+    // No default was shown: one may come (a board dealing its tiles), and then takes over.
+    fallback_ = first != nullptr;
     return first;
 }
 
@@ -293,10 +347,15 @@ void FocusNavigator::TakeQueuedKeys() {
     if (keyboard_) {
         const uint64_t revision = GameObject::StructureRevision();
         GameObject* focused = focused_.Get();
-        const bool stale = focused == nullptr ? revision != scannedRevision_ &&
-                                                    scene->frameCount() - scannedFrame_ >= 6
-                                              : !CanFocus(focused);
-        if (stale) {
+        // With nothing focused, what is shown is looked at again now and then: a dialog's
+        // buttons may become reachable without the hierarchy changing (a fade ending).
+        const long long since = scene->frameCount() - scannedFrame_;
+        const bool stale = focused == nullptr
+                               ? since >= 15 || (revision != scannedRevision_ && since >= 3)
+                               : !CanFocus(focused);
+        if (!stale && fallback_ && (since >= 30 || (revision != scannedRevision_ && since >= 3)))
+            reconsider_ = true;
+        if (stale || reconsider_) {
             scannedRevision_ = revision;
             scannedFrame_ = scene->frameCount();
             ResolveFocus();

@@ -31,7 +31,11 @@ public:
 // leave it only where no control of it lies in their direction.
 class FocusGroup : public Behaviour {
 public:
+    // With no control marked default on the screen, the focus starts in this group (a board: on
+    // a tile rather than on the pause button).
+    bool defaultFocus = false;
     const char* TypeName() const override { return "FocusGroup"; }
+    void BindFields(FieldBinder& binder) override;
 
 private:
     friend class FocusNavigator;
@@ -93,7 +97,9 @@ public:
     // Moves the focus (null: none), as the keys do.
     void SetFocus(GameObject* go);
     // The focus as it will be when a key comes now: the focused control when it can still take
-    // the focus, else the one focused before that still can, else the default of what is shown.
+    // the focus; else, when it was in a group that still has controls, the one nearest to where
+    // it was (a matched tile's neighbour); else the one focused before that still can; else the
+    // default of what is shown.
     GameObject* ResolveFocus();
     // A pointer went down: the ring goes until the next focus key.
     void NotePointerDown() { keyboard_ = false; }
@@ -127,8 +133,15 @@ private:
     GameObject* GroupOf(GameObject* go) const;
 
     Handle<GameObject> focused_;
+    // Where the focus was last seen, and its group: a lost focus goes to the nearest of the group.
+    Rect lastBounds_;
+    Handle<GameObject> lastGroup_;
     std::vector<Handle<GameObject>> history_;
     bool keyboard_ = false;
+    // The focus went to the first control for want of a default; a default that shows later
+    // takes it (reconsider_: look again now).
+    bool fallback_ = false;
+    bool reconsider_ = false;
     uint64_t scannedRevision_ = 0;
     long long scannedFrame_ = -100;
     int systemId_ = 0;

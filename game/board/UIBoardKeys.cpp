@@ -25,10 +25,12 @@ engine::Rect WorldBounds(const engine::GameObject& go) {
 
 void UIBoardKeys::Awake() {
     mGame = gameObject()->GetComponent<UIGame>();
-    // The tiles are one stop of the Tab order; the arrows move between them.
-    if (mGame != nullptr && mGame->mBoard != nullptr &&
-        mGame->mBoard->GetComponent<engine::ui::FocusGroup>() == nullptr)
-        mGame->mBoard->AddComponent<engine::ui::FocusGroup>();
+    // The tiles are one stop of the Tab order, the arrows move between them, and the board's
+    // focus starts on a tile.
+    if (mGame == nullptr || mGame->mBoard == nullptr) return;
+    auto* group = mGame->mBoard->GetComponent<engine::ui::FocusGroup>();
+    if (group == nullptr) group = mGame->mBoard->AddComponent<engine::ui::FocusGroup>();
+    group->defaultFocus = true;
 }
 
 void UIBoardKeys::OnEnable() {

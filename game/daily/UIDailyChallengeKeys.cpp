@@ -18,6 +18,9 @@ void UIDailyChallengeKeys::Update() {
     auto* swipe = grid->GetComponent<UICalendarSwipe>();
     if (swipe == nullptr) swipe = grid->AddComponent<UICalendarSwipe>();
     swipe->pager = mScreen->mScrollController;
+    // The days are one stop of the Tab order; the arrows move between them.
+    if (grid->GetComponent<engine::ui::FocusGroup>() == nullptr)
+        grid->AddComponent<engine::ui::FocusGroup>();
     mSwipeInstalled = true;
 }
 

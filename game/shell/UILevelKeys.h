@@ -24,4 +24,5 @@ private:
     int FirstShownIndex() const;
     UILevel* mLevel = nullptr;
     int mFocusIndex = -1;  // the cell to focus once the list has moved
+    long long mFocusFrame = 0;
 };
