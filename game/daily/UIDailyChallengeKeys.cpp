@@ -15,8 +15,9 @@ void UIDailyChallengeKeys::Update() {
         mScreen->mCalendarMonthItem->mDateItemParent == nullptr)
         return;
     engine::GameObject* grid = mScreen->mCalendarMonthItem->mDateItemParent;
-    auto* swipe = grid->GetComponent<UICalendarSwipe>();
-    if (swipe == nullptr) swipe = grid->AddComponent<UICalendarSwipe>();
+    engine::GameObject* calendar = mScreen->mCalendarMonthItem->gameObject();
+    auto* swipe = calendar->GetComponent<UICalendarSwipe>();
+    if (swipe == nullptr) swipe = calendar->AddComponent<UICalendarSwipe>();
     swipe->pager = mScreen->mScrollController;
     // The days are one stop of the Tab order; the arrows move between them.
     if (grid->GetComponent<engine::ui::FocusGroup>() == nullptr)

@@ -23,7 +23,8 @@ private:
     bool mSwipeInstalled = false;
 };
 
-// On the calendar grid: its drags go to the month pager, as drags on the pictures do.
+// On the calendar (its grid of days and its play buttons): its drags go to the month pager, as
+// drags on the pictures do.
 class UICalendarSwipe : public engine::Behaviour,
                         public engine::ui::IBeginDragHandler,
                         public engine::ui::IDragHandler,

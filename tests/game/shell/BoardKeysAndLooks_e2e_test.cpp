@@ -16,6 +16,7 @@
 #include "game/shell/NormalModeFixture.h"
 #include "game/shell/UIControl.h"
 #include "sdk/views/CurrentTopDialog.h"
+#include "sdk/views/LumoCommonMsgDialog.h"
 
 namespace {
 
@@ -55,6 +56,36 @@ TEST_F(BoardKeysE2E, PPausesHidingTheBoardAndResumesAndHShowsAHint) {
     for (UIMahjong* tile : Board()->uiMjList) shown += tile->isHinting ? 1 : 0;
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(DataGameUser::Instance()->GetUserHints(), hints - 1);
+}
+
+TEST_F(BoardKeysE2E, CtrlNAsksBeforeRestartingAndItsOkRestarts) {
+    StartAtBoard(0);
+    host_->StepSeconds(3);
+    ASSERT_GE(Board()->mCurrentTime, 2);
+    auto confirm = [&] {
+        auto found = host_->scene().FindObjectsOfType<Lumo::LumoCommonMsgDialog>();
+        return found.empty() ? nullptr : found.front();
+    };
+    host_->PressShortcut('n');
+    ASSERT_TRUE(host_->StepUntil([&] { return confirm() != nullptr; }, 2));
+    EXPECT_EQ(confirm()->uiTitle->text, "Restart");
+    host_->StepSeconds(1);
+    const int timeShown = Board()->mCurrentTime;
+    host_->StepSeconds(2);
+    EXPECT_EQ(Board()->mCurrentTime, timeShown) << "the clock stands while it asks";
+    // Escape answers no: the game goes on where it was.
+    host_->PressBack();
+    ASSERT_TRUE(host_->StepUntil([&] { return confirm() == nullptr; }, 2));
+    host_->StepSeconds(1.5);
+    EXPECT_GT(Board()->mCurrentTime, timeShown);
+    // Enter takes the focused answer, Ok: the level starts again from 00:00.
+    host_->PressShortcut('n');
+    ASSERT_TRUE(host_->StepUntil([&] { return confirm() != nullptr; }, 2));
+    host_->StepSeconds(1);
+    host_->scene().PressKey(engine::Key::Enter);
+    ASSERT_TRUE(host_->StepUntil([&] { return confirm() == nullptr; }, 2));
+    ASSERT_TRUE(host_->StepUntil([&] { return Board()->bottomToggleOn(); }, 5));
+    EXPECT_LE(Board()->mCurrentTime, 1);
 }
 
 TEST_F(BoardKeysE2E, HigherTilesCastLongerShadowsAndBlockedTilesAreMarked) {
