@@ -2,6 +2,8 @@
 // under the pause dialog.
 #include "game/board/UIBoardKeys.h"
 
+#include <algorithm>
+
 #include "engine/Scene.h"
 #include "engine/ScreenActivity.h"
 #include "engine/ui/Canvas.h"
@@ -73,8 +75,25 @@ void UIBoardKeys::KeepClearOfTheBars(engine::GameObject* focused) {
     engine::GameObject* area = mGame->mBoard->parent();
     if (area == nullptr) return;
     // The area between the bars is where the board is fitted: a tile past its edge (a zoomed
-    // board) is brought back inside by panning.
-    const engine::Rect view = WorldBounds(*area);
+    // board), or under the top bar or the toolbar where they reach into it, is brought back
+    // inside by panning.
+    engine::Rect view = WorldBounds(*area);
+    auto barOf = [](engine::GameObject* button) {
+        return button != nullptr ? button->parent() : nullptr;
+    };
+    if (engine::GameObject* top = barOf(mGame->mPauseBtn); top && top->activeInHierarchy()) {
+        const engine::Rect bar = WorldBounds(*top);
+        const float limit = std::min(view.y + view.height, bar.y);
+        if (limit > view.y) view.height = limit - view.y;
+    }
+    if (engine::GameObject* bottom = barOf(mGame->mHintBtn); bottom && bottom->activeInHierarchy()) {
+        const engine::Rect bar = WorldBounds(*bottom);
+        const float limit = std::max(view.y, bar.y + bar.height);
+        if (limit < view.y + view.height) {
+            view.height -= limit - view.y;
+            view.y = limit;
+        }
+    }
     const engine::Rect tile = WorldBounds(*focused);
     engine::Vec2 shift{0, 0};
     if (tile.y + tile.height > view.y + view.height)
@@ -121,5 +140,11 @@ void UIBoardKeys::Update() {
     if (scene == nullptr || !mGame->IsShow() || mGame->HasFloatSonDialog() ||
         Lumo::CurrentTopDialog::Get() != mGame)
         return;
+    // The cursor's tile stays clear of the bars as the board zooms (a key or the wheel).
+    if (engine::ui::FocusNavigator* nav = engine::ui::FocusNavigator::Find(*scene);
+        nav != nullptr && nav->ringShown() && (mGame->zoom() != mZoomSeen || mGame->pan() != mPanSeen))
+        KeepClearOfTheBars(nav->Focused());
+    mZoomSeen = mGame->zoom();
+    mPanSeen = mGame->pan();
     if (scene->ShortcutDown('n') && !mGame->mWin && !mGame->uiMjList.empty()) AskRestart();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 
 class UIGame;
 
@@ -35,5 +36,7 @@ private:
     int mComfortRevision = -1;
     bool mAllTiles = false;
     bool mHidden = false;
+    float mZoomSeen = 1;
+    engine::Vec2 mPanSeen{0, 0};
     engine::Handle<engine::GameObject> mConfirm;
 };
