@@ -3,6 +3,7 @@
 
 #include "app/DemoScreen.h"
 #include "app/DesktopKeys.h"
+#include "game/shell/DataComfort.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -38,6 +39,7 @@ void BuildScene(engine::Scene& scene, const StartContext& context) {
         return;
     }
     DesktopKeys::Attach();
+    DataComfort::Load().ApplySight();
     // On the desktop the quit dialogs' exit ends the run, as closing the window does.
     engine::Platform::SetQuitHook([quit = context.quit] {
         if (quit) quit(0);

@@ -17,6 +17,9 @@ public:
     engine::ui::Toggle* ToggleIndices = nullptr;
     // The keyboard's cursor on the board visits every tile (off: the free ones only).
     engine::ui::Toggle* ToggleCursorAll = nullptr;
+    // Larger text; reduced motion.
+    engine::ui::Toggle* ToggleLargeText = nullptr;
+    engine::ui::Toggle* ToggleReducedMotion = nullptr;
     UIButton* mContactButton = nullptr;
     UIButton* mLikeButton = nullptr;
     UIButton* mPrivacyButton = nullptr;

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "engine/ui/Button.h"
+#include "engine/Motion.h"
 #include "engine/ui/Focus.h"
+#include "engine/ui/Text.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
 #include "game/shell/DataComfort.h"
@@ -145,6 +147,51 @@ TEST_F(DialogKeysE2E, TheCursorVisitsFreeTilesOnlyUnlessTheOptionsSayEveryTile) 
     Press(Key::Enter);
     host_->Step(2);
     EXPECT_EQ(Board()->mState.Selected(), tile->mId);
+}
+
+// The options' sight switches, pressed with the keyboard: each shows and stores its own value and
+// takes effect at once.
+TEST_F(DialogKeysE2E, TheLargerTextAndReducedMotionSwitchesStoreAndApplyTheirOwnValues) {
+    struct Restore {
+        ~Restore() {
+            engine::ui::Text::SetScale(1);
+            engine::SetReducedMotion(false);
+        }
+    } restore;
+    StartGame();
+    CollectDailyReward();
+    control_->ShowOption();
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIOption"); }, 2));
+    host_->StepSeconds(1);
+    const struct {
+        const char* toggle;
+        std::function<bool(const DataComfort&)> stored;
+        std::function<bool()> applied;
+    } cases[] = {
+        {"Canvas/UIOption/Panel/LargeText/Toggle",
+         [](const DataComfort& c) { return c.largeText; },
+         [] { return engine::ui::Text::Scale() == DataComfort::kLargeTextScale; }},
+        {"Canvas/UIOption/Panel/ReducedMotion/Toggle",
+         [](const DataComfort& c) { return c.reducedMotion; },
+         [] { return engine::ReducedMotion(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toggle);
+        GameObject* toggle = host_->Find(c.toggle);
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_FALSE(toggle->GetComponent<engine::ui::Toggle>()->isOn());
+        Nav().SetFocus(toggle);
+        Press(Key::Enter);
+        EXPECT_TRUE(toggle->GetComponent<engine::ui::Toggle>()->isOn());
+        EXPECT_TRUE(c.stored(DataComfort::Load()));
+        EXPECT_TRUE(c.applied());
+        Press(Key::Space);
+        EXPECT_FALSE(c.stored(DataComfort::Load()));
+        EXPECT_FALSE(c.applied());
+    }
+    const DataComfort after = DataComfort::Load();
+    EXPECT_FALSE(after.cornerIndices);
+    EXPECT_FALSE(after.cursorAllTiles) << "the other switches kept";
 }
 
 }  // namespace
