@@ -31,29 +31,35 @@ constexpr engine::Vec2 kDirections[4] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
 constexpr engine::Key kArrows[4] = {engine::Key::Up, engine::Key::Down, engine::Key::Left,
                                     engine::Key::Right};
 
-// The first arrow of the shortest way from `from` to `to` inside their group, moving as the
-// focus moves (the nearest control of the group ahead); -1 when the arrows cannot get there.
-int FirstArrow(const std::vector<FocusItem>& items, size_t from, size_t to) {
+// The arrows of the shortest way from `from` to `to` inside their group, moving as the focus
+// moves (the nearest control of the group ahead); empty when the arrows cannot get there.
+std::vector<int> ArrowsTo(const std::vector<FocusItem>& items, size_t from, size_t to) {
     GameObject* group = items[from].group;
     std::vector<engine::Rect> rects;
     for (const FocusItem& item : items) rects.push_back(item.bounds);
-    std::map<size_t, int> firstArrow;  // node -> the first arrow of the way to it
+    std::map<size_t, std::pair<size_t, int>> cameFrom;  // node -> (previous node, arrow)
     std::deque<size_t> open{from};
-    firstArrow[from] = -1;
+    cameFrom[from] = {from, -1};
     while (!open.empty()) {
         const size_t node = open.front();
         open.pop_front();
-        if (node == to) return firstArrow[node];
+        if (node == to) {
+            std::vector<int> arrows;
+            for (size_t at = to; at != from; at = cameFrom[at].first)
+                arrows.push_back(cameFrom[at].second);
+            std::reverse(arrows.begin(), arrows.end());
+            return arrows;
+        }
         std::vector<bool> skip(items.size());
         for (size_t i = 0; i < items.size(); ++i) skip[i] = i == node || items[i].group != group;
         for (int d = 0; d < 4; ++d) {
             const int next = engine::ui::NearestInDirection(rects, rects[node], kDirections[d], skip);
-            if (next < 0 || firstArrow.count(static_cast<size_t>(next)) != 0) continue;
-            firstArrow[static_cast<size_t>(next)] = node == from ? d : firstArrow[node];
+            if (next < 0 || cameFrom.count(static_cast<size_t>(next)) != 0) continue;
+            cameFrom[static_cast<size_t>(next)] = {node, d};
             open.push_back(static_cast<size_t>(next));
         }
     }
-    return -1;
+    return {};
 }
 
 }  // namespace
@@ -93,9 +99,11 @@ bool AutoPlay::FocusByKeys(GameObject* target) {
         lastFocus = focused;
         GameObject* group = items[static_cast<size_t>(to)].group;
         if (from >= 0 && group != nullptr && items[static_cast<size_t>(from)].group == group) {
-            const int arrow = FirstArrow(items, static_cast<size_t>(from), static_cast<size_t>(to));
-            if (arrow < 0) return false;
-            press(kArrows[arrow]);
+            // The whole way at once, then a look whether it led there.
+            const std::vector<int> arrows =
+                ArrowsTo(items, static_cast<size_t>(from), static_cast<size_t>(to));
+            if (arrows.empty()) return false;
+            for (int arrow : arrows) press(kArrows[arrow]);
             continue;
         }
         // Tab to the target's stop: forward or back, whichever is shorter.

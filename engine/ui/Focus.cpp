@@ -10,6 +10,7 @@
 #include "engine/Prefab.h"
 #include "engine/ScreenActivity.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Frame.h"
 #include "engine/ui/Graphic.h"
@@ -30,23 +31,47 @@ Rect BoundsOf(const GameObject& go) {
     return TransformedBounds(f.world, f.LocalRect());
 }
 
-bool HitsObject(GameObject* target, Vec2 point) {
-    GameObject* hit = Raycast(*target->scene(), point);
-    return hit && (hit->IsChildOf(target) || target->IsChildOf(hit) || hit == target);
+bool Related(GameObject* hit, GameObject* target) {
+    return hit && (hit == target || hit->IsChildOf(target) || target->IsChildOf(hit));
 }
 
-// Whether a pointer could reach go: at its centre, else at a point of a grid over it.
+bool HitsObject(GameObject* target, Vec2 point) {
+    return Related(Raycast(*target->scene(), point), target);
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// The part of go's bounds on the screen and inside every mask above it (empty: none).
+Rect ShownBounds(const GameObject& go) {
+    const Vec2 screen = go.scene()->screenSize;
+    Rect shown = Intersect(BoundsOf(go), {-screen.x / 2, -screen.y / 2, screen.x, screen.y});
+    for (const GameObject* p = go.parent(); p && shown.width > 0 && shown.height > 0;
+         p = p->parent())
+        if (auto* mask = p->GetComponent<RectMask>(); mask && mask->enabled())
+            shown = Intersect(shown, BoundsOf(*p));
+    return shown;
+}
+
+// Whether a pointer could reach go: at the centre of its shown part, else at a point of a grid
+// over that part. Off the screen or masked away, no ray is cast at all.
 bool Reachable(GameObject* go) {
-    Frame f = FrameOf(*go);
-    const Rect rect = f.LocalRect();
-    if (rect.width <= 0 || rect.height <= 0) return false;
-    if (HitsObject(go, f.world.Apply(rect.Center()))) return true;
-    constexpr int kSteps = 5;
+    const Rect shown = ShownBounds(*go);
+    if (shown.width < 1 || shown.height < 1) return false;
+    GameObject* hit = Raycast(*go->scene(), Centre(shown));
+    if (Related(hit, go)) return true;
+    // Under something that covers all of it (a dialog's dimming): no other point can reach it.
+    if (hit != nullptr && hit->rect().localRotation == 0 && Contains(ShownBounds(*hit), shown))
+        return false;
+    constexpr int kSteps = 6;
     for (int y = 1; y < kSteps; ++y)
         for (int x = 1; x < kSteps; ++x) {
-            const Vec2 local{rect.x + rect.width * static_cast<float>(x) / kSteps,
-                             rect.y + rect.height * static_cast<float>(y) / kSteps};
-            if (HitsObject(go, f.world.Apply(local))) return true;
+            const Vec2 point{shown.x + shown.width * static_cast<float>(x) / kSteps,
+                             shown.y + shown.height * static_cast<float>(y) / kSteps};
+            if (HitsObject(go, point)) return true;
         }
     return false;
 }

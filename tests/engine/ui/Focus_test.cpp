@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/engine/ui/UiTestSupport.h"
 
 using namespace engine;
@@ -186,6 +188,30 @@ TEST_F(FocusTest, TheRingFollowsTheFocusAndAPointerPutsItAway) {
     host.Step();
     EXPECT_FALSE(ring->activeSelf());
     EXPECT_EQ(clicks, 1);
+}
+
+// A control whose centre lies under another's corner still takes the focus where it shows; one
+// wholly under another, or off the screen, or masked away by a scroll view, does not.
+TEST_F(FocusTest, OnlyWhatAPointerCouldReachTakesTheFocus) {
+    int clicks = 0;
+    Button* low = MakeButton("Low", canvas, {0, 0}, &clicks);
+    MakeButton("Corner", canvas, {40, 20}, &clicks);  // over Low's centre, not all of it
+    Button* buried = MakeButton("Buried", canvas, {0, -300}, &clicks);
+    MakeImage("Cover", canvas, {0, -300}, {300, 200});  // over all of Buried
+    Button* away = MakeButton("Away", canvas, {2000, 0}, &clicks);
+    GameObject* view = MakeImage("View", canvas, {0, 400}, {400, 100})->gameObject();
+    view->AddComponent<RectMask>();
+    Button* clipped = MakeButton("Clipped", view, {0, 200}, &clicks);  // outside the mask
+    host.Step();
+    std::vector<GameObject*> objects;
+    for (const FocusItem& item : Nav().Candidates()) objects.push_back(item.object);
+    auto has = [&](Button* b) {
+        return std::find(objects.begin(), objects.end(), b->gameObject()) != objects.end();
+    };
+    EXPECT_TRUE(has(low));
+    EXPECT_FALSE(has(buried));
+    EXPECT_FALSE(has(away));
+    EXPECT_FALSE(has(clipped));
 }
 
 TEST_F(FocusTest, KeysTheFocusDoesNotUseAreLeftForTheFrame) {
