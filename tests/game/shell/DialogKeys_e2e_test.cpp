@@ -47,7 +47,7 @@ struct DialogCase {
     const char* defaultButton;  // the child the focus starts on; empty: the first in order
 };
 
-TEST_F(DialogKeysE2E, TabWalksEachDialogsButtonsOnlyAndEscapeClosesIt) {
+TEST_F(DialogKeysE2E, TabWalksEachDialogsButtonsOnlyEscapeClosesItAndEnterPresses) {
     StartAtBoard(0);
     Press(Key::Tab);  // the ring shows: on the board, the cursor on a tile
     ASSERT_TRUE(OnBoardTile());
@@ -101,6 +101,25 @@ TEST_F(DialogKeysE2E, TabWalksEachDialogsButtonsOnlyAndEscapeClosesIt) {
         host_->StepSeconds(0.5);
         EXPECT_TRUE(OnBoardTile()) << (Focused() ? Focused()->Path() : "no focus");
         host_->StepSeconds(0.5);
+    }
+    // Enter presses the focused button: the pause dialog's Resume, the help's OK, a notice's Ok.
+    const DialogCase closers[] = {
+        {"Canvas/UIPause", [](UIControl& c) { c.ShowPause(); }, "Panel/Resume"},
+        {"Canvas/UIDailyChallengeHelp", [](UIControl& c) { c.ShowChallengeHelp(); }, "Panel/OK"},
+        {"Canvas/UITipGetHint", [](UIControl& c) { c.ShowGetHint(1); }, "Panel/Ok"},
+        {"Canvas/UITipVideoUnavailable", [](UIControl& c) { c.ShowVideoUnavailable(); },
+         "Panel/Ok"},
+    };
+    for (const DialogCase& c : closers) {
+        SCOPED_TRACE(std::string("Enter on ") + c.path);
+        c.open(*control_);
+        ASSERT_TRUE(host_->StepUntil([&] { return Open(c.path); }, 2));
+        host_->StepSeconds(1);
+        ASSERT_EQ(Focused(), host_->Find(c.path)->FindChild(c.defaultButton));
+        Press(Key::Enter);
+        ASSERT_TRUE(host_->StepUntil([&] { return !Open(c.path); }, 3));
+        host_->StepSeconds(0.5);
+        EXPECT_TRUE(OnBoardTile());
     }
 }
 
