@@ -556,6 +556,9 @@ void FocusNavigator::PlaceRing() {
     Rect b = BoundsOf(*focused);
     b = {b.x - kRingMargin, b.y - kRingMargin, b.width + 2 * kRingMargin,
          b.height + 2 * kRingMargin};
+    // A control at the screen's edge keeps its whole ring on the screen.
+    const Vec2 screen = scene->screenSize;
+    b = Intersect(b, {-screen.x / 2, -screen.y / 2, screen.x, screen.y});
     if (b.x == ringPlaced_.x && b.y == ringPlaced_.y && b.width == ringPlaced_.width &&
         b.height == ringPlaced_.height)
         return;
