@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/Prefab.h"
@@ -239,11 +240,13 @@ bool FocusNavigator::CanFocus(GameObject* go, bool checkReach) const {
 
 std::vector<FocusItem> FocusNavigator::Candidates() {
     Scene* scene = gameObject()->scene();
+    // In the scene's order (ties of place keep it, so a run replays alike), each object once.
     std::vector<GameObject*> objects;
-    for (Selectable* s : scene->FindObjectsOfType<Selectable>()) objects.push_back(s->gameObject());
-    for (Focusable* f : scene->FindObjectsOfType<Focusable>()) objects.push_back(f->gameObject());
-    std::sort(objects.begin(), objects.end());
-    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+    std::unordered_set<GameObject*> seen;
+    for (Selectable* s : scene->FindObjectsOfType<Selectable>())
+        if (seen.insert(s->gameObject()).second) objects.push_back(s->gameObject());
+    for (Focusable* f : scene->FindObjectsOfType<Focusable>())
+        if (seen.insert(f->gameObject()).second) objects.push_back(f->gameObject());
     std::vector<FocusItem> items;
     std::vector<Rect> rects;
     for (GameObject* go : objects) {
