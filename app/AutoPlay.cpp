@@ -127,11 +127,17 @@ void AutoPlay::StartWaitingForDeal() {
 void AutoPlay::Finish(int code) {
     if (mFinished) return;
     mFinished = true;
+    ReportKeys();
     if (onFinished) onFinished(code);
 }
 
 bool AutoPlay::TapButtonOf(engine::GameObject* button) {
-    return button != nullptr && engine::ui::TapObject(button);
+    if (button == nullptr) return false;
+    return useKeys ? PressByKeys(button) : engine::ui::TapObject(button);
+}
+
+bool AutoPlay::TapTile(engine::GameObject* image) {
+    return useKeys ? PressByKeys(image) : engine::ui::TapShownPart(image);
 }
 
 engine::Routine AutoPlay::Run() {
@@ -223,7 +229,7 @@ engine::Routine AutoPlay::PlayPair() {
     const std::array<int, 2> pair = mPlan.front();
     mPlan.erase(mPlan.begin());
     // Tap a point of the tile that is really on top: a higher tile's corner may cover its centre.
-    if (!engine::ui::TapShownPart(board->TileView(pair[0])->mImage)) {
+    if (!TapTile(board->TileView(pair[0])->mImage)) {
         Missed(board, pair[0]);
         co_await engine::Seconds{0.2f};
         co_return;
@@ -233,7 +239,7 @@ engine::Routine AutoPlay::PlayPair() {
         mPlan.clear();
         co_return;
     }
-    if (!engine::ui::TapShownPart(board->TileView(pair[1])->mImage)) {
+    if (!TapTile(board->TileView(pair[1])->mImage)) {
         Missed(board, pair[1]);
         co_return;
     }
@@ -343,6 +349,7 @@ bool AutoPlay::Act() {
     }
     if (auto* gate = OpenSdkDialog<Lumo::LumoAgeGate>()) {
         if (gate->age != playerAge) {
+            if (useKeys) return SetAgeByKeys(gate);
             gate->TapAt(playerAge / 100.0f * 2 * Lumo::LumoAgeGate::TAP_HALF_WIDTH -
                         Lumo::LumoAgeGate::TAP_HALF_WIDTH);
             return true;
@@ -459,6 +466,7 @@ bool AutoPlay::Act() {
         }
         engine::GameObject* cell = levels->mScrollController->GetShownItemByItemIndex(current);
         if (cell == nullptr) {
+            if (useKeys) return PageToLevelByKeys(levels, current);
             levels->mScrollController->MovePanelToItemIndex(current);
             return true;
         }

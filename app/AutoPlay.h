@@ -24,7 +24,9 @@ class UISkin;
 class UIStore;
 namespace Lumo {
 class LumoView;
+class LumoAgeGate;
 }
+class UILevel;
 class UILevelWin;
 class UIDailyChallengeWin;
 
@@ -88,6 +90,10 @@ public:
     bool shop = false;
     int shopEveryLevels = 3;
     int hintEveryLevels = 2;
+    // Plays with the keyboard only: every control is reached with Tab and the arrow keys and
+    // pressed with Enter (no pointer event at all); the last line counts the keys pressed and the
+    // pointer events seen.
+    bool useKeys = false;
 
     // A player object at the scene's root, playing `levels` levels from the current one.
     static AutoPlay* Attach(int levels, std::uint64_t seed,
@@ -110,6 +116,19 @@ private:
     // True while an advert is up (nothing else is done then).
     bool ActOnAd();
     bool TapButtonOf(engine::GameObject* button);
+    // Reaches target's control with focus keys and presses it with Enter; false when it cannot
+    // take the focus now or the keys do not lead there.
+    bool PressByKeys(engine::GameObject* target);
+    // The same without the Enter: true once the ring is on target's control.
+    bool FocusByKeys(engine::GameObject* target);
+    // The age gate's slider focused and moved with Left and Right to the player's age.
+    bool SetAgeByKeys(Lumo::LumoAgeGate* gate);
+    // Page Up or Page Down on level select, towards the level at index.
+    bool PageToLevelByKeys(UILevel* levels, int index);
+    // The tile picture tapped where it is on top, or reached by keys.
+    bool TapTile(engine::GameObject* image);
+    void ReportKeys();
+    long long mKeysPressed = 0;
     // The daily screens' part of Act: the challenge win and the calendar.
     bool ActDaily(double now);
     void Emit(const std::string& line);

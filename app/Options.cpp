@@ -135,6 +135,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--autoplay-shop") {
             if (!flag()) return fail("option --autoplay-shop takes no value");
             o.autoplayShop = true;
+        } else if (name == "--autoplay-input") {
+            if (!value(v)) return fail("option --autoplay-input needs tap or keys");
+            if (v != "tap" && v != "keys")
+                return fail("invalid --autoplay-input '" + v + "' (expected tap or keys)");
+            o.autoplayKeys = v == "keys";
         } else if (name == "--time-scale") {
             if (!value(v)) return fail("option --time-scale needs a factor");
             if (!ParseNumber(v, o.timeScale) || o.timeScale < 0)
@@ -146,6 +151,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     if (o.timeScale != 1.0 && !o.headless) return fail("option --time-scale needs --headless");
     if (o.autoplayDaily && o.autoplay == 0) return fail("option --autoplay-daily needs --autoplay");
     if (o.autoplayShop && o.autoplay == 0) return fail("option --autoplay-shop needs --autoplay");
+    if (o.autoplayKeys && o.autoplay == 0) return fail("option --autoplay-input needs --autoplay");
     if (o.autoplayShop && o.autoplayDaily)
         return fail("option --autoplay-shop plays normal levels, not with --autoplay-daily");
     return result;
@@ -173,13 +179,31 @@ std::string Usage() {
            "  --autoplay-shop                 with --autoplay: every few levels also buy skins\n"
            "                                  and hint packs, watch the coin and hint videos\n"
            "                                  and change the skin in use\n"
+           "  --autoplay-input tap|keys       with --autoplay: the player taps (default) or uses\n"
+           "                                  the keyboard only (Tab, arrows, Enter), no pointer\n"
            "  --time-scale X                  headless: game time runs X times faster (0: as fast "
            "as possible)\n"
            "  --help                          this text\n"
            "\n"
-           "keys: F11 full screen, Space or P pause, H hint, Ctrl+Z undo, Escape or Backspace "
-           "back,\n"
-           "      + and - zoom the board (also the mouse wheel or a pinch; drag to pan)\n";
+           "keys:\n"
+           "  Tab, Shift+Tab       move the focus ring between the buttons (by their place)\n"
+           "  arrow keys           move the focus ring; on the board, the cursor to the nearest\n"
+           "                       free tile that way (Options: every tile)\n"
+           "  Enter, Space         press the focused button; on the board, select the tile\n"
+           "  Escape, Backspace    back (on the board: pause)\n"
+           "  P, Pause             pause (the board is hidden while paused)\n"
+           "  H, Ctrl+H            hint\n"
+           "  Ctrl+Z               undo\n"
+           "  Ctrl+Shift+Z         redo the last undo\n"
+           "  Ctrl+N               restart the level (after a confirmation)\n"
+           "  Ctrl+Q               quit (through the quit dialog)\n"
+           "  F1                   help\n"
+           "  + and -              zoom the board (also the mouse wheel or a pinch; drag to pan)\n"
+           "  Left, Right          daily challenge: turn the months (on a day of the calendar:\n"
+           "                       move between the days); Page Up and Page Down turn them too\n"
+           "  Page Up, Page Down   level select: a screen up or down\n"
+           "  Home, End            level select: the first or the last level\n"
+           "  F11                  full screen\n";
 }
 
 }  // namespace app

@@ -23,6 +23,7 @@ struct Options {
     bool autoplayAgree = true;        // --autoplay-consent agree|refuse
     bool autoplayDaily = false;  // the automatic player plays arrived calendar days instead
     bool autoplayShop = false;   // the automatic player also uses the skin screen and the store
+    bool autoplayKeys = false;   // --autoplay-input keys: the automatic player uses keys only
     double timeScale = 1.0;  // headless runs: game seconds per real second; 0: as fast as possible
     bool help = false;
 };

@@ -2,6 +2,8 @@
 #include "app/Startup.h"
 
 #include "app/DemoScreen.h"
+#include "app/DesktopKeys.h"
+#include "game/shell/DataComfort.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -43,6 +45,8 @@ void BuildScene(engine::Scene& scene, const StartContext& context) {
         BuildDemoScene(scene);
         return;
     }
+    DesktopKeys::Attach();
+    DataComfort::Load().ApplySight();
     // On the desktop the quit dialogs' exit ends the run, as closing the window does.
     engine::Platform::SetQuitHook([quit = context.quit] {
         if (quit) quit(0);
@@ -55,6 +59,7 @@ void BuildScene(engine::Scene& scene, const StartContext& context) {
         player->agreeToConsent = context.options.autoplayAgree;
         player->dailyMode = context.options.autoplayDaily;
         player->shop = context.options.autoplayShop;
+        player->useKeys = context.options.autoplayKeys;
     }
     // A headless run at another pace than real time keeps the wall clock in step with game time,
     // so that rules measured in minutes and seconds (ad pacing, days of play) see the time played.

@@ -704,6 +704,9 @@ void RegisterEngineComponents() {
     PrefabRegistry::Register<Button>("Button");
     PrefabRegistry::Register<Toggle>("Toggle");
     PrefabRegistry::Register<ToggleGroup>("ToggleGroup");
+    PrefabRegistry::Register<Focusable>("Focusable");
+    PrefabRegistry::Register<FocusGroup>("FocusGroup");
+    PrefabRegistry::Register<FocusNoPreselect>("FocusNoPreselect");
     PrefabRegistry::Register<ScrollRect>("ScrollRect");
     PrefabRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     PrefabRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");

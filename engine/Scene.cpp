@@ -297,6 +297,11 @@ void Scene::Tick() {
     undoKeyQueued_ = false;
     shortcutsDown_.swap(shortcutsQueued_);
     shortcutsQueued_.clear();
+    // Keys no input system took, and those one left, are down for this frame.
+    keysDown_ = std::move(keysLeft_);
+    keysLeft_.clear();
+    keysDown_.insert(keysDown_.end(), keysQueued_.begin(), keysQueued_.end());
+    keysQueued_.clear();
 
     // 2. Start, Update, LateUpdate.
     if (!pendingStart_.empty()) {

@@ -28,6 +28,13 @@ namespace engine {
 
 enum class SystemPhase { Input, Update, LateUpdate, Draw };
 
+// The keys that move and use the keyboard focus, and the list's paging keys.
+enum class Key : unsigned char { Up, Down, Left, Right, Tab, Enter, Space, PageUp, PageDown, Home, End };
+struct KeyPress {
+    Key key = Key::Enter;
+    bool shift = false;
+};
+
 class Scene {
 public:
     // The scene becomes the current one (the one GameObject::Create and Time read) when made;
@@ -73,11 +80,25 @@ public:
     // The undo shortcut went down (Ctrl+Z, or Cmd+Z): seen as UndoKeyDown() during the next frame.
     void PressUndoKey() { undoKeyQueued_ = true; }
     bool UndoKeyDown() const { return undoKeyDown_; }
-    // A shortcut key went down: ' ' and 'p' (pause), 'h' (hint), '+' and '-' (zoom), 'Z' (redo,
+    // A shortcut key went down: 'p' (pause: P or the Pause key), 'h' (hint: H or Ctrl+H), '+' and
+    // '-' (zoom), 'q' (Ctrl+Q: quit), 'n' (Ctrl+N: restart the level), '?' (F1: help), 'Z' (redo,
     // Ctrl+Shift+Z). Seen as ShortcutDown(key) during the next frame.
     void PressShortcut(char key) { shortcutsQueued_.push_back(key); }
     bool ShortcutDown(char key) const {
         return shortcutsDown_.find(key) != std::string::npos;
+    }
+    // A focus or paging key went down. Input systems take the queued keys (TakeKeys: the
+    // keyboard focus); what they leave is seen as KeyDown(key) during the next frame.
+    void PressKey(Key key, bool shift = false) { keysQueued_.push_back({key, shift}); }
+    std::vector<KeyPress> TakeKeys() { return std::exchange(keysQueued_, {}); }
+    // Puts keys an input system took but did not use back, for behaviours to see this frame.
+    void LeaveKeys(const std::vector<KeyPress>& keys) {
+        keysLeft_.insert(keysLeft_.end(), keys.begin(), keys.end());
+    }
+    bool KeyDown(Key key) const {
+        for (const KeyPress& k : keysDown_)
+            if (k.key == key) return true;
+        return false;
     }
     // Quitting: set before the scene tears down, so singletons stop creating themselves.
     bool quitting = false;
@@ -145,6 +166,7 @@ private:
     bool undoKeyQueued_ = false;
     bool undoKeyDown_ = false;
     std::string shortcutsQueued_, shortcutsDown_;
+    std::vector<KeyPress> keysQueued_, keysLeft_, keysDown_;
     bool clearing_ = false;
     unsigned long long waitSerial_ = 0;
 

@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Motion.h"
 #include "engine/ScreenActivity.h"
 
 namespace engine {
@@ -152,7 +153,10 @@ TweenRef Start(TweenKind kind, GameObject* target, Vec2 to, float duration, Ease
     s->hasTarget = target != nullptr;
     s->to = to;
     s->from = from;
-    s->duration = duration;
+    // Reduced motion shortens what moves or scales; a value tween (a fade, a count) keeps its time.
+    const bool motion = kind == TweenKind::Move || kind == TweenKind::MoveX ||
+                        kind == TweenKind::MoveY || kind == TweenKind::Scale;
+    s->duration = motion ? MotionSeconds(duration) : duration;
     s->ease = ease;
     s->madeFrame = scene->frameCount();
     s->apply = std::move(apply);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Motion.h"
 #include "engine/Scene.h"
 #include "engine/ScreenActivity.h"
 
@@ -36,7 +37,10 @@ void TweenComponent::Update() {
         dt -= used;
         if (mDelayLeft > 0) return;
     }
-    const float step = duration <= 0 ? 1.0f : dt / duration;
+    // Reduced motion: a move or scale that plays once is short, one that repeats stands still.
+    if (IsMotion() && ReducedMotion() && style != Style::Once) return;
+    const float length = IsMotion() ? MotionSeconds(duration) : duration;
+    const float step = length <= 0 ? 1.0f : dt / length;
     float next = mFactor + (mForward ? step : -step);
     bool finished = false;
     switch (style) {

@@ -41,6 +41,8 @@ public:
 protected:
     // Applies the eased value for `eased` (0 = from, 1 = to).
     virtual void OnSample(float eased) = 0;
+    // Whether it moves or scales (shortened by reduced motion, engine/Motion.h).
+    virtual bool IsMotion() const { return false; }
 
 private:
     float mFactor = 0;
@@ -58,6 +60,7 @@ public:
 
 protected:
     void OnSample(float eased) override;
+    bool IsMotion() const override { return true; }
 };
 
 // Local scale from `from` to `to`.
@@ -69,6 +72,7 @@ public:
 
 protected:
     void OnSample(float eased) override;
+    bool IsMotion() const override { return true; }
 };
 
 // Any float, applied through `apply` (alpha of a widget, a fill amount, ...).

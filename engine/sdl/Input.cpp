@@ -99,6 +99,9 @@ bool InputRouter::Handle(const WindowInput& in, Scene& scene) {
         case Kind::Shortcut:
             scene.PressShortcut(in.key);
             return true;
+        case Kind::FocusKey:
+            scene.PressKey(in.focusKey, in.shift);
+            return true;
         case Kind::FullScreenKey:
             if (onFullScreenKey) onFullScreenKey();
             return true;
@@ -156,8 +159,58 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
             out.position = {e.tfinger.x, e.tfinger.y};
             out.finger = static_cast<std::int64_t>(e.tfinger.fingerId);
             return true;
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
+            const SDL_Scancode code = e.key.keysym.scancode;
+            const Uint16 mod = e.key.keysym.mod;
+            const bool ctrl = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+            const bool shift = (mod & KMOD_SHIFT) != 0, alt = (mod & KMOD_ALT) != 0;
+            // The focus keys repeat while held, as a desktop's lists and fields do.
+            if (!ctrl && !alt) {
+                Key focusKey{};
+                bool isFocusKey = true;
+                switch (code) {
+                    case SDL_SCANCODE_UP: focusKey = Key::Up; break;
+                    case SDL_SCANCODE_DOWN: focusKey = Key::Down; break;
+                    case SDL_SCANCODE_LEFT: focusKey = Key::Left; break;
+                    case SDL_SCANCODE_RIGHT: focusKey = Key::Right; break;
+                    case SDL_SCANCODE_TAB: focusKey = Key::Tab; break;
+                    case SDL_SCANCODE_PAGEUP: focusKey = Key::PageUp; break;
+                    case SDL_SCANCODE_PAGEDOWN: focusKey = Key::PageDown; break;
+                    case SDL_SCANCODE_HOME: focusKey = Key::Home; break;
+                    case SDL_SCANCODE_END: focusKey = Key::End; break;
+                    case SDL_SCANCODE_RETURN:
+                    case SDL_SCANCODE_KP_ENTER: focusKey = Key::Enter; break;
+                    case SDL_SCANCODE_SPACE: focusKey = Key::Space; break;
+                    default: isFocusKey = false; break;
+                }
+                const bool press = focusKey == Key::Enter || focusKey == Key::Space;
+                if (isFocusKey && !(press && e.key.repeat)) {
+                    out.kind = Kind::FocusKey;
+                    out.focusKey = focusKey;
+                    out.shift = shift;
+                    return true;
+                }
+            }
             if (e.key.repeat) return false;
+            // Desktop commands: Ctrl+Q quits (through the quit dialog), Ctrl+N restarts the
+            // level, Ctrl+H hints; F1 is the help, the Pause key pauses.
+            if (ctrl && !alt && !shift) {
+                switch (code) {
+                    case SDL_SCANCODE_Q: out.key = 'q'; break;
+                    case SDL_SCANCODE_N: out.key = 'n'; break;
+                    case SDL_SCANCODE_H: out.key = 'h'; break;
+                    default: out.key = 0; break;
+                }
+                if (out.key != 0) {
+                    out.kind = Kind::Shortcut;
+                    return true;
+                }
+            }
+            if (!ctrl && !alt && (code == SDL_SCANCODE_F1 || code == SDL_SCANCODE_PAUSE)) {
+                out.kind = Kind::Shortcut;
+                out.key = code == SDL_SCANCODE_F1 ? '?' : 'p';
+                return true;
+            }
             if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                 e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE ||
                 e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
@@ -185,7 +238,6 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
             // Plain keys only: a shortcut with Ctrl, Alt or Cmd belongs to the desktop.
             if ((e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI | KMOD_ALT)) != 0) return false;
             switch (e.key.keysym.scancode) {
-                case SDL_SCANCODE_SPACE: out.key = ' '; break;
                 case SDL_SCANCODE_P: out.key = 'p'; break;
                 case SDL_SCANCODE_H: out.key = 'h'; break;
                 case SDL_SCANCODE_EQUALS:
@@ -196,6 +248,7 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
             }
             out.kind = Kind::Shortcut;
             return true;
+        }
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_HIDDEN:

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/Math.h"
+#include "engine/Scene.h"
 
 union SDL_Event;
 
@@ -29,7 +30,8 @@ struct WindowInput {
         FingerCancel,
         BackKey,
         UndoKey,  // Ctrl+Z (Cmd+Z)
-        Shortcut,       // a game shortcut key: `key` is ' ', 'p', 'h', '+' or '-'
+        Shortcut,       // a game shortcut key: `key` as Scene::PressShortcut names them
+        FocusKey,       // a focus or paging key: `focusKey`, `shift`
         FullScreenKey,  // F11
         Hidden,
         Shown,  // minimised or hidden / restored or shown
@@ -42,6 +44,8 @@ struct WindowInput {
     Vec2 wheel;               // MouseWheel: steps (y > 0 away from the user)
     std::int64_t finger = 0;  // Finger*: the touch's id
     char key = 0;             // Shortcut
+    Key focusKey = Key::Enter;  // FocusKey
+    bool shift = false;
 };
 
 class InputRouter {

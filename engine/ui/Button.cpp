@@ -78,6 +78,7 @@ void Selectable::BindFields(FieldBinder& binder) {
     binder.Bind("pressedColor", pressedColor);
     binder.Bind("disabledColor", disabledColor);
     binder.Bind("pressedScale", pressedScale);
+    binder.Bind("defaultFocus", defaultFocus);
 }
 
 // --- Button ---

@@ -25,6 +25,8 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float pressedScale = 0.92f;
+    // The control a screen's keyboard focus starts on (engine/ui/Focus.h).
+    bool defaultFocus = false;
 
     // interactable, and no canvas group above forbids it.
     bool IsInteractable() const;

@@ -1,6 +1,8 @@
 // Canvas, canvas scaler and canvas groups.
 #include "engine/ui/Canvas.h"
 
+#include "engine/ui/Focus.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,10 @@ namespace engine::ui {
 
 void Canvas::Awake() {
     if (!gameObject()->parent()) gameObject()->StretchToParent();
-    if (Scene* s = gameObject()->scene(); s && s == Scene::Current()) EventSystem::Get(*s);
+    if (Scene* s = gameObject()->scene(); s && s == Scene::Current()) {
+        EventSystem::Get(*s);
+        FocusNavigator::Get(*s);
+    }
 }
 
 float CanvasScaler::ScaleFor(Vec2 window, Vec2 reference, float match) {

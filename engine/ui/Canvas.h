@@ -7,7 +7,7 @@
 namespace engine::ui {
 
 // Marks a root object as the screen's canvas: it is stretched over the screen and makes sure the
-// scene has an event system.
+// scene has an event system and a keyboard focus.
 class Canvas : public Behaviour {
 public:
     const char* TypeName() const override { return "Canvas"; }

@@ -10,6 +10,7 @@
 #include "engine/TestHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Frame.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Kinds.h"
@@ -159,6 +160,10 @@ void EventSystem::Refresh(PointerEventData& data, PointerState& st) {
 
 void EventSystem::Process(const PointerInput& input) {
     Scene* scene = gameObject()->scene();
+    ++eventsProcessed;
+    // A pointer at work: the keyboard's focus ring steps aside until the next focus key.
+    if (input.action == PointerAction::Down)
+        if (FocusNavigator* nav = FocusNavigator::Find(*scene)) nav->NotePointerDown();
     PointerState& st = StateFor(input.pointerId);
     PointerEventData& d = st.data;
     switch (input.action) {

@@ -115,6 +115,8 @@ public:
     // Handles one event now, bypassing the queue.
     void Process(const PointerInput& input);
     bool IsPointerDown(int pointerId) const;
+    // Pointer events handled since the start (the keyboard-only automatic player reports it).
+    long long eventsProcessed = 0;
 
     const char* TypeName() const override { return "EventSystem"; }
     void OnEnable() override;

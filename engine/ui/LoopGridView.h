@@ -67,6 +67,8 @@ public:
     int ShownItemCount() const { return static_cast<int>(shown_.size()); }
     // Brings the shown cells in line with the scroll position now (LateUpdate does this).
     void UpdateShownItems();
+    // The scroll view it lays the cells out on (the field, else the one on its object).
+    ScrollRect* Scroll() const;
 
     const char* TypeName() const override { return "LoopGridView"; }
     void Awake() override;
@@ -74,7 +76,6 @@ public:
     void BindFields(FieldBinder& binder) override;
 
 private:
-    ScrollRect* Scroll() const;
     void LayoutContent();
     void Recycle(GameObject* cell);
     void PlaceCell(GameObject* cell, int index);

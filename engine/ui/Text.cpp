@@ -283,12 +283,57 @@ int Flags(const Text& t) {
 }
 }  // namespace
 
+namespace {
+float gTextScale = 1;
+
+// The size text is laid out at with the larger-text scale: the largest up to scale x its own that
+// still fits where it fitted at its own size.
+float ScaledSize(std::string_view text, const TextSettings& settings, const Rect& box,
+                 float scale) {
+    if (!(scale > 1) || !(settings.fontSize > 0) || text.empty()) return settings.fontSize;
+    auto extent = [&](float size) {
+        TextSettings s = settings;
+        s.fontSize = size;
+        s.verticalOverflow = VerticalWrapMode::Overflow;
+        TextLayout tmp;
+        LayoutText(text, s, box, tmp);
+        return tmp.size;
+    };
+    const Vec2 own = extent(settings.fontSize);
+    const float allowW = std::max(box.width, own.x) + 0.5f;
+    const float allowH = std::max(box.height, own.y) + 0.5f;
+    auto fits = [&](float size) {
+        const Vec2 e = extent(size);
+        return e.x <= allowW && e.y <= allowH;
+    };
+    float lo = settings.fontSize, hi = settings.fontSize * scale;
+    if (fits(hi)) return hi;
+    for (int i = 0; i < 5; ++i) {
+        const float mid = (lo + hi) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+}  // namespace
+
+void Text::SetScale(float scale) {
+    gTextScale = std::clamp(scale, 1.0f, 2.0f);
+}
+
+float Text::Scale() {
+    return gTextScale;
+}
+
 const TextLayout& Text::Layout() {
     Rect box = gameObject() ? gameObject()->LocalRect() : Rect{};
     if (cachedText_ != text || cachedFont_ != fontKey || cachedSize_ != fontSize ||
         cachedSpacing_ != lineSpacing || !(cachedColor_ == color) || !(cachedBox_ == box) ||
-        cachedFlags_ != Flags(*this) || cachedMeasurer_ != &GetTextMeasurer()) {
-        LayoutText(text, Settings(), box, layout_);
+        cachedFlags_ != Flags(*this) || cachedMeasurer_ != &GetTextMeasurer() ||
+        cachedScale_ != gTextScale) {
+        TextSettings settings = Settings();
+        settings.fontSize = ScaledSize(text, settings, box, gTextScale);
+        LayoutText(text, settings, box, layout_);
+        cachedScale_ = gTextScale;
         cachedText_ = text;
         cachedFont_ = fontKey;
         cachedSize_ = fontSize;

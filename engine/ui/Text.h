@@ -102,6 +102,11 @@ public:
 
     // The layout for the current fields and rectangle (recomputed only when one changed).
     const TextLayout& Layout();
+    // The larger-text setting: every text is laid out up to `scale` times its size (1: as made),
+    // as large as still fits where the text at its own size fitted (its box, or the extent it
+    // already overflowed to), never smaller than its own size.
+    static void SetScale(float scale);
+    static float Scale();
     // Size of the text laid out without wrapping (width) and wrapped to the rectangle (height).
     float PreferredWidth();
     float PreferredHeight();
@@ -116,7 +121,7 @@ private:
     // The inputs the cached layout was made from.
     std::string cachedText_;
     std::string cachedFont_;
-    float cachedSize_ = -1, cachedSpacing_ = -1;
+    float cachedSize_ = -1, cachedSpacing_ = -1, cachedScale_ = -1;
     Color cachedColor_;
     Rect cachedBox_;
     int cachedFlags_ = -1;

@@ -3,6 +3,7 @@
 
 #include "engine/ui/Animation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Event.h"

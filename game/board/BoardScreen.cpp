@@ -3,6 +3,7 @@
 
 #include "engine/Prefab.h"
 #include "game/board/BoardHooks.h"
+#include "game/board/UIBoardKeys.h"
 #include "game/board/UIGame.h"
 
 namespace {
@@ -62,5 +63,8 @@ void RegisterBoardComponents() {
     }
     if (!engine::PrefabRegistry::IsRegistered("UIGame")) {
         engine::PrefabRegistry::Register<UIGame>("UIGame");
+    }
+    if (!engine::PrefabRegistry::IsRegistered("UIBoardKeys")) {
+        engine::PrefabRegistry::Register<UIBoardKeys>("UIBoardKeys");
     }
 }

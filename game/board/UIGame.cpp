@@ -636,8 +636,9 @@ void UIGame::Update() {
     if (!IsShow() || HasFloatSonDialog() || Lumo::CurrentTopDialog::Get() != this) return;
     if (scene->UndoKeyDown()) Undo();
     if (scene->ShortcutDown('Z')) Redo();
-    // Desktop shortcuts: Space or P pauses, H asks for a hint (as their buttons do).
-    if (scene->ShortcutDown(' ') || scene->ShortcutDown('p')) {
+    // Desktop shortcuts: P or the Pause key pauses, H or Ctrl+H asks for a hint (as their
+    // buttons do); Enter and Space are the keyboard cursor's.
+    if (scene->ShortcutDown('p')) {
         Pause();
         return;
     }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/Prefab.h"
+#include "game/daily/UIDailyChallengeKeys.h"
 #include "game/daily/UIDailyChallengeWin.h"
 #include "game/rules/GameFlowRules.h"
 #include "game/shell/DataCalendar.h"
@@ -180,4 +181,5 @@ void RegisterDailyChallengeComponents() {
     Register<UIDailyChallengeCalendarDateItem>("UIDailyChallengeCalendarDateItem");
     Register<UIDailyChallengeHelp>("UIDailyChallengeHelp");
     Register<UIDailyChallengeWin>("UIDailyChallengeWin");
+    Register<UIDailyChallengeKeys>("UIDailyChallengeKeys");
 }

@@ -5,16 +5,25 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/Motion.h"
+#include "engine/ScreenActivity.h"
+#include "engine/ui/Text.h"
 
 void to_json(RecordJson& j, const DataComfort& record) {
     j = RecordJson::object();
     j["cornerIndices"] = record.cornerIndices;
+    j["cursorAllTiles"] = record.cursorAllTiles;
+    j["largeText"] = record.largeText;
+    j["reducedMotion"] = record.reducedMotion;
     j["zoom"] = record.zoom;
 }
 
 void from_json(const RecordJson& j, DataComfort& record) {
     record = DataComfort{};
     record_json::ReadField(j, "cornerIndices", record.cornerIndices);
+    record_json::ReadField(j, "cursorAllTiles", record.cursorAllTiles);
+    record_json::ReadField(j, "largeText", record.largeText);
+    record_json::ReadField(j, "reducedMotion", record.reducedMotion);
     // One bad zoom costs only the zoom: the board opens at fit.
     if (auto it = j.find("zoom"); it != j.end() && !it->is_null()) {
         if (it->is_number()) {
@@ -49,6 +58,15 @@ int gRevision = 0;
 void DataComfort::Save() const {
     GameSaveData::Instance()->Save(kKey, *this);
     ++gRevision;
+    ApplySight();
+}
+
+void DataComfort::ApplySight() const {
+    const float scale = largeText ? kLargeTextScale : 1.0f;
+    if (engine::ui::Text::Scale() != scale || engine::ReducedMotion() != reducedMotion)
+        engine::NoteScreenActivity();
+    engine::ui::Text::SetScale(scale);
+    engine::SetReducedMotion(reducedMotion);
 }
 
 int DataComfort::Revision() {

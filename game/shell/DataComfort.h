@@ -8,6 +8,13 @@
 
 struct DataComfort {
     bool cornerIndices = false;
+    // The keyboard's cursor on the board visits every tile, not only the free ones.
+    bool cursorAllTiles = false;
+    // Larger text: every text up to kLargeTextScale times its size, as far as its place allows.
+    bool largeText = false;
+    // Reduced motion: no flight or glide longer than a short fade (the rules are unchanged).
+    bool reducedMotion = false;
+    static constexpr float kLargeTextScale = 1.25f;
     // The board's zoom over its fit (1: fit, up to kMaxZoom), as last left by the player; a game
     // put back at the next start opens at it, a new deal starts at fit.
     float zoom = 1;
@@ -22,15 +29,19 @@ struct DataComfort {
     // changes); a damaged text is set aside by the save store, never lost, and the defaults are
     // stored in its place.
     static DataComfort Load();
-    // Writes the record whole under "DataComfort".
+    // Writes the record whole under "DataComfort", and applies its larger text and reduced motion.
     void Save() const;
+    // Puts the larger text and reduced motion of this record into effect.
+    void ApplySight() const;
     // Counts saves in this run: a screen showing the settings reloads them when it changes.
     static int Revision();
 
     bool operator==(const DataComfort&) const = default;
 };
 
-// {"cornerIndices": true|false, "zoom": number}; a record without "zoom" reads as 1.
+// {"cornerIndices": true|false, "zoom": number, "cursorAllTiles": true|false, "largeText":
+// true|false, "reducedMotion": true|false}; a record without "zoom" reads as 1, one without one of
+// the switches as that switch off.
 void to_json(RecordJson& j, const DataComfort& record);
 void from_json(const RecordJson& j, DataComfort& record);
 

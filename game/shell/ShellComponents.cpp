@@ -11,6 +11,7 @@
 #include "game/shell/UIItem.h"
 #include "game/shell/UILevel.h"
 #include "game/shell/UILevelItem.h"
+#include "game/shell/UILevelKeys.h"
 #include "game/shell/UILevelWin.h"
 #include "game/shell/UIOption.h"
 #include "game/shell/UITipRate.h"
@@ -44,6 +45,7 @@ void RegisterShellComponents() {
     Register<UIDialog>("UIDialog");
     Register<UIFloatDialog>("UIFloatDialog");
     Register<UIButton>("UIButton");
+    Register<UILevelKeys>("UILevelKeys");
     Register<UIItem>("UIItem");
     Register<UIControl>("UIControl");
     Register<UILoadingScene>("UILoadingScene");

@@ -53,6 +53,8 @@ void UILevelItem::UpdateState(bool show) {
     if (mLevelNormal) mLevelNormal->SetActive(state == Define::LevelState::unLock);
     if (mLevelLock) mLevelLock->SetActive(state == Define::LevelState::isLock);
     if (state == Define::LevelState::isFinish) ShowStars(mGamelevel->rank);
+    // The keyboard's focus starts on the level to play next.
+    if (mButton != nullptr) mButton->defaultFocus = state == Define::LevelState::unLock;
     mCanUpdate = false;
 }
 

@@ -55,6 +55,20 @@ void UIOption::Start() {
             comfort.Save();
         });
     }
+    // Each comfort switch shows its stored value and stores its own field.
+    const auto wire = [](engine::ui::Toggle* toggle, bool DataComfort::*field) {
+        if (toggle == nullptr) return;
+        toggle->SetIsOn(DataComfort::Load().*field);
+        toggle->onValueChanged.AddListener([field](bool isOn) {
+            DataComfort comfort = DataComfort::Load();
+            if (comfort.*field == isOn) return;
+            comfort.*field = isOn;
+            comfort.Save();
+        });
+    };
+    wire(ToggleCursorAll, &DataComfort::cursorAllTiles);
+    wire(ToggleLargeText, &DataComfort::largeText);
+    wire(ToggleReducedMotion, &DataComfort::reducedMotion);
 }
 
 void UIOption::ClickToggleMusic(bool isOn) {
@@ -119,6 +133,9 @@ void UIOption::BindFields(engine::FieldBinder& binder) {
     binder.Bind("ToggleMusic", ToggleMusic);
     binder.Bind("ToggleSound", ToggleSound);
     binder.Bind("ToggleIndices", ToggleIndices);
+    binder.Bind("ToggleCursorAll", ToggleCursorAll);
+    binder.Bind("ToggleLargeText", ToggleLargeText);
+    binder.Bind("ToggleReducedMotion", ToggleReducedMotion);
     binder.Bind("mContactButton", mContactButton);
     binder.Bind("mLikeButton", mLikeButton);
     binder.Bind("mPrivacyButton", mPrivacyButton);

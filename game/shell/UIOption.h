@@ -15,6 +15,11 @@ public:
     engine::ui::Toggle* ToggleSound = nullptr;
     // Small corner indices on the tiles.
     engine::ui::Toggle* ToggleIndices = nullptr;
+    // The keyboard's cursor on the board visits every tile (off: the free ones only).
+    engine::ui::Toggle* ToggleCursorAll = nullptr;
+    // Larger text; reduced motion.
+    engine::ui::Toggle* ToggleLargeText = nullptr;
+    engine::ui::Toggle* ToggleReducedMotion = nullptr;
     UIButton* mContactButton = nullptr;
     UIButton* mLikeButton = nullptr;
     UIButton* mPrivacyButton = nullptr;

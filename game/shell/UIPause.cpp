@@ -46,7 +46,7 @@ void UIPause::Update() {
     if (mOpenedFrame < 0) mOpenedFrame = scene->frameCount();
     if (scene->frameCount() <= mOpenedFrame) return;
     if (Lumo::CurrentTopDialog::Get() != this || !IsShow()) return;
-    if (scene->ShortcutDown(' ') || scene->ShortcutDown('p')) BackKey();
+    if (scene->ShortcutDown('p')) BackKey();
 }
 
 void UIPause::OnEnable() {

@@ -14,7 +14,7 @@ public:
     void Awake() override;
     // Wires each switch that exists and sets it from the stored setting.
     void Start() override;
-    // Space or P again resumes, as the back key does.
+    // P or the Pause key again resumes, as the back key does.
     void Update() override;
     void OnEnable() override;
 

@@ -2,6 +2,7 @@
 #include "sdk/ads/ConsentViews.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Platform.h"
 #include "engine/Prefab.h"
@@ -120,6 +121,15 @@ void LumoAgeGate::Awake() {
 void LumoAgeGate::BeforeShow() {
     if (uiConfirmBtn != nullptr) uiConfirmBtn->interactable = false;
     if (uiAgeText != nullptr) uiAgeText->text = "0";
+}
+
+bool LumoSlider::OnKey(const engine::KeyPress& key) {
+    if (key.key != engine::Key::Left && key.key != engine::Key::Right) return false;
+    if (!(keyStep > 0)) return false;
+    // Whole steps, a hair above the step so that a reader who rounds down sees the step.
+    const float steps = std::round(mValue / keyStep) + (key.key == engine::Key::Right ? 1.0f : -1.0f);
+    SetValue(std::max(0.0f, steps) * keyStep + keyStep * 0.01f);
+    return true;
 }
 
 void LumoAgeGate::OnSliderChanged(float value) {

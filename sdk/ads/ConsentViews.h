@@ -9,6 +9,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -42,11 +43,13 @@ private:
 };
 
 // A horizontal slider: a tap or a drag on its track sets the value 0..1 from the pointer's place;
-// the fill and the knob follow.
+// the fill and the knob follow. Focused, Left and Right move it by keyStep.
 class LumoSlider : public engine::Behaviour,
                    public engine::ui::IPointerDownHandler,
-                   public engine::ui::IDragHandler {
+                   public engine::ui::IDragHandler,
+                   public engine::ui::IKeyHandler {
 public:
+    float keyStep = 0.01f;
     engine::ui::Image* fill = nullptr;       // a filled image showing the value
     engine::GameObject* knob = nullptr;      // moved along the track
     Callback<float> onValueChanged;
@@ -60,6 +63,7 @@ public:
 
     void OnPointerDown(engine::ui::PointerEventData& e) override;
     void OnDrag(engine::ui::PointerEventData& e) override;
+    bool OnKey(const engine::KeyPress& key) override;
 
     const char* TypeName() const override { return "LumoSlider"; }
     void BindFields(engine::FieldBinder& binder) override;

@@ -96,6 +96,9 @@ void LumoCommonMsgDialog::AddBtns(const std::vector<MsgBtnData>& btnDatas) {
         });
         buttons.emplace_back(button);
     }
+    // The keyboard's focus starts on the last button ("Ok", "Continue").
+    for (auto& b : buttons)
+        if (b.Get() != nullptr) b->defaultFocus = &b == &buttons.back();
     if (group) group->Apply();
 }
 

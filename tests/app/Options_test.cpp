@@ -30,6 +30,21 @@ TEST(OptionsTest, ShoppingGoesWithTheNormalAutomaticPlayer) {
     EXPECT_EQ(r.options.autoplay, 5);
 }
 
+TEST(OptionsTest, TheAutomaticPlayerTapsOrUsesKeys) {
+    auto keys = ParseOptions({"--autoplay", "1", "--autoplay-input", "keys"});
+    ASSERT_TRUE(keys.ok()) << keys.error;
+    EXPECT_TRUE(keys.options.autoplayKeys);
+    auto tap = ParseOptions({"--autoplay", "1", "--autoplay-input=tap"});
+    ASSERT_TRUE(tap.ok()) << tap.error;
+    EXPECT_FALSE(tap.options.autoplayKeys);
+    // Every key of the game is listed in the usage text.
+    const std::string usage = app::Usage();
+    for (const char* key : {"Tab", "Enter", "Space", "Escape", "Pause", "Ctrl+H", "Ctrl+Z",
+                            "Ctrl+Shift+Z", "Ctrl+N", "Ctrl+Q", "F1", "Page Up", "Home", "End",
+                            "F11", "Left, Right"})
+        EXPECT_NE(usage.find(key), std::string::npos) << key;
+}
+
 TEST(OptionsTest, EveryOptionTogether) {
     auto r = ParseOptions({"--size", "720x1280", "--headless", "--screenshot", "out.png", "--after",
                            "2.5", "--data-dir", "/tmp/d", "--seed", "18446744073709551615",
@@ -100,6 +115,9 @@ TEST(OptionsTest, MalformedArgumentsAreRejectedWithTheirName) {
         {{"--autoplay-daily"}, "option --autoplay-daily needs --autoplay"},
         {{"--autoplay", "2", "--autoplay-daily=no"}, "option --autoplay-daily takes no value"},
         {{"--autoplay-shop"}, "option --autoplay-shop needs --autoplay"},
+        {{"--autoplay-input", "keys"}, "option --autoplay-input needs --autoplay"},
+        {{"--autoplay", "2", "--autoplay-input", "mouse"},
+         "invalid --autoplay-input 'mouse' (expected tap or keys)"},
         {{"--autoplay", "2", "--autoplay-shop=yes"}, "option --autoplay-shop takes no value"},
         {{"--autoplay", "2", "--autoplay-shop", "--autoplay-daily"},
          "option --autoplay-shop plays normal levels, not with --autoplay-daily"},

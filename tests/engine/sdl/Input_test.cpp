@@ -152,6 +152,73 @@ TEST_F(InputTest, CtrlZIsTheUndoKeySeenDuringTheNextFrame) {
     EXPECT_FALSE(host_.scene().UndoKeyDown());
 }
 
+TEST(InputKeys, DesktopKeysMapToFocusKeysAndShortcuts) {
+    using Kind = engine::sdl::WindowInput::Kind;
+    using engine::Key;
+    const struct {
+        const char* name;
+        Uint16 mod;
+        SDL_Scancode code;
+        bool repeat;
+        Kind kind;
+        Key focusKey;  // FocusKey only
+        bool shift;
+        char shortcut;  // Shortcut only
+    } cases[] = {
+        {"arrow", KMOD_NONE, SDL_SCANCODE_LEFT, false, Kind::FocusKey, Key::Left, false, 0},
+        {"held arrow repeats", KMOD_NONE, SDL_SCANCODE_DOWN, true, Kind::FocusKey, Key::Down,
+         false, 0},
+        {"Tab", KMOD_NONE, SDL_SCANCODE_TAB, false, Kind::FocusKey, Key::Tab, false, 0},
+        {"Shift+Tab", KMOD_LSHIFT, SDL_SCANCODE_TAB, false, Kind::FocusKey, Key::Tab, true, 0},
+        {"Enter", KMOD_NONE, SDL_SCANCODE_RETURN, false, Kind::FocusKey, Key::Enter, false, 0},
+        {"keypad Enter", KMOD_NONE, SDL_SCANCODE_KP_ENTER, false, Kind::FocusKey, Key::Enter,
+         false, 0},
+        {"Space", KMOD_NONE, SDL_SCANCODE_SPACE, false, Kind::FocusKey, Key::Space, false, 0},
+        {"Page Down", KMOD_NONE, SDL_SCANCODE_PAGEDOWN, false, Kind::FocusKey, Key::PageDown,
+         false, 0},
+        {"End", KMOD_NONE, SDL_SCANCODE_END, false, Kind::FocusKey, Key::End, false, 0},
+        {"P", KMOD_NONE, SDL_SCANCODE_P, false, Kind::Shortcut, Key::Enter, false, 'p'},
+        {"the Pause key", KMOD_NONE, SDL_SCANCODE_PAUSE, false, Kind::Shortcut, Key::Enter, false,
+         'p'},
+        {"Ctrl+Q", KMOD_LCTRL, SDL_SCANCODE_Q, false, Kind::Shortcut, Key::Enter, false, 'q'},
+        {"Ctrl+N", KMOD_RCTRL, SDL_SCANCODE_N, false, Kind::Shortcut, Key::Enter, false, 'n'},
+        {"Ctrl+H", KMOD_LCTRL, SDL_SCANCODE_H, false, Kind::Shortcut, Key::Enter, false, 'h'},
+        {"H", KMOD_NONE, SDL_SCANCODE_H, false, Kind::Shortcut, Key::Enter, false, 'h'},
+        {"F1", KMOD_NONE, SDL_SCANCODE_F1, false, Kind::Shortcut, Key::Enter, false, '?'},
+    };
+    for (const auto& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = c.code;
+        e.key.keysym.mod = c.mod;
+        e.key.repeat = c.repeat ? 1 : 0;
+        engine::sdl::WindowInput in;
+        ASSERT_TRUE(InputRouter::FromSdl(e, in)) << c.name;
+        EXPECT_EQ(in.kind, c.kind) << c.name;
+        if (c.kind == Kind::FocusKey) {
+            EXPECT_EQ(in.focusKey, c.focusKey) << c.name;
+            EXPECT_EQ(in.shift, c.shift) << c.name;
+        } else {
+            EXPECT_EQ(in.key, c.shortcut) << c.name;
+        }
+    }
+    // Not mapped: a held Enter (one press is one press), Ctrl+Q with Shift, Q alone, Alt+Left.
+    const std::vector<std::tuple<Uint16, SDL_Scancode, bool>> ignored{
+        {KMOD_NONE, SDL_SCANCODE_RETURN, true},
+        {KMOD_LCTRL | KMOD_LSHIFT, SDL_SCANCODE_Q, false},
+        {KMOD_NONE, SDL_SCANCODE_Q, false},
+        {KMOD_LALT, SDL_SCANCODE_LEFT, false}};
+    for (const auto& [mod, code, repeat] : ignored) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = code;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat ? 1 : 0;
+        engine::sdl::WindowInput in;
+        EXPECT_FALSE(InputRouter::FromSdl(e, in)) << "scancode " << code << " mod " << mod;
+    }
+}
+
 TEST_F(InputTest, HidingPausesGameTimeAndShowingResumesIt) {
     Send(Kind::Hidden);
     EXPECT_TRUE(host_.scene().applicationPaused());

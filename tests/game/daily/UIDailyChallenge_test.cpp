@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Focus.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameUser.h"
 #include "tests/game/shell/ScreenFixture.h"
@@ -193,6 +194,57 @@ TEST_F(DailyScreenTest, EveryHorizontalDragTurnsExactlyOnePage) {
     EXPECT_FALSE(pager_->isReady);
     EXPECT_TRUE(Day(1)->mContent->activeSelf());  // June's calendar
     EXPECT_EQ(Calendar()->mDateOfMonthItems[6]->GetMonth(), 6);
+}
+
+TEST_F(DailyScreenTest, TheCalendarGridDragsLikeThePictures) {
+    Build({2024, 5, 7});
+    ShowScreen();
+    const engine::Vec2 grid = Calendar()->mDateItemParent->WorldPosition();
+    ASSERT_TRUE(engine::ui::TestDrag(host_, grid, grid + engine::Vec2{-300, 10}, 0.2));
+    Glide();
+    EXPECT_EQ(pager_->currentPageIndex, 5);
+    ASSERT_TRUE(engine::ui::TestDrag(host_, grid, grid + engine::Vec2{300, 0}, 0.2));
+    Glide();
+    EXPECT_EQ(pager_->currentPageIndex, 4);
+    EXPECT_EQ(moved_, (std::vector<int>{5, 4}));
+    EXPECT_TRUE(Day(7)->mSelect) << "a drag selects no day";
+}
+
+TEST_F(DailyScreenTest, LeftAndRightTurnTheMonthsAndMoveBetweenDaysOnTheCalendar) {
+    Build({2024, 5, 7});
+    ShowScreen();
+    auto* nav = engine::ui::FocusNavigator::Get(host_.scene());
+    auto press = [&](engine::Key key) {
+        host_.scene().PressKey(key);
+        host_.Step();
+    };
+    press(engine::Key::Tab);  // the ring shows, on the play button
+    ASSERT_EQ(nav->Focused(), Calendar()->mPlayButton->gameObject());
+    press(engine::Key::Right);
+    Glide();
+    EXPECT_EQ(pager_->currentPageIndex, 5);
+    press(engine::Key::Left);
+    Glide();
+    press(engine::Key::Left);
+    Glide();
+    EXPECT_EQ(pager_->currentPageIndex, 3);
+    press(engine::Key::PageDown);
+    Glide();
+    EXPECT_EQ(pager_->currentPageIndex, 4);
+    EXPECT_EQ(moved_, (std::vector<int>{5, 4, 3, 4}));
+    // On a day, the arrows move between the days; Page Up still turns the month.
+    press(engine::Key::Up);
+    engine::GameObject* day = nav->Focused();
+    ASSERT_NE(day, nullptr);
+    ASSERT_TRUE(day->IsChildOf(Calendar()->mDateItemParent));
+    press(engine::Key::Left);
+    Glide();
+    EXPECT_EQ(pager_->currentPageIndex, 4);
+    EXPECT_NE(nav->Focused(), day);
+    EXPECT_TRUE(nav->Focused()->IsChildOf(Calendar()->mDateItemParent));
+    press(engine::Key::PageUp);
+    Glide();
+    EXPECT_EQ(pager_->currentPageIndex, 3);
 }
 
 TEST_F(DailyScreenTest, DragsPastEitherEndGlideBackWithoutACallback) {

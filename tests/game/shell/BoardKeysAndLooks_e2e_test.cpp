@@ -1,11 +1,12 @@
-// The board from a desktop keyboard and how its tiles read: Space or P pauses and resumes, H shows
-// a hint; a higher tile casts a longer, darker shadow; a blocked tile carries a mark as well as its
+// The board from a desktop keyboard and how its tiles read: P (or the Pause key) pauses, hiding the
+// board, and resumes, H (or Ctrl+H) shows a hint; a higher tile casts a longer, darker shadow; a blocked tile carries a mark as well as its
 // darker tint; the options' tile labels put a small corner index on every tile.
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
@@ -15,6 +16,7 @@
 #include "game/shell/NormalModeFixture.h"
 #include "game/shell/UIControl.h"
 #include "sdk/views/CurrentTopDialog.h"
+#include "sdk/views/LumoCommonMsgDialog.h"
 
 namespace {
 
@@ -27,18 +29,24 @@ protected:
     }
 };
 
-TEST_F(BoardKeysE2E, SpaceOrPPausesAndResumesAndHShowsAHint) {
+TEST_F(BoardKeysE2E, PPausesHidingTheBoardAndResumesAndHShowsAHint) {
     StartAtBoard(0);
-    for (char key : {' ', 'p'}) {
-        SCOPED_TRACE(std::string("key '") + key + "'");
-        host_->PressShortcut(key);
+    auto boardAlpha = [&] {
+        auto* group = Board()->mBoard->GetComponent<engine::ui::CanvasGroup>();
+        return group != nullptr ? group->alpha : 1.0f;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        host_->PressShortcut('p');
         ASSERT_TRUE(host_->StepUntil([&] { return control_->uiPauseDialog() != nullptr; }, 2));
         host_->StepSeconds(1);
         EXPECT_TRUE(Open("Canvas/UIPause")) << "the key that opened it did not also close it";
-        host_->PressShortcut(key);
+        EXPECT_EQ(boardAlpha(), 0) << "a paused board cannot be studied";
+        host_->PressShortcut('p');
         ASSERT_TRUE(host_->StepUntil([&] { return BoardOnTop(); }, 2));
         host_->StepSeconds(0.5);
         EXPECT_FALSE(Open("Canvas/UIPause"));
+        EXPECT_EQ(boardAlpha(), 1);
     }
     const int hints = DataGameUser::Instance()->GetUserHints();
     ASSERT_GT(hints, 0);
@@ -48,6 +56,36 @@ TEST_F(BoardKeysE2E, SpaceOrPPausesAndResumesAndHShowsAHint) {
     for (UIMahjong* tile : Board()->uiMjList) shown += tile->isHinting ? 1 : 0;
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(DataGameUser::Instance()->GetUserHints(), hints - 1);
+}
+
+TEST_F(BoardKeysE2E, CtrlNAsksBeforeRestartingAndItsOkRestarts) {
+    StartAtBoard(0);
+    host_->StepSeconds(3);
+    ASSERT_GE(Board()->mCurrentTime, 2);
+    auto confirm = [&] {
+        auto found = host_->scene().FindObjectsOfType<Lumo::LumoCommonMsgDialog>();
+        return found.empty() ? nullptr : found.front();
+    };
+    host_->PressShortcut('n');
+    ASSERT_TRUE(host_->StepUntil([&] { return confirm() != nullptr; }, 2));
+    EXPECT_EQ(confirm()->uiTitle->text, "Restart");
+    host_->StepSeconds(1);
+    const int timeShown = Board()->mCurrentTime;
+    host_->StepSeconds(2);
+    EXPECT_EQ(Board()->mCurrentTime, timeShown) << "the clock stands while it asks";
+    // Escape answers no: the game goes on where it was.
+    host_->PressBack();
+    ASSERT_TRUE(host_->StepUntil([&] { return confirm() == nullptr; }, 2));
+    host_->StepSeconds(1.5);
+    EXPECT_GT(Board()->mCurrentTime, timeShown);
+    // Enter takes the focused answer, Ok: the level starts again from 00:00.
+    host_->PressShortcut('n');
+    ASSERT_TRUE(host_->StepUntil([&] { return confirm() != nullptr; }, 2));
+    host_->StepSeconds(1);
+    host_->scene().PressKey(engine::Key::Enter);
+    ASSERT_TRUE(host_->StepUntil([&] { return confirm() == nullptr; }, 2));
+    ASSERT_TRUE(host_->StepUntil([&] { return Board()->bottomToggleOn(); }, 5));
+    EXPECT_LE(Board()->mCurrentTime, 1);
 }
 
 TEST_F(BoardKeysE2E, HigherTilesCastLongerShadowsAndBlockedTilesAreMarked) {
@@ -90,7 +128,7 @@ TEST_F(BoardKeysE2E, TileLabelsFromTheOptionsShowOnEveryTileAndAreStoredInTheirO
     host_->StepSeconds(1);
     ASSERT_TRUE(host_->Tap("Canvas/UIOption/Panel/Indices/Toggle"));
     host_->Step(2);
-    EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":true,"zoom":1.0})");
+    EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":true,"cursorAllTiles":false,"largeText":false,"reducedMotion":false,"zoom":1.0})");
     host_->PressBack();
     host_->StepSeconds(1);
     ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Frame.h"
 #include "engine/ui/LoopGridView.h"
 #include "engine/ui/ScrollRect.h"
@@ -103,6 +105,57 @@ TEST_F(LevelSelectE2E, ALockedLevelShakesAndSaysWhatOpensIt) {
     EXPECT_FALSE(Open("Canvas/UIGame"));
     host_->StepSeconds(2.5);
     EXPECT_LT(host_->Find("Canvas/UILevel/Notice")->rect().localScale.x, 0.1f);
+}
+
+}  // namespace
+
+namespace {
+
+// A wheel notch over 1,200 levels moves the list a whole row at least (it moved 40 units, a sixth
+// of a row); Page Down and Page Up a screen, Home and End to the ends, the focus going along.
+TEST_F(LevelSelectE2E, AWheelNotchMovesARowAndThePagingKeysAScreenOrToTheEnds) {
+    StartGame();
+    ToLevelSelect();
+    auto* scroll = Levels()->mScrollController->gameObject()->GetComponent<engine::ui::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    engine::GameObject* content = scroll->content.Get();
+    // A row is a cell of 236 and a gap of 22; one notch is 60 units of wheel.
+    const float row = 236 + 22;
+    const float before = content->rect().anchoredPosition.y;
+    engine::ui::EventSystem::Get(host_->scene())
+        ->Process({engine::ui::PointerAction::Scroll, 0, scroll->gameObject()->WorldPosition(),
+                   {0, -1 * 60}});
+    host_->Step(2);
+    EXPECT_GE(content->rect().anchoredPosition.y - before, row - 1);
+
+    auto* nav = engine::ui::FocusNavigator::Get(host_->scene());
+    auto press = [&](engine::Key key) {
+        host_->scene().PressKey(key);
+        host_->Step(2);
+    };
+    auto focusedLevel = [&]() -> int {
+        for (engine::GameObject* p = nav->Focused(); p; p = p->parent())
+            if (auto* item = p->GetComponent<UILevelItem>()) return item->mId;
+        return 0;
+    };
+    press(engine::Key::Home);
+    EXPECT_EQ(focusedLevel(), 1);
+    EXPECT_TRUE(CellInView(0));
+    press(engine::Key::PageDown);
+    const int afterPage = focusedLevel();
+    // A screen of whole rows further on (3 levels a row), the first one out of view before.
+    EXPECT_GT(afterPage, 3);
+    EXPECT_EQ((afterPage - 1) % 3, 0);
+    EXPECT_TRUE(CellInView(afterPage - 1));
+    press(engine::Key::PageUp);
+    EXPECT_EQ(focusedLevel(), 1);
+    press(engine::Key::End);
+    EXPECT_EQ(focusedLevel(), 1200);
+    EXPECT_TRUE(CellInView(1199));
+    // Up moves a row.
+    press(engine::Key::Up);
+    EXPECT_EQ(focusedLevel(), 1197);
+    EXPECT_TRUE(CellInView(1196));
 }
 
 }  // namespace
