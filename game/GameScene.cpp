@@ -10,6 +10,7 @@
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/daily/UIDailyChallenge.h"
+#include "game/daily/UIDailyChallengeKeys.h"
 #include "game/daily/UITipDailyLogin.h"
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataTheme.h"
@@ -61,6 +62,7 @@ void RegisterGameComponents() {
     RegisterNormalModeComponents();
     RegisterDailyLoginComponents();
     RegisterDailyChallengeComponents();
+    RegisterDailyChallengeKeysComponents();
     RegisterBoardComponents();
 }
 

@@ -113,7 +113,7 @@ void UIBoardKeys::AskRestart() {
     Lumo::LumoCommonMsgDialog* dialog = Lumo::LumoCommonMsgDialog::Show(
         kRestartTitle, kRestartText,
         [game] {
-            if (UIGame* g = game.Get(); g != nullptr && !g->mWin) g->ReStartGame();
+            if (UIGame* g = game.Get(); g != nullptr && !g->GameOver()) g->ReStartGame();
         },
         [] {}, gameObject()->parent());
     if (dialog != nullptr) mConfirm = dialog->gameObject();
@@ -146,5 +146,5 @@ void UIBoardKeys::Update() {
         KeepClearOfTheBars(nav->Focused());
     mZoomSeen = mGame->zoom();
     mPanSeen = mGame->pan();
-    if (scene->ShortcutDown('n') && !mGame->mWin && !mGame->uiMjList.empty()) AskRestart();
+    if (scene->ShortcutDown('n') && !mGame->GameOver() && !mGame->uiMjList.empty()) AskRestart();
 }

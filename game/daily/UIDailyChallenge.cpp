@@ -5,7 +5,6 @@
 #include <array>
 
 #include "engine/Prefab.h"
-#include "game/daily/UIDailyChallengeKeys.h"
 #include "game/daily/UIDailyChallengeWin.h"
 #include "game/rules/GameFlowRules.h"
 #include "game/shell/DataCalendar.h"
@@ -181,5 +180,4 @@ void RegisterDailyChallengeComponents() {
     Register<UIDailyChallengeCalendarDateItem>("UIDailyChallengeCalendarDateItem");
     Register<UIDailyChallengeHelp>("UIDailyChallengeHelp");
     Register<UIDailyChallengeWin>("UIDailyChallengeWin");
-    Register<UIDailyChallengeKeys>("UIDailyChallengeKeys");
 }

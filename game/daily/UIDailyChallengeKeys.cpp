@@ -1,6 +1,7 @@
 // The daily challenge screen's month keys and calendar swipe.
 #include "game/daily/UIDailyChallengeKeys.h"
 
+#include "engine/Prefab.h"
 #include "game/daily/UIDailyChallenge.h"
 #include "game/daily/UIDailyChallengeCalendarItems.h"
 #include "game/shell/UIScrollRectController.h"
@@ -56,4 +57,9 @@ void UICalendarSwipe::OnDrag(engine::ui::PointerEventData& e) {
 
 void UICalendarSwipe::OnEndDrag(engine::ui::PointerEventData& e) {
     if (pager != nullptr) pager->OnEndDrag(e);
+}
+
+void RegisterDailyChallengeKeysComponents() {
+    if (!engine::PrefabRegistry::IsRegistered("UIDailyChallengeKeys"))
+        engine::PrefabRegistry::Register<UIDailyChallengeKeys>("UIDailyChallengeKeys");
 }

@@ -36,3 +36,6 @@ public:
     void OnEndDrag(engine::ui::PointerEventData& e) override;
     const char* TypeName() const override { return "UICalendarSwipe"; }
 };
+
+// Registers the daily screen's keyboard behaviour with the layouts.
+void RegisterDailyChallengeKeysComponents();

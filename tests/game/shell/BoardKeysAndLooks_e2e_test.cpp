@@ -61,7 +61,7 @@ TEST_F(BoardKeysE2E, PPausesHidingTheBoardAndResumesAndHShowsAHint) {
 TEST_F(BoardKeysE2E, CtrlNAsksBeforeRestartingAndItsOkRestarts) {
     StartAtBoard(0);
     host_->StepSeconds(3);
-    ASSERT_GE(Board()->mCurrentTime, 2);
+    ASSERT_GE(Board()->mGame.Time(), 2);
     auto confirm = [&] {
         auto found = host_->scene().FindObjectsOfType<Lumo::LumoCommonMsgDialog>();
         return found.empty() ? nullptr : found.front();
@@ -70,14 +70,14 @@ TEST_F(BoardKeysE2E, CtrlNAsksBeforeRestartingAndItsOkRestarts) {
     ASSERT_TRUE(host_->StepUntil([&] { return confirm() != nullptr; }, 2));
     EXPECT_EQ(confirm()->uiTitle->text, "Restart");
     host_->StepSeconds(1);
-    const int timeShown = Board()->mCurrentTime;
+    const int timeShown = Board()->mGame.Time();
     host_->StepSeconds(2);
-    EXPECT_EQ(Board()->mCurrentTime, timeShown) << "the clock stands while it asks";
+    EXPECT_EQ(Board()->mGame.Time(), timeShown) << "the clock stands while it asks";
     // Escape answers no: the game goes on where it was.
     host_->PressBack();
     ASSERT_TRUE(host_->StepUntil([&] { return confirm() == nullptr; }, 2));
     host_->StepSeconds(1.5);
-    EXPECT_GT(Board()->mCurrentTime, timeShown);
+    EXPECT_GT(Board()->mGame.Time(), timeShown);
     // Enter takes the focused answer, Ok: the level starts again from 00:00.
     host_->PressShortcut('n');
     ASSERT_TRUE(host_->StepUntil([&] { return confirm() != nullptr; }, 2));
@@ -85,7 +85,7 @@ TEST_F(BoardKeysE2E, CtrlNAsksBeforeRestartingAndItsOkRestarts) {
     host_->scene().PressKey(engine::Key::Enter);
     ASSERT_TRUE(host_->StepUntil([&] { return confirm() == nullptr; }, 2));
     ASSERT_TRUE(host_->StepUntil([&] { return Board()->bottomToggleOn(); }, 5));
-    EXPECT_LE(Board()->mCurrentTime, 1);
+    EXPECT_LE(Board()->mGame.Time(), 1);
 }
 
 TEST_F(BoardKeysE2E, HigherTilesCastLongerShadowsAndBlockedTilesAreMarked) {

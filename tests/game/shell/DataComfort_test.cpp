@@ -29,7 +29,7 @@ TEST_F(DataComfortTest, DamagedRecordIsSetAsideOnceAndTheDefaultsStored) {
         EXPECT_EQ(ErrorLines(), 1);
         EXPECT_EQ(Stored("DataComfort.bad"), damaged);
         EXPECT_FALSE(engine::PlayerPrefs::HasKey("DataComfort.bad2"));
-        EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":false,"zoom":1.0})");
+        EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":false,"cursorAllTiles":false,"largeText":false,"reducedMotion":false,"zoom":1.0})");
     }
 }
 
@@ -37,7 +37,10 @@ TEST_F(DataComfortTest, ARecordThatReadsIsKeptAndNoneIsWrittenUntilAChange) {
     EXPECT_EQ(DataComfort::Load(), DataComfort{});
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(DataComfort::kKey));
     Store(DataComfort::kKey, R"({"cornerIndices":true,"zoom":2.5})");
-    EXPECT_EQ(DataComfort::Load(), (DataComfort{true, 2.5f}));
+    DataComfort expected;
+    expected.cornerIndices = true;
+    expected.zoom = 2.5f;
+    EXPECT_EQ(DataComfort::Load(), expected);
     EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":true,"zoom":2.5})");
 }
 

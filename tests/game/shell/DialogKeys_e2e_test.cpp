@@ -165,7 +165,7 @@ TEST_F(DialogKeysE2E, TheCursorVisitsFreeTilesOnlyUnlessTheOptionsSayEveryTile) 
     ASSERT_TRUE(tile->mCanMatch);
     Press(Key::Enter);
     host_->Step(2);
-    EXPECT_EQ(Board()->mState.Selected(), tile->mId);
+    EXPECT_EQ(Board()->mGame.Board().Selected(), tile->mId);
 }
 
 // The options' sight switches, pressed with the keyboard: each shows and stores its own value and
