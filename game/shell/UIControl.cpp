@@ -1,5 +1,8 @@
 // The game controller: start-up, picture sets, dialog openers and rewarded-video flows.
 #include "game/shell/UIControl.h"
+
+#include <algorithm>
+
 #include "game/shell/GameSettings.h"
 #include "game/shell/RateController.h"
 
@@ -12,6 +15,7 @@
 #include "engine/Scene.h"
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataCalendar.h"
+#include "game/shell/DataGameProgress.h"
 #include "game/shell/DataResumeGame.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataSetting.h"
@@ -76,6 +80,10 @@ void UIControl::Start() {
 
 void UIControl::Update() {
     if (mLoadingComplete && engine::PlayerPrefs::TakeSaveFailureNotice()) ShowSaveFailure();
+    // A long frame (a stall, a return from the background) counts as a short one.
+    if (mLoadingComplete)
+        if (DataStatistics* statistics = DataStatistics::Instance())
+            statistics->AddPlayTime(std::min(engine::Time::deltaTime(), 0.25f));
     // The window may be resized at any time: the scaler's match follows its aspect, and the
     // screens are kept in the portrait column.
     CheckCanvasScalerMatch();
@@ -91,7 +99,25 @@ void UIControl::ShowSaveFailure() {
         Callback<>(), canvas);
 }
 
+void UIControl::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    if (DataStatistics* statistics = DataStatistics::Instance()) statistics->FlushPlayTime();
+}
+
+Lumo::AdEngagement UIControl::Engagement() {
+    Lumo::AdEngagement engaged;
+    if (auto* progress = DataGameProgress::Instance())
+        for (const DataGameLevelSave& level : progress->GetAllLevels())
+            if (level.levelState == Define::LevelState::isFinish) ++engaged.levelsFinished;
+    if (auto* calendar = DataCalendarChallenge::Instance())
+        engaged.levelsFinished += static_cast<int>(calendar->dataCalendar.AllCompletions().size());
+    if (DataStatistics* statistics = DataStatistics::Instance())
+        engaged.minutesPlayed = statistics->playSeconds() / 60.0;
+    return engaged;
+}
+
 void UIControl::OnDestroy() {
+    if (DataStatistics* statistics = DataStatistics::Instance()) statistics->FlushPlayTime();
     if (gUIControl == this) gUIControl = nullptr;
     if (IBoardScreen* board = Board()) board->SetHost(nullptr);
 }
@@ -170,8 +196,10 @@ engine::Routine UIControl::DoStart() {
     if (auto* sdk = Lumo::AdLogicManager::Instance()) sdk->Init(canvasAd);
     // The board's tiles and buttons reach the screen's edges: no banner goes there.
     engine::Handle<UIControl> self(this);
-    if (auto* ads = Lumo::AdSdk::Instance())
+    if (auto* ads = Lumo::AdSdk::Instance()) {
         ads->checkShowBannerCallback = [self] { return !self || !self->mBoardUp; };
+        ads->engagementCallback = [] { return Engagement(); };
+    }
 }
 
 void UIControl::KeepBannerOffTheBoard() {

@@ -19,6 +19,10 @@
 #include "game/shell/ScreenContracts.h"
 #include "sdk/core/Callback.h"
 
+namespace Lumo {
+struct AdEngagement;
+}
+
 class UIDialog;
 class UIFloatDialog;
 class UILoadingScene;
@@ -89,8 +93,13 @@ public:
     // Tells the player, once loading is over, when the preference store cannot save.
     // Also keeps the banner off the board and the daily calendar, and the other screens clear of
     // the banner's strip.
+    // Counts the time played (for the interstitial hold) from the end of loading.
     void Update() override;
+    void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
+    // Levels finished (normal levels won and days completed) and minutes played in all: what
+    // the ad policy's interstitial hold waits for.
+    static Lumo::AdEngagement Engagement();
 
     // --- Start-up and settings ---
     // Match the width up to a 9:16 screen, the height on wider ones.

@@ -356,6 +356,21 @@ bool AdSdk::RateAllows() const {
     return isUserRatedCallback && isUserRatedCallback();
 }
 
+bool AdSdk::EngagementHolds() const {
+    AdConfig* policy = Policy();
+    if (policy == nullptr || (policy->hold_levels() <= 0 && policy->hold_minutes() <= 0))
+        return false;
+    const AdEngagement engaged = engagementCallback ? engagementCallback() : AdEngagement{};
+    if (!adrules::HoldInterstitial(policy->hold_levels(), policy->hold_minutes(),
+                                   engaged.levelsFinished, engaged.minutesPlayed))
+        return false;
+    DebugLog("Interstitial held: levels finished " + std::to_string(engaged.levelsFinished) + "/" +
+             std::to_string(policy->hold_levels()) + ", minutes played " +
+             std::to_string(static_cast<int>(engaged.minutesPlayed)) + "/" +
+             std::to_string(policy->hold_minutes()));
+    return true;
+}
+
 bool AdSdk::ShowSmartInterstitial(int times, const std::vector<std::string>& exclude) {
     return ShowSmartInterstitial(times, exclude, nullptr);
 }
@@ -377,6 +392,7 @@ bool AdSdk::ShowInterstitial(const std::vector<std::string>& exclude, Callback<>
     if (policy == nullptr || !policy->showInterstitial()) return false;
     if (!RateAllows()) return false;
     if (isRemoveAdCallback && isRemoveAdCallback()) return false;
+    if (EngagementHolds()) return false;
     AdBase* ad = ChooseInterstitial(exclude);
     if (ad == nullptr) {
         if (mIsRequestAd)

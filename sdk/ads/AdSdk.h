@@ -38,6 +38,13 @@ using AdCreateAdItemCallback = std::function<AdBase*(const std::string& adProvid
 using AdOpenShowCallback = std::function<void()>;
 // Whether the player has rated the game (the rule of ad_after_rate); unset counts as not rated.
 using AdIsUserRatedCallback = std::function<bool()>;
+// How engaged the player is, for the interstitial hold (full_hold): levels finished (normal wins and
+// completed days) and minutes played in all. Unset counts as a new player: nothing finished yet.
+struct AdEngagement {
+    int levelsFinished = 0;
+    double minutesPlayed = 0;
+};
+using AdEngagementCallback = std::function<AdEngagement()>;
 
 class AdSdk : public Singleton<AdSdk> {
 public:
@@ -69,7 +76,8 @@ public:
     virtual bool ShowSmartInterstitial(int times, const std::vector<std::string>& exclude,
                                        Callback<> afterClose);
     // afterClose replaces any earlier close callback, even when the show is refused; it is called
-    // once, at the next interstitial_closed or interstitial_show_failed of any item.
+    // once, at the next interstitial_closed or interstitial_show_failed of any item. Every
+    // interstitial (a resume advert too) is refused while the engagement hold lasts.
     virtual bool ShowInterstitial(const std::vector<std::string>& exclude, Callback<> afterClose);
     virtual bool IsInterstitialReady();
 
@@ -149,6 +157,7 @@ public:
     AdCreateAdItemCallback createAdItemCallback;
     AdOpenShowCallback adOpenShowCallback;
     AdIsUserRatedCallback isUserRatedCallback;
+    AdEngagementCallback engagementCallback;
 
     // The ad-break overlay, once made.
     engine::GameObject* AdBreakObject() const { return adBreakObj.Get(); }
@@ -178,6 +187,7 @@ private:
     void HideCurrentBanner();
     bool CanShowBannerNow();
     bool RateAllows() const;
+    bool EngagementHolds() const;
     engine::GameObject* AdBreak();
     void ReShowBanner();
     void OnResume();
