@@ -612,22 +612,38 @@ void UIControl::ShowVideoOpenIfReady() {
 
 void UIControl::ShowVideoOpen() {
     if (uiVideoOpen) return;
-    uiVideoOpen = UIDialog::Create<UITipVideoOpen>(canvas);
-    if (uiVideoOpen) uiVideoOpen->Show(true);
     Lumo::LumoLog::Debug("UIControl ShowRewardedVideo:");
     engine::Handle<UIControl> self(this);
-    if (auto* ads = Lumo::AdSdk::Instance()) {
-        ads->ShowRewardedVideo([self](bool result) {
-            Lumo::LumoLog::Debug(std::string("UIControl ShowRewardedVideo result:") +
-                                 (result ? "True" : "False"));
-            if (result && self) self->ShowAdsGetGift();
-        });
+    PlayVideoUnderNotice([self](bool result) {
+        Lumo::LumoLog::Debug(std::string("UIControl ShowRewardedVideo result:") +
+                             (result ? "True" : "False"));
+        if (result && self) self->ShowAdsGetGift();
+    });
+}
+
+void UIControl::PlayVideoUnderNotice(Callback<bool> ended) {
+    uiVideoOpen = UIDialog::Create<UITipVideoOpen>(canvas);
+    if (uiVideoOpen) uiVideoOpen->Show(true);
+    Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
+    // A refused show calls nothing back: the notice would wait for ever.
+    if (ads == nullptr || !ads->IsVideoReady()) {
+        CloseVideoNotice();
+        ShowVideoUnavailable();
+        return;
     }
     OnEvent("UmengClickToWatchVideo", "True");
+    engine::Handle<UIControl> self(this);
+    // Watched, closed early or failed, the video has ended: the notice goes first.
+    ads->ShowRewardedVideo([self, ended](bool result) {
+        if (self) self->CloseVideoNotice();
+        ended(result);
+    });
 }
 
 void UIControl::CloseVideoNotice() {
-    if (UITipVideoOpen* notice = uiVideoOpen.Get()) notice->Close(false);
+    UITipVideoOpen* notice = uiVideoOpen.Get();
+    uiVideoOpen = nullptr;
+    if (notice != nullptr) notice->Close(false);
 }
 
 void UIControl::ShowAdsGetGift() {
@@ -669,17 +685,9 @@ void UIControl::ShowGetHint(int hintNum) {
 
 void UIControl::ShowVideoToPay(Callback<> videoFinishedCallback) {
     if (uiVideoOpen) return;
-    uiVideoOpen = UIDialog::Create<UITipVideoOpen>(canvas);
-    if (uiVideoOpen) uiVideoOpen->Show(true);
-    engine::Handle<UIControl> self(this);
-    if (auto* ads = Lumo::AdSdk::Instance()) {
-        ads->ShowRewardedVideo([self, videoFinishedCallback](bool result) {
-            if (!result) return;
-            if (self) self->CloseVideoNotice();
-            videoFinishedCallback();
-        });
-    }
-    OnEvent("UmengClickToWatchVideo", "True");
+    PlayVideoUnderNotice([videoFinishedCallback](bool result) {
+        if (result) videoFinishedCallback();
+    });
 }
 
 void UIControl::ShowVideoUnavailable() {

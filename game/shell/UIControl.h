@@ -148,7 +148,7 @@ public:
     void ShowDownloadsGetGift();
     // Gives hintNum hints and opens the notice of them (neither when the notice is open).
     void ShowGetHint(int hintNum);
-    // A rewarded video whose reward is videoFinishedCallback; nothing happens without reward.
+    // A rewarded video whose reward is videoFinishedCallback; nothing is paid without the reward.
     void ShowVideoToPay(Callback<> videoFinishedCallback);
     void ShowGDPRDialog();
     // The one message that progress cannot be saved (a read-only data folder, a full disk).
@@ -199,6 +199,10 @@ private:
     engine::Routine DoPlayAnimation(engine::Handle<engine::ui::AnimationPlayer> anim,
                                     std::string clip, float length, Callback<> afterPlay);
     void CloseVideoNotice();
+    // Opens "Your video is starting..." and plays a rewarded video; every way the video ends
+    // (watched, closed, failed) closes the notice before ended runs, and a video that is not
+    // ready closes it at once for the video-unavailable notice.
+    void PlayVideoUnderNotice(Callback<bool> ended);
 
     engine::Handle<UIFloatDialog> uiTipDailyLogin;
     engine::Handle<UIOption> uiOption;

@@ -53,8 +53,7 @@ TEST_F(VideoRewardsE2E, HomeCoinVideoPaysTenWhenWatchedAndNothingWhenClosed) {
     ASSERT_TRUE(host_->Tap("Canvas/UIHome/Bottom/Video/Button"));
     PlayVideo(false);
     EXPECT_EQ(Coins(), before);
-    EXPECT_TRUE(Open("Canvas/UITipVideoOpen")) << "the notice stays until the player closes it";
-    host_->PressBack();
+    EXPECT_FALSE(Open("Canvas/UITipVideoOpen")) << "a video closed early ends the notice too";
     host_->StepSeconds(1);
 
     ASSERT_TRUE(Await([&] { return ads_->IsVideoReady(); }, 5));
@@ -63,6 +62,28 @@ TEST_F(VideoRewardsE2E, HomeCoinVideoPaysTenWhenWatchedAndNothingWhenClosed) {
     EXPECT_EQ(Coins(), before + 10);
     EXPECT_TRUE(Open("Canvas/UITipGetGift"));
     EXPECT_FALSE(Open("Canvas/UITipVideoOpen"));
+}
+
+// "Your video is starting..." was left open for ever by a video closed early; every other way a
+// video ends closes it as well: a failed show, and a video asked for while none is ready.
+TEST_F(VideoRewardsE2E, VideoNoticeClosesWhenTheVideoFailsOrIsNotReady) {
+    StartAtHome();
+    int paid = 0;
+    control_->ShowVideoToPay([&] { ++paid; });
+    ASSERT_TRUE(Open("Canvas/UITipVideoOpen"));
+    ads_->FireEvent(ads_->GetAdItem("maxm"), Lumo::AdBase::AdEvent::rewardvideo_show_failed);
+    host_->Step(2);
+    EXPECT_FALSE(Open("Canvas/UITipVideoOpen")) << "a failed video";
+    PlayVideo(false);
+    EXPECT_EQ(paid, 0);
+
+    // Straight after a video the next one is still loading.
+    ASSERT_FALSE(ads_->IsVideoReady());
+    control_->ShowVideoToPay([&] { ++paid; });
+    host_->Step(2);
+    EXPECT_FALSE(Open("Canvas/UITipVideoOpen")) << "no video ready";
+    EXPECT_TRUE(Open("Canvas/UITipVideoUnavailable"));
+    EXPECT_EQ(paid, 0);
 }
 
 TEST_F(VideoRewardsE2E, NoMatchReDealsOnlyAfterAWatchedVideoAndTheBoardHasNoBanner) {
@@ -82,7 +103,7 @@ TEST_F(VideoRewardsE2E, NoMatchReDealsOnlyAfterAWatchedVideoAndTheBoardHasNoBann
     ASSERT_TRUE(host_->Tap(cont));
     PlayVideo(false);
     EXPECT_TRUE(Open("Canvas/UITipNoMatch")) << "a closed video leads to nothing";
-    host_->PressBack();  // the video notice
+    EXPECT_FALSE(Open("Canvas/UITipVideoOpen"));
     host_->StepSeconds(1);
 
     ASSERT_TRUE(Await([&] { return ads_->IsVideoReady(); }, 5));
