@@ -13,6 +13,7 @@
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameProgress.h"
@@ -219,14 +220,33 @@ void UIControl::KeepBannerOffTheBoard() {
             }
         }
     }
-    // The other screens give the banner its strip: the canvas ends where the banner begins.
-    const float band = ads != nullptr && !up ? ads->VisibleBannerHeight() : 0.0f;
+    // The other screens give the banner its strip, from before it arrives, so that nothing shown
+    // moves when it does: the canvas ends where the banner begins.
+    const float band = ads != nullptr && !up ? ads->ExpectedBannerHeight() : 0.0f;
     if (canvas == nullptr || band == mBannerBand) return;
     mBannerBand = band;
     const bool top = Lumo::AdSdk::BANNER_POSITION == Lumo::AdBannerPosition::Top;
     engine::RectTransform& rect = canvas->rect();
     rect.sizeDelta.y = -band;
     rect.anchoredPosition.y = top ? -band / 2 : band / 2;
+    // The strip itself, behind the banner and until it comes: a quiet panel, not a black gap.
+    // It hangs outside the canvas's rectangle, first drawn, so no screen is covered by it.
+    engine::GameObject* strip = mBannerStrip.Get();
+    if (strip == nullptr) {
+        strip = engine::GameObject::Create("BannerStrip", canvas);
+        auto* image = strip->AddComponent<engine::ui::Image>();
+        image->color = engine::Color{0.05f, 0.17f, 0.13f, 1};
+        image->raycastTarget = false;
+        mBannerStrip = strip;
+    }
+    strip->SetAsFirstSibling();
+    strip->SetActive(band > 0);
+    engine::RectTransform& r = strip->rect();
+    r.anchorMin = {0, top ? 1.0f : 0.0f};
+    r.anchorMax = {1, top ? 1.0f : 0.0f};
+    r.pivot = {0.5f, top ? 0.0f : 1.0f};
+    r.anchoredPosition = {0, 0};
+    r.sizeDelta = {0, band};
 }
 
 namespace {

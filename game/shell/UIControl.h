@@ -235,4 +235,5 @@ private:
     float mColumnExtra = 0;  // canvas units each backdrop reaches past the column
     bool mBoardUp = false;
     float mBannerBand = 0;  // canvas units kept free for the banner
+    engine::Handle<engine::GameObject> mBannerStrip;  // what shows in them before it comes
 };

@@ -348,6 +348,22 @@ void AdSdk::FireEvent(AdBase* ad, AdBase::AdEvent adEvent) {
     }
 }
 
+float AdSdk::ExpectedBannerHeight() {
+    if (const float shown = VisibleBannerHeight(); shown > 0) return shown;
+    if (isRemoveAdCallback && isRemoveAdCallback()) return 0;
+    AdConfig* policy = Policy();
+    if (policy != nullptr && policy->ready()) {
+        if (!policy->showBanner() || !RateAllows()) return 0;
+        if (policy->skip_version() == JL_APP_VERSION) return 0;
+        if (mIsAdInited) {
+            bool any = false;
+            for (auto& [name, ad] : mAdList) any = any || ad->priorityBanner > 0;
+            if (!any) return 0;
+        }
+    }
+    return BANNER_SLOT_HEIGHT;
+}
+
 // --- Interstitials ---
 
 bool AdSdk::RateAllows() const {

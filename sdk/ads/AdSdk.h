@@ -53,6 +53,8 @@ public:
     static inline AdBannerPosition BANNER_POSITION = AdBannerPosition::Bottom;
     // The configuration source the ad policy uses; the bootstrap sets it from the SDK settings.
     static inline RemoteMode REMOTECONFIG_MODE = RemoteMode::Engine;
+    // The height of a banner strip in canvas units; the bootstrap sets it from the network.
+    static inline float BANNER_SLOT_HEIGHT = 0;
 
     ~AdSdk() override;
 
@@ -103,6 +105,11 @@ public:
     float VisibleBannerHeight() const {
         return currentBanner != nullptr ? currentBanner->BannerHeight() : 0.0f;
     }
+    // The strip a banner takes or is about to take, so that a screen can leave it free before
+    // the banner arrives and nothing moves when it does: the banner's height while one shows;
+    // 0 once it is known that none can come (adverts removed; the policy ready with banners
+    // off, after the rating, or no item with a banner priority); else BANNER_SLOT_HEIGHT.
+    float ExpectedBannerHeight();
 
     // --- Self-promotion ---
     bool IsShowSelfAd();

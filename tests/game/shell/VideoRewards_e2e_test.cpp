@@ -64,6 +64,25 @@ TEST_F(VideoRewardsE2E, HomeCoinVideoPaysTenWhenWatchedAndNothingWhenClosed) {
     EXPECT_FALSE(Open("Canvas/UITipVideoOpen"));
 }
 
+// Home jumped by the banner's height when the banner arrived after home was shown (a tap aimed
+// at one button hit another): the strip is kept free from the start, so nothing moves.
+TEST_F(VideoRewardsE2E, HomeDoesNotMoveWhenTheBannerArrives) {
+    StartGame();
+    ASSERT_TRUE(CollectDailyReward());
+    ads_ = Lumo::AdSdk::Instance();
+    ASSERT_EQ(ads_->VisibleBannerHeight(), 0) << "the banner is not there yet";
+    engine::GameObject* play = host_->Find("Canvas/UIHome/Menu/Play");
+    ASSERT_NE(play, nullptr);
+    const engine::Vec2 before = play->WorldPosition();
+    const float canvasBefore = host_->Find("Canvas")->rect().sizeDelta.y;
+    EXPECT_LT(canvasBefore, 0) << "the strip is free before the banner comes";
+    ASSERT_TRUE(Await([&] { return ads_->VisibleBannerHeight() > 0; }, 30));
+    host_->Step(2);
+    EXPECT_EQ(host_->Find("Canvas")->rect().sizeDelta.y, canvasBefore);
+    EXPECT_EQ(play->WorldPosition().x, before.x);
+    EXPECT_EQ(play->WorldPosition().y, before.y);
+}
+
 // "Your video is starting..." was left open for ever by a video closed early; every other way a
 // video ends closes it as well: a failed show, and a video asked for while none is ready.
 TEST_F(VideoRewardsE2E, VideoNoticeClosesWhenTheVideoFailsOrIsNotReady) {
