@@ -467,7 +467,14 @@ void UIGame::MjOnclick(UIMahjong* mj) {
     UIMahjong* before = TileView(mState.Selected());
     switch (mState.Select(mj->mId)) {
         case board::SelectResult::selected:
-            if (before != nullptr) before->CloseSelectMask();
+            if (before != nullptr) {
+                // A wrong pair: both tiles shake and the mismatch sounds; the new pick is the
+                // selection.
+                before->CloseSelectMask();
+                boardview::PlaySound("mismatch.mp3");
+                for (UIMahjong* tile : {before, mj})
+                    boardview::PlayClip(tile->mMahjongAnimation, tile->mMahjongShake);
+            }
             mj->OpenSelectMask();
             break;
         case board::SelectResult::nothing:
