@@ -303,13 +303,30 @@ void UIControl::OnLoadingComplete() {
         home->afterShowCallback = [this] {
             if (!mHomeReported) engine::Log("UIControl: home shown in full");
             mHomeReported = true;
-            if (!OfferResume()) CheckDailyLogin();
+            AfterHomeShown();
         };
         home->Show(true);
         // Its buttons take clicks from here on, while its fade-in plays.
         if (!mHomeReported) engine::Log("UIControl: home interactive");
     }
     if (DataSetting* setting = DataSetting::Instance()) ControlGameMusic(setting->GetGameMusic());
+}
+
+void UIControl::AfterHomeShown(bool consentAnswered) {
+    // The privacy question of a first start comes first: the offers wait for its answer rather
+    // than open behind it.
+    Lumo::UIGDPRConfirmDialog* consent =
+        canvasAd != nullptr && !consentAnswered
+            ? canvasAd->GetComponentInChildren<Lumo::UIGDPRConfirmDialog>()
+            : nullptr;
+    if (consent != nullptr && !consent->gameObject()->IsDestroying()) {
+        engine::Handle<UIControl> self(this);
+        consent->afterCloseCallback += [self] {
+            if (UIControl* control = self.Get()) control->AfterHomeShown(true);
+        };
+        return;
+    }
+    if (!OfferResume()) CheckDailyLogin();
 }
 
 bool UIControl::OfferResume() {

@@ -192,6 +192,8 @@ private:
     bool mHomeReported = false;  // the one start-up line that home takes taps
     engine::Routine DoStart();
     void OnLoadingComplete();
+    // Offers the unfinished game, else the day's login reward, once no privacy question is open.
+    void AfterHomeShown(bool consentAnswered = false);
     void CheckDailyLogin();
     // Offers the stored unfinished game over home; false when there is none to offer.
     bool OfferResume();
