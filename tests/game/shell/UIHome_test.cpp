@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/Button.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameUser.h"
@@ -154,6 +159,66 @@ TEST_F(UIHomeTest, OptionSwitchesStartFromTheStoredSettingsAndStoreChanges) {
     control_->ShowOption();
     Settle(1);
     EXPECT_FALSE(Switch("Sound")->isOn()) << "each opening reads the stored switch";
+}
+
+// "Tile Labels" showed ON on a fresh profile, did not follow its taps, and its taps turned the
+// Sound switch's picture: its on-picture was the Sound switch's. Each picture is its own switch's.
+TEST_F(UIHomeTest, EachOptionSwitchShowsItsOwnStoredState) {
+    control_->ShowOption();
+    Settle(1);
+    auto shown = [&](const char* row) {
+        return Active(std::string("Canvas/UIOption/Panel/") + row + "/Toggle/On");
+    };
+    EXPECT_FALSE(shown("Music"));
+    EXPECT_TRUE(shown("Sound"));
+    EXPECT_FALSE(shown("Indices")) << "labels are off for a new player";
+    ASSERT_TRUE(Tap("Canvas/UIOption/Panel/Indices/Toggle"));
+    host_.Step();
+    EXPECT_TRUE(shown("Indices"));
+    EXPECT_TRUE(shown("Sound"));
+    ASSERT_TRUE(Tap("Canvas/UIOption/Panel/Indices/Toggle"));
+    host_.Step();
+    EXPECT_FALSE(shown("Indices"));
+    EXPECT_TRUE(shown("Sound")) << "the labels' switch turned the Sound switch's picture";
+    ASSERT_TRUE(Tap("Canvas/UIOption/Panel/Sound/Toggle"));
+    host_.Step();
+    EXPECT_FALSE(shown("Sound"));
+    EXPECT_FALSE(shown("Indices"));
+}
+
+// Every switch of every shipped layout turns a picture inside itself, never another switch's.
+TEST(ShippedLayouts, EverySwitchTurnsAPictureOfItsOwn) {
+    const std::filesystem::path dir =
+        std::filesystem::path(JL_TEST_DATA_DIR).parent_path() / "resources/Prefabs";
+    int toggles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << entry.path();
+        // path: the object's path from the layout's root ("" for the root).
+        std::function<void(const nlohmann::json&, const std::string&)> walk =
+            [&](const nlohmann::json& node, const std::string& path) {
+                for (const auto& c : node.value("components", nlohmann::json::array())) {
+                    if (c.value("type", "") != "Toggle" || !c.contains("graphic")) continue;
+                    ++toggles;
+                    const std::string graphic = c["graphic"];
+                    // Named from the root it lies under the switch; a bare name is the switch's
+                    // own child.
+                    const bool own = graphic.find('/') == std::string::npos ||
+                                     graphic.rfind("./", 0) == 0 ||
+                                     (!path.empty() && graphic.rfind(path + "/", 0) == 0);
+                    EXPECT_TRUE(own) << entry.path().filename().string() << ": " << path
+                                     << " turns " << graphic;
+                }
+                for (const auto& child : node.value("children", nlohmann::json::array())) {
+                    const std::string name = child.value("name", "");
+                    walk(child, path.empty() ? name : path + "/" + name);
+                }
+            };
+        walk(doc, "");
+    }
+    EXPECT_GT(toggles, 5);
 }
 
 TEST_F(UIHomeTest, ContactWritesToSupportAndLikeOpensTheSocialPage) {
