@@ -73,11 +73,13 @@ struct Installed {
     std::unique_ptr<Audio> previousAudio;
     bool audioInstalled = false;
     bool sendToBack = false;
+    bool clipboard = false;
     ~Installed() {
         if (httpSystem) scene.RemoveSystem(httpSystem);
         if (measurer) ui::SetTextMeasurer(nullptr);
         if (audioInstalled) Audio::Install(std::move(previousAudio));
         if (sendToBack) Platform::SetSendToBackHook({});
+        if (clipboard) Platform::SetClipboardHook({});
     }
 };
 
@@ -352,6 +354,9 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         };
         Platform::SetSendToBackHook([window] { SDL_MinimizeWindow(window); });
         installed.sendToBack = true;
+        Platform::SetClipboardHook(
+            [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+        installed.clipboard = true;
         installed.httpSystem = Http::AttachTo(scene);
 
         int pixelW = config.width, pixelH = config.height;

@@ -15,6 +15,8 @@
 #include "game/shell/DataSetting.h"
 #include "game/shell/UILevel.h"
 #include "game/shell/UIOption.h"
+#include "engine/Platform.h"
+#include "sdk/views/LumoCommonMsgDialog.h"
 #include "sdk/views/LumoQuitWindow.h"
 #include "tests/game/shell/ScreenFixture.h"
 
@@ -229,6 +231,38 @@ TEST_F(UIHomeTest, ContactWritesToSupportAndLikeOpensTheSocialPage) {
     EXPECT_EQ(urls_,
               (std::vector<std::string>{"mailto:support@jadeloom.games?subject=Jadeloom&body=",
                                         "https://www.facebook.com/jadeloomgame"}));
+}
+
+// With no program to open them, "Contact Us" and "Like Us" did nothing: the player is now told,
+// with the address to copy (put on the clipboard too where there is one).
+TEST_F(UIHomeTest, ContactAndLikeSayWhenNothingOpensTheAddress) {
+    std::vector<std::string> copied;
+    engine::Platform::SetClipboardHook([&](const std::string& text) {
+        copied.push_back(text);
+        return true;
+    });
+    engine::Platform::SetUrlOpener([](const std::string&) { return false; });
+    control_->ShowOption();
+    Settle(1);
+    ASSERT_TRUE(Tap("Canvas/UIOption/Panel/Contact"));
+    Settle(0.5);
+    auto* message = Open<Lumo::LumoCommonMsgDialog>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->uiTitle->text, "Could not open the link");
+    EXPECT_EQ(message->uiContent->text,
+              "No program on this computer opened it. The address is:\n\nsupport@jadeloom.games"
+              "\n\nIt has been copied, so you can paste it where you like.");
+    message->Close(false);
+    Settle(0.5);
+    ASSERT_TRUE(Tap("Canvas/UIOption/Panel/Like"));
+    Settle(0.5);
+    message = Open<Lumo::LumoCommonMsgDialog>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(message->uiContent->text.find("https://www.facebook.com/jadeloomgame"),
+              std::string::npos);
+    EXPECT_EQ(copied, (std::vector<std::string>{"support@jadeloom.games",
+                                                "https://www.facebook.com/jadeloomgame"}));
+    engine::Platform::SetClipboardHook({});
 }
 
 }  // namespace
