@@ -354,8 +354,11 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         };
         Platform::SetSendToBackHook([window] { SDL_MinimizeWindow(window); });
         installed.sendToBack = true;
-        Platform::SetClipboardHook(
-            [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+        Platform::SetClipboardHook([](const std::string& text) {
+            if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+            LogWarning(std::string("Window: clipboard not set: ") + SDL_GetError());
+            return false;
+        });
         installed.clipboard = true;
         installed.httpSystem = Http::AttachTo(scene);
 

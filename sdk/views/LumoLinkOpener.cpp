@@ -28,8 +28,8 @@ void LumoLinkOpener::Open(const std::string& url, const std::string& shown,
 }
 
 std::string LumoLinkOpener::MessageFor(const std::string& shown, bool copied) {
-    return std::string("No program on this computer opened it. The address is:\n\n") + shown +
-           (copied ? "\n\nIt has been copied, so you can paste it where you like." : "");
+    return std::string("No program on this computer opened it. ") +
+           (copied ? "Copied for you to paste:" : "The address is:") + "\n\n" + shown;
 }
 
 void LumoLinkOpener::Update() {

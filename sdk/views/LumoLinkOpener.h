@@ -12,7 +12,7 @@ namespace Lumo {
 
 class LumoLinkOpener : public engine::Behaviour {
 public:
-    static constexpr const char* kTitle = "Could not open the link";
+    static constexpr const char* kTitle = "Link not opened";
     // Hands url to the desktop. When it is refused or no program takes it, a message under
     // parent says so and shows `shown` (the address as the player would type it: the mail
     // address, the page), which is also put on the clipboard where there is one.

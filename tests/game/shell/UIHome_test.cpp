@@ -248,10 +248,10 @@ TEST_F(UIHomeTest, ContactAndLikeSayWhenNothingOpensTheAddress) {
     Settle(0.5);
     auto* message = Open<Lumo::LumoCommonMsgDialog>();
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->uiTitle->text, "Could not open the link");
+    EXPECT_EQ(message->uiTitle->text, "Link not opened");
     EXPECT_EQ(message->uiContent->text,
-              "No program on this computer opened it. The address is:\n\nsupport@jadeloom.games"
-              "\n\nIt has been copied, so you can paste it where you like.");
+              "No program on this computer opened it. Copied for you to paste:\n\n"
+              "support@jadeloom.games");
     message->Close(false);
     Settle(0.5);
     ASSERT_TRUE(Tap("Canvas/UIOption/Panel/Like"));
