@@ -201,8 +201,15 @@ void UIGiftIcon::ShowAdIcon() {
     }
     currentCampaign = SelfAdWrapper::GetRecommendCampaign();
     if (!currentCampaign || uiGiftGo == nullptr) return;
-    uiGiftGo->SetActive(true);
-    if (uiGift != nullptr) StartRoutine(UIUtils::SetTexture(uiGift, currentCampaign->GetIconUnit()));
+    // Nothing shows until the picture is there: an empty picture is a flat grey square.
+    if (uiGift == nullptr) return;
+    engine::Handle<engine::GameObject> gift(uiGiftGo);
+    engine::Handle<engine::ui::RawImage> icon(uiGift);
+    StartRoutine(UIUtils::SetTexture(uiGift, currentCampaign->GetIconUnit(), [gift, icon] {
+        engine::ui::RawImage* picture = icon.Get();
+        if (auto* g = gift.Get(); g != nullptr && picture != nullptr && picture->texture)
+            g->SetActive(true);
+    }));
 }
 
 void UIGiftIcon::OnAdIconClick() {
