@@ -909,4 +909,8 @@ void UIGame::KeepToolbarOnTheBottomEdge() {
 
 void UIGame::BottomToggle(bool ison) {
     if (mBottomAnim != nullptr) mBottomAnim->Play(ison);
+    // The handle's chevron points the way the bar will go: up to bring it back, down to hide it.
+    if (mBottomToggle != nullptr)
+        if (engine::GameObject* chevron = mBottomToggle->FindChild("Icon"))
+            chevron->rect().localScale.y = ison ? -1.0f : 1.0f;
 }
