@@ -83,7 +83,7 @@ void UIGame::UpdateCoinsNum() {
     const DataGameUser* user = DataGameUser::Instance();
     if (user == nullptr) return;
     boardview::SetText(mCoinsText,
-                       "<color=#38FF7BFF>+</color> " + std::to_string(user->GetUserCoins()));
+                       "<color=#38FF7BFF>+</color> " + rules::CountText(user->GetUserCoins()));
 }
 
 void UIGame::AddDiamonds() {
@@ -95,7 +95,7 @@ void UIGame::AddDiamonds() {
 void UIGame::UpdateHintsNum() {
     const DataGameUser* user = DataGameUser::Instance();
     const int hints = user != nullptr ? user->GetUserHints() : 0;
-    boardview::SetText(mHintText, hints <= 0 ? "+" : std::to_string(hints));
+    boardview::SetText(mHintText, hints <= 0 ? "+" : rules::BadgeText(hints));
 }
 
 void UIGame::Hint() {
@@ -110,7 +110,7 @@ void UIGame::Hint() {
             if (holder != nullptr) holder->ReduceUserHints(1);
             boardview::SetText(mHintText, hints - 1 <= 0 || holder == nullptr
                                               ? "+"
-                                              : std::to_string(holder->GetUserHints()));
+                                              : rules::BadgeText(holder->GetUserHints()));
         });
     }
     Report("DoHint");

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/rules/GameFlowRules.h"
 #include "engine/Prefab.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameUser.h"
@@ -30,7 +31,7 @@ void Wire(engine::ui::Button* button, UIHome* home, F action) {
 }  // namespace
 
 std::string UIHome::CoinsText(int coins) {
-    return "<color=#38FF7BFF>+</color> " + std::to_string(coins);
+    return "<color=#38FF7BFF>+</color> " + rules::CountText(coins);
 }
 
 void UIHome::Awake() {
