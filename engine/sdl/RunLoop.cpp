@@ -301,9 +301,16 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         SDL_CreateWindow(config.title.c_str(), openX, openY, openW, openH, openFlags);
     // The windowed place and size, kept while the window is full screen.
     WindowPlacement windowed{0, 0, openW, openH, false};
+    // The place kept is the frame's, where the player left the window: SDL reports the inside's,
+    // below a title bar, and a window opened there again came back lower at every start.
     auto noteWindowed = [&] {
         if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return;
         SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+            windowed.x -= left;
+            windowed.y -= top;
+        }
         SDL_GetWindowSize(window, &windowed.width, &windowed.height);
     };
     noteWindowed();
