@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <tuple>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -221,6 +223,42 @@ TEST(ShippedLayouts, EverySwitchTurnsAPictureOfItsOwn) {
         walk(doc, "");
     }
     EXPECT_GT(toggles, 5);
+}
+
+// "Reward in 14 s" was pale yellow straight over a yellow picture: the status now lies on its own
+// dark plate, and keeps a contrast of at least 4.5:1 over any picture behind the plate.
+TEST(ShippedLayouts, RewardedVideoStatusIsReadableOverAnyPicture) {
+    const std::filesystem::path file = std::filesystem::path(JL_TEST_DATA_DIR).parent_path() /
+                                       "resources/Prefabs/MediationRewarded.json";
+    std::ifstream in(file);
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    std::string textColour, plateColour;
+    for (const auto& child : doc["children"]) {
+        for (const auto& c : child.value("components", nlohmann::json::array())) {
+            if (child["name"] == "Status" && c["type"] == "Text") textColour = c["color"];
+            if (child["name"] == "StatusPlate" && c["type"] == "Image") plateColour = c["color"];
+        }
+    }
+    ASSERT_FALSE(textColour.empty());
+    ASSERT_FALSE(plateColour.empty()) << "no plate behind the status";
+    auto channel = [](const std::string& hex, int i) {
+        return std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16) / 255.0;
+    };
+    auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    auto luminance = [&](double r, double g, double b) {
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    };
+    const double alpha = plateColour.size() == 9 ? channel(plateColour, 3) : 1.0;
+    const double text = luminance(channel(textColour, 0), channel(textColour, 1), channel(textColour, 2));
+    // The picture behind: white, the yellow of the coin art, black.
+    for (auto [r, g, b] : {std::tuple{1.0, 1.0, 1.0}, {1.0, 0.85, 0.2}, {0.0, 0.0, 0.0}}) {
+        auto mix = [&](int i, double under) { return channel(plateColour, i) * alpha + under * (1 - alpha); };
+        const double back = luminance(mix(0, r), mix(1, g), mix(2, b));
+        const double ratio = (std::max(text, back) + 0.05) / (std::min(text, back) + 0.05);
+        EXPECT_GE(ratio, 4.5) << "over " << r << "," << g << "," << b;
+    }
 }
 
 TEST_F(UIHomeTest, ContactWritesToSupportAndLikeOpensTheSocialPage) {
