@@ -582,10 +582,13 @@ void UIControl::ShowSkinPayConfirm(int id, const std::pair<std::string, int>& na
     uiSkinPayConfirm->Show(true);
 }
 
-void UIControl::ShowNoStars() {
+void UIControl::ShowNoStars(int price) {
     if (uiNoStars) return;
     uiNoStars = UIDialog::Create<UITipNoStars>(canvas);
-    if (uiNoStars) uiNoStars->Show(true);
+    if (!uiNoStars) return;
+    const DataGameUser* user = DataGameUser::Instance();
+    uiNoStars->SetMissing(price - (user != nullptr ? user->GetUserCoins() : 0));
+    uiNoStars->Show(true);
 }
 
 void UIControl::DailyChallengeWon(int time) {

@@ -137,7 +137,8 @@ public:
     // namePrice: the skin's title and its price in coins (0: unlocked by a video).
     void ShowSkinPayConfirm(int id, const std::pair<std::string, int>& namePrice,
                             Callback<> confirmCallback);
-    void ShowNoStars();
+    // The not-enough-coins tip; with the price asked, it says how many coins are missing.
+    void ShowNoStars(int price = 0);
     void ShowNoMatch() override;
     void ShowVideoAddDiamonds() override;
     void ShowVideoOpen();

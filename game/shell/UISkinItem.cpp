@@ -102,7 +102,7 @@ void UISkinItem::ConfirmUnlock() {
     DataGameUser* user = DataGameUser::Instance();
     // The confirmation checked the balance; it is checked again so that nothing can go below 0.
     if (user == nullptr || user->GetUserCoins() < mPrice) {
-        control->ShowNoStars();
+        control->ShowNoStars(mPrice);
         return;
     }
     {

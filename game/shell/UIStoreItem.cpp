@@ -38,7 +38,7 @@ void UIStoreItem::BuyHints() {
         // Paid only when the hints can be given: the balance still covers the price and no
         // hints notice is open (it would refuse to open, and to add them).
         if (user->GetUserCoins() < price) {
-            ctl->ShowNoStars();
+            ctl->ShowNoStars(price);
             return;
         }
         if (ctl->uiGetHintDialog() != nullptr) return;

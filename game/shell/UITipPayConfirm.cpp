@@ -19,7 +19,7 @@ void UIPriceConfirmDialog::PayConfirm() {
     const DataGameUser* user = DataGameUser::Instance();
     const int coins = user != nullptr ? user->GetUserCoins() : 0;
     if (coins < mPrice) {
-        if (UIControl* control = UIControl::gUIControl) control->ShowNoStars();
+        if (UIControl* control = UIControl::gUIControl) control->ShowNoStars(mPrice);
         return;
     }
     mConfirmed = true;
