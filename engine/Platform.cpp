@@ -18,6 +18,7 @@ struct PlatformState {
     std::string dataDir;
     std::string streamingAssets;
     std::function<bool(const std::string&)> urlOpener;
+    std::function<bool(const std::string&)> clipboard;
     std::function<void()> sendToBack;
     std::function<void()> quit;
     int screenWidth = 720;
@@ -79,7 +80,10 @@ void Platform::SetStreamingAssetsPath(std::string path) {
     State().streamingAssets = std::move(path);
 }
 
-bool Platform::OpenUrl(const std::string& url) {
+namespace {
+
+// The scheme check of every opened link; logs a refusal.
+bool AllowedLink(const std::string& url) {
     const std::string scheme = SchemeOf(url);
     const bool allowed =
         scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "market";
@@ -89,6 +93,13 @@ bool Platform::OpenUrl(const std::string& url) {
         LogWarning("Platform: refused to open URL \"" + shown + "\" (not an allowed link)");
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool Platform::OpenUrl(const std::string& url) {
+    if (!AllowedLink(url)) return false;
     std::function<bool(const std::string&)> opener;
     {
         std::lock_guard lock(State().mutex);
@@ -97,6 +108,39 @@ bool Platform::OpenUrl(const std::string& url) {
     const bool started = opener ? opener(url) : platform_native::OpenLink(url);
     if (!started) LogWarning("Platform: could not start a handler for \"" + url + "\"");
     return started;
+}
+
+Platform::LinkWatch Platform::OpenUrlWatched(const std::string& url) {
+    auto watch = std::make_shared<std::atomic<LinkState>>(LinkState::pending);
+    if (!AllowedLink(url)) {
+        watch->store(LinkState::failed);
+        return watch;
+    }
+    std::function<bool(const std::string&)> opener;
+    {
+        std::lock_guard lock(State().mutex);
+        opener = State().urlOpener;
+    }
+    if (opener) {
+        watch->store(opener(url) ? LinkState::opened : LinkState::failed);
+    } else {
+        platform_native::OpenLinkWatched(url, watch);
+    }
+    return watch;
+}
+
+bool Platform::SetClipboardText(const std::string& text) {
+    std::function<bool(const std::string&)> hook;
+    {
+        std::lock_guard lock(State().mutex);
+        hook = State().clipboard;
+    }
+    return hook ? hook(text) : false;
+}
+
+void Platform::SetClipboardHook(std::function<bool(const std::string&)> hook) {
+    std::lock_guard lock(State().mutex);
+    State().clipboard = std::move(hook);
 }
 
 void Platform::SetUrlOpener(std::function<bool(const std::string&)> opener) {

@@ -1,7 +1,9 @@
 // Platform calls: data and streaming-assets folders, URL opening, send to back, screen metrics.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Math.h"
@@ -29,6 +31,17 @@ public:
     // Replaces the launcher (tests, or a back end with its own opener); an empty function
     // restores xdg-open. Called only for accepted URLs.
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+    // How a link handed to the desktop fared: pending while its handler decides, then opened, or
+    // failed when it was refused or no program on the machine took it (so the player can be told).
+    enum class LinkState { pending, opened, failed };
+    using LinkWatch = std::shared_ptr<std::atomic<LinkState>>;
+    // OpenUrl, watched: the state may change on another thread; read it from the main thread's
+    // frames. With a launcher set by SetUrlOpener its answer is the result at once.
+    static LinkWatch OpenUrlWatched(const std::string& url);
+
+    // Puts text on the desktop's clipboard through the window back end's hook; false without one.
+    static bool SetClipboardText(const std::string& text);
+    static void SetClipboardHook(std::function<bool(const std::string&)> hook);
 
     // Always false off Android.
     static bool IsPackageInstalled(const std::string& packageName);

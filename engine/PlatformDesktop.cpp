@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/PlatformNative.h"
 
@@ -61,6 +63,47 @@ std::string DefaultDataDir() {
 
 bool OpenLink(const std::string& url) {
     return LaunchXdgOpen(url);
+}
+
+void OpenLinkWatched(const std::string& url, const Platform::LinkWatch& watch) {
+    // xdg-open as a child of its own, watched by a thread that also reaps it: an exit with an
+    // error within a few seconds (no program for the link, or no xdg-open at all) is a failure;
+    // a clean exit, or a handler still running then (a browser started in the foreground), is
+    // an opened link.
+    const pid_t child = ::fork();
+    if (child < 0) {
+        watch->store(Platform::LinkState::failed);
+        return;
+    }
+    if (child == 0) {
+        ::setsid();
+        char program[] = "xdg-open";
+        std::string arg = url;
+        char* argv[] = {program, arg.data(), nullptr};
+        ::execvp(program, argv);
+        ::_exit(127);
+    }
+    std::thread([child, watch] {
+        constexpr auto kDecided = std::chrono::seconds(4);
+        const auto until = std::chrono::steady_clock::now() + kDecided;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            const pid_t done = ::waitpid(child, &status, WNOHANG);
+            if (done == child) {
+                const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                watch->store(ok ? Platform::LinkState::opened : Platform::LinkState::failed);
+                return;
+            }
+            if (done < 0 && errno != EINTR) {
+                watch->store(Platform::LinkState::failed);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        watch->store(Platform::LinkState::opened);
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 }  // namespace engine::platform_native

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/Platform.h"
+
 namespace engine::platform_native {
 
 // The data folder when none was set.
@@ -10,5 +12,8 @@ std::string DefaultDataDir();
 // Hands a checked link (an allowed scheme, no control characters) to the system; false when no
 // handler could be started.
 bool OpenLink(const std::string& url);
+// The same, reporting into watch how it fared: failed when no handler could be started or the
+// handler gave up on the link (no program for it) within a few seconds, else opened.
+void OpenLinkWatched(const std::string& url, const Platform::LinkWatch& watch);
 
 }  // namespace engine::platform_native

@@ -73,11 +73,13 @@ struct Installed {
     std::unique_ptr<Audio> previousAudio;
     bool audioInstalled = false;
     bool sendToBack = false;
+    bool clipboard = false;
     ~Installed() {
         if (httpSystem) scene.RemoveSystem(httpSystem);
         if (measurer) ui::SetTextMeasurer(nullptr);
         if (audioInstalled) Audio::Install(std::move(previousAudio));
         if (sendToBack) Platform::SetSendToBackHook({});
+        if (clipboard) Platform::SetClipboardHook({});
     }
 };
 
@@ -299,9 +301,16 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         SDL_CreateWindow(config.title.c_str(), openX, openY, openW, openH, openFlags);
     // The windowed place and size, kept while the window is full screen.
     WindowPlacement windowed{0, 0, openW, openH, false};
+    // The place kept is the frame's, where the player left the window: SDL reports the inside's,
+    // below a title bar, and a window opened there again came back lower at every start.
     auto noteWindowed = [&] {
         if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return;
         SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+            windowed.x -= left;
+            windowed.y -= top;
+        }
         SDL_GetWindowSize(window, &windowed.width, &windowed.height);
     };
     noteWindowed();
@@ -352,6 +361,12 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         };
         Platform::SetSendToBackHook([window] { SDL_MinimizeWindow(window); });
         installed.sendToBack = true;
+        Platform::SetClipboardHook([](const std::string& text) {
+            if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+            LogWarning(std::string("Window: clipboard not set: ") + SDL_GetError());
+            return false;
+        });
+        installed.clipboard = true;
         installed.httpSystem = Http::AttachTo(scene);
 
         int pixelW = config.width, pixelH = config.height;

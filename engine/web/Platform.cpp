@@ -30,4 +30,8 @@ bool OpenLink(const std::string& url) {
     return OpenInPage(url);
 }
 
+void OpenLinkWatched(const std::string& url, const Platform::LinkWatch& watch) {
+    watch->store(OpenInPage(url) ? Platform::LinkState::opened : Platform::LinkState::failed);
+}
+
 }  // namespace engine::platform_native

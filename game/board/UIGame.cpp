@@ -487,7 +487,14 @@ void UIGame::MjOnclick(UIMahjong* mj) {
     UIMahjong* before = TileView(result.previousSelection);
     switch (result.kind) {
         case game::MoveKind::selected:
-            if (before != nullptr && before != mj) before->CloseSelectMask();
+            if (before != nullptr && before != mj) {
+                // A wrong pair: both tiles shake and the mismatch sounds; the new pick is the
+                // selection.
+                before->CloseSelectMask();
+                boardview::PlaySound("mismatch.mp3");
+                for (UIMahjong* tile : {before, mj})
+                    boardview::PlayClip(tile->mMahjongAnimation, tile->mMahjongShake);
+            }
             mj->OpenSelectMask();
             break;
         case game::MoveKind::nothing:
@@ -962,4 +969,8 @@ void UIGame::KeepToolbarOnTheBottomEdge() {
 
 void UIGame::BottomToggle(bool ison) {
     if (mBottomAnim != nullptr) mBottomAnim->Play(ison);
+    // The handle's chevron points the way the bar will go: up to bring it back, down to hide it.
+    if (mBottomToggle != nullptr)
+        if (engine::GameObject* chevron = mBottomToggle->FindChild("Icon"))
+            chevron->rect().localScale.y = ison ? -1.0f : 1.0f;
 }

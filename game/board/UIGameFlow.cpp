@@ -85,7 +85,7 @@ void UIGame::AddDiamonds() {
 
 void UIGame::UpdateHintsNum() {
     const int hints = TheWallet().Hints();
-    boardview::SetText(mHintText, hints <= 0 ? "+" : std::to_string(hints));
+    boardview::SetText(mHintText, hints <= 0 ? "+" : rules::BadgeText(hints));
 }
 
 void UIGame::Hint() {
@@ -96,7 +96,7 @@ void UIGame::Hint() {
             SetBottomToggle(false);
             TheWallet().UseHint();
             const int left = TheWallet().Hints();
-            boardview::SetText(mHintText, left <= 0 ? "+" : std::to_string(left));
+            boardview::SetText(mHintText, left <= 0 ? "+" : rules::BadgeText(left));
         });
     }
     Report("DoHint");

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/BoardHooks.h"
 #include "game/shell/DataComfort.h"
+#include "game/shell/DataTheme.h"
 
 namespace {
 
@@ -127,7 +128,12 @@ void UIMahjong::ShowIndex(bool on) {
     mIndexOn = on;
     if (mIndex == nullptr) return;
     if (on) {
-        if (auto* text = mIndex->GetComponent<engine::ui::Text>()) text->text = FaceIndexLabel(mSuit);
+        if (auto* text = mIndex->GetComponent<engine::ui::Text>()) {
+            const DataTheme* theme = DataTheme::Instance();
+            text->text = FaceIndexLabel(mSuit, theme != nullptr ? theme->GetCurrentThemeId() : 0);
+            // A name is longer than a classic code: a smaller size keeps it in the corner.
+            text->fontSize = text->text.size() <= 3 ? 20.0f : 15.0f;
+        }
     }
     if (mIndex->activeSelf() != on) mIndex->SetActive(on);
 }

@@ -78,4 +78,21 @@ std::string LevelEventValue(Define::GameMode mode, int presentLevelId, int daily
     return "Normal_" + std::to_string(presentLevelId);
 }
 
+std::string CountText(int count) {
+    if (count < 0) count = 0;
+    auto tenths = [](int value, int unit, const char* letter) {
+        const int t = static_cast<int>(static_cast<long long>(value) * 10 / unit);
+        return std::to_string(t / 10) + "." + std::to_string(t % 10) + letter;
+    };
+    if (count < 100'000) return std::to_string(count);
+    if (count < 1'000'000) return std::to_string(count / 1000) + "K";
+    if (count < 10'000'000) return tenths(count, 1'000'000, "M");
+    if (count < 1'000'000'000) return std::to_string(count / 1'000'000) + "M";
+    return tenths(count, 1'000'000'000, "B");
+}
+
+std::string BadgeText(int count) {
+    return count > 99 ? "99+" : std::to_string(count < 0 ? 0 : count);
+}
+
 }  // namespace rules

@@ -55,4 +55,13 @@ int DailyLoginCoins(const std::array<int, 7>& states);
 // "Normal_" + level id or "Daily_" + daily challenge id: the value of the board's events.
 std::string LevelEventValue(Define::GameMode mode, int presentLevelId, int dailyChallengeId);
 
+// A coin or hint count as its label shows it, never wider than four figures and a letter so that
+// every label fits any count up to the counters' limit: exact below 100,000, then whole
+// thousands ("999K"), millions with one decimal below ten ("1.2M"), whole millions ("999M") and
+// billions with one decimal ("2.1B"). Always rounded down: a label never shows more than there is.
+// Negative counts (none are stored) show as 0.
+std::string CountText(int count);
+// A count on a small round badge (the board's hints): up to 99, then "99+".
+std::string BadgeText(int count);
+
 }  // namespace rules

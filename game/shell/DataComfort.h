@@ -45,7 +45,9 @@ struct DataComfort {
 void to_json(RecordJson& j, const DataComfort& record);
 void from_json(const RecordJson& j, DataComfort& record);
 
-// The corner index of a face in the tile sheets' order (characters, bamboo, circles 1-9, the
-// winds, the dragons, the flowers and the seasons): "C7", "B1", "D9", "E", "Rd", "F2", "S4".
+// The corner label of a face as the skin in use (skin id 0-4) draws it. The classic skins: the
+// index in the tile sheets' order (characters, bamboo, circles 1-9, the winds, the dragons, the
+// flowers and the seasons): "C7", "B1", "D9", "E", "Rd", "F2", "S4". The Character, Fruit and
+// Nature skins: the short name of the sign or picture on the face ("Luck", "Grape", "Owl").
 // Empty for a face outside the sheet.
-std::string FaceIndexLabel(int face);
+std::string FaceIndexLabel(int face, int skin = 0);

@@ -20,6 +20,16 @@ void from_json(const RecordJson& j, DataStatistics::DataStatisticsSave& s) {
     ReadField(j, "apptimes", s.apptimes);
 }
 
+void to_json(RecordJson& j, const DataStatistics::DataPlayTimeSave& s) {
+    j = RecordJson::object();
+    j["seconds"] = s.seconds;
+}
+
+void from_json(const RecordJson& j, DataStatistics::DataPlayTimeSave& s) {
+    s = DataStatistics::DataPlayTimeSave{};
+    record_json::ReadField(j, "seconds", s.seconds);
+}
+
 void DataStatistics::InitData() {
     auto loaded = GameSaveData::Instance()->LoadOrSetAside<DataStatisticsSave>(keyData);
     if (loaded) {
@@ -52,4 +62,31 @@ void DataStatistics::WinBattle() {
 void DataStatistics::OpenApp() {
     mSave.apptimes = engine::SaturatingAdd(mSave.apptimes, 1);
     Save();
+}
+
+void DataStatistics::LoadPlayTime() {
+    if (mPlayTimeLoaded) return;
+    mPlayTimeLoaded = true;
+    auto loaded = GameSaveData::Instance()->LoadOrSetAside<DataPlayTimeSave>(keyPlayTime);
+    mPlayTime = loaded ? *loaded : DataPlayTimeSave{};
+}
+
+double DataStatistics::playSeconds() {
+    LoadPlayTime();
+    return mPlayTime.seconds + mUnsavedSeconds;
+}
+
+void DataStatistics::AddPlayTime(double seconds) {
+    if (!(seconds > 0)) return;
+    mUnsavedSeconds += seconds;
+    if (mUnsavedSeconds >= kPlaySecondsPerSave) FlushPlayTime();
+}
+
+void DataStatistics::FlushPlayTime() {
+    LoadPlayTime();
+    const int whole = static_cast<int>(mUnsavedSeconds);
+    if (whole <= 0) return;
+    mPlayTime.seconds = engine::SaturatingAdd(mPlayTime.seconds, whole);
+    mUnsavedSeconds -= whole;
+    GameSaveData::Instance()->Save(keyPlayTime, mPlayTime);
 }

@@ -1,4 +1,5 @@
-// Counters of games started, games won and application starts, and the rated flag.
+// Counters of games started, games won and application starts, the rated flag, and the time played
+// (a record of its own, "DataPlayTime", so that the counters' record is not rewritten as time passes).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,10 @@ public:
 
         bool operator==(const DataStatisticsSave&) const = default;
     };
+    static constexpr const char* keyPlayTime = "DataPlayTime";
+    struct DataPlayTimeSave {
+        int32_t seconds = 0;  // time the game has run with its screens up, in all runs
+    };
 
     // Loads (or creates) the record when the holder is created.
     void Awake() override { InitData(); }
@@ -26,6 +31,8 @@ public:
     int winTimes() const { return mSave.wintimes; }
     bool isRated() const { return mSave.isRated; }
     int appTimes() const { return mSave.apptimes; }
+    // Seconds played in all, the part not written yet included.
+    double playSeconds();
 
     // Loads the record; an unreadable one is logged and replaced by a new one, which is saved.
     // A record that loads is not written back.
@@ -39,12 +46,24 @@ public:
     // level and calendar records instead.
     void WinBattle();
     void OpenApp();
+    // Adds a frame's time to the time played; its record is written once every whole
+    // kPlaySecondsPerSave seconds and by FlushPlayTime, not every frame.
+    void AddPlayTime(double seconds);
+    void FlushPlayTime();
+    static constexpr int kPlaySecondsPerSave = 15;
 
     const DataStatisticsSave& GetData() const { return mSave; }
 
 private:
+    void LoadPlayTime();
+
     DataStatisticsSave mSave;
+    DataPlayTimeSave mPlayTime;
+    bool mPlayTimeLoaded = false;
+    double mUnsavedSeconds = 0;
 };
 
 void to_json(RecordJson& j, const DataStatistics::DataStatisticsSave& s);
 void from_json(const RecordJson& j, DataStatistics::DataStatisticsSave& s);
+void to_json(RecordJson& j, const DataStatistics::DataPlayTimeSave& s);
+void from_json(const RecordJson& j, DataStatistics::DataPlayTimeSave& s);

@@ -66,7 +66,8 @@ public:
     virtual void ShowPayConfirm(const std::string& desc, int price, Callback<> confirmCallback) = 0;
     virtual void ShowSkinPayConfirm(int id, const std::pair<std::string, int>& namePrice,
                                     Callback<> confirmCallback) = 0;
-    virtual void ShowNoStars() = 0;
+    // The not-enough-coins tip; it says how many coins the price asked is missing.
+    virtual void ShowNoStars(int price) = 0;
     virtual void ShowVideoAddDiamonds() = 0;
     virtual void ShowVideoOpenIfReady() = 0;
     virtual void ShowVideoUnavailable() = 0;

@@ -1,6 +1,9 @@
 // The game controller: start-up, picture sets, dialog openers, the rewarded-video flow and the
 // host of every screen and dialog.
 #include "game/shell/UIControl.h"
+
+#include <algorithm>
+
 #include "game/shell/GameSettings.h"
 #include "game/shell/RateController.h"
 
@@ -12,8 +15,10 @@
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataCalendar.h"
+#include "game/shell/DataGameProgress.h"
 #include "game/shell/DataResumeGame.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
@@ -79,6 +84,10 @@ void UIControl::Start() {
 
 void UIControl::Update() {
     if (mLoadingComplete && engine::PlayerPrefs::TakeSaveFailureNotice()) ShowSaveFailure();
+    // A long frame (a stall, a return from the background) counts as a short one.
+    if (mLoadingComplete)
+        if (DataStatistics* statistics = DataStatistics::Instance())
+            statistics->AddPlayTime(std::min(engine::Time::deltaTime(), 0.25f));
     // The window may be resized at any time: the scaler's match follows its aspect, and the
     // screens are kept in the portrait column.
     CheckCanvasScalerMatch();
@@ -94,7 +103,25 @@ void UIControl::ShowSaveFailure() {
         Callback<>(), canvas);
 }
 
+void UIControl::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    if (DataStatistics* statistics = DataStatistics::Instance()) statistics->FlushPlayTime();
+}
+
+Lumo::AdEngagement UIControl::Engagement() {
+    Lumo::AdEngagement engaged;
+    if (auto* progress = DataGameProgress::Instance())
+        for (const DataGameLevelSave& level : progress->GetAllLevels())
+            if (level.levelState == Define::LevelState::isFinish) ++engaged.levelsFinished;
+    if (auto* calendar = DataCalendarChallenge::Instance())
+        engaged.levelsFinished += static_cast<int>(calendar->dataCalendar.AllCompletions().size());
+    if (DataStatistics* statistics = DataStatistics::Instance())
+        engaged.minutesPlayed = statistics->playSeconds() / 60.0;
+    return engaged;
+}
+
 void UIControl::OnDestroy() {
+    if (DataStatistics* statistics = DataStatistics::Instance()) statistics->FlushPlayTime();
     if (gUIControl == this) gUIControl = nullptr;
     if (IBoardScreen* board = Board()) board->SetHost(nullptr);
 }
@@ -181,6 +208,7 @@ engine::Routine UIControl::DoStart() {
             RateController* rate = RateController::Instance();
             return rate != nullptr && rate->rated();
         };
+        ads->engagementCallback = [] { return Engagement(); };
     }
 }
 
@@ -201,14 +229,33 @@ void UIControl::KeepBannerOffTheBoard() {
             }
         }
     }
-    // The other screens give the banner its strip: the canvas ends where the banner begins.
-    const float band = ads != nullptr && !up ? ads->VisibleBannerHeight() : 0.0f;
+    // The other screens give the banner its strip, from before it arrives, so that nothing shown
+    // moves when it does: the canvas ends where the banner begins.
+    const float band = ads != nullptr && !up ? ads->ExpectedBannerHeight() : 0.0f;
     if (canvas == nullptr || band == mBannerBand) return;
     mBannerBand = band;
     const bool top = Lumo::AdSdk::BANNER_POSITION == Lumo::AdBannerPosition::Top;
     engine::RectTransform& rect = canvas->rect();
     rect.sizeDelta.y = -band;
     rect.anchoredPosition.y = top ? -band / 2 : band / 2;
+    // The strip itself, behind the banner and until it comes: a quiet panel, not a black gap.
+    // It hangs outside the canvas's rectangle, first drawn, so no screen is covered by it.
+    engine::GameObject* strip = mBannerStrip.Get();
+    if (strip == nullptr) {
+        strip = engine::GameObject::Create("BannerStrip", canvas);
+        auto* image = strip->AddComponent<engine::ui::Image>();
+        image->color = engine::Color{0.05f, 0.17f, 0.13f, 1};
+        image->raycastTarget = false;
+        mBannerStrip = strip;
+    }
+    strip->SetAsFirstSibling();
+    strip->SetActive(band > 0);
+    engine::RectTransform& r = strip->rect();
+    r.anchorMin = {0, top ? 1.0f : 0.0f};
+    r.anchorMax = {1, top ? 1.0f : 0.0f};
+    r.pivot = {0.5f, top ? 0.0f : 1.0f};
+    r.anchoredPosition = {0, 0};
+    r.sizeDelta = {0, band};
 }
 
 namespace {
@@ -265,13 +312,30 @@ void UIControl::OnLoadingComplete() {
         home->afterShowCallback = [this] {
             if (!mHomeReported) engine::Log("UIControl: home shown in full");
             mHomeReported = true;
-            if (!OfferResume()) CheckDailyLogin();
+            AfterHomeShown();
         };
         home->Show(true);
         // Its buttons take clicks from here on, while its fade-in plays.
         if (!mHomeReported) engine::Log("UIControl: home interactive");
     }
     if (DataSetting* setting = DataSetting::Instance()) ControlGameMusic(setting->GetGameMusic());
+}
+
+void UIControl::AfterHomeShown(bool consentAnswered) {
+    // The privacy question of a first start comes first: the offers wait for its answer rather
+    // than open behind it.
+    Lumo::UIGDPRConfirmDialog* consent =
+        canvasAd != nullptr && !consentAnswered
+            ? canvasAd->GetComponentInChildren<Lumo::UIGDPRConfirmDialog>()
+            : nullptr;
+    if (consent != nullptr && !consent->gameObject()->IsDestroying()) {
+        engine::Handle<UIControl> self(this);
+        consent->afterCloseCallback += [self] {
+            if (UIControl* control = self.Get()) control->AfterHomeShown(true);
+        };
+        return;
+    }
+    if (!OfferResume()) CheckDailyLogin();
 }
 
 bool UIControl::OfferResume() {
@@ -624,10 +688,12 @@ void UIControl::ShowSkinPayConfirm(int id, const std::pair<std::string, int>& na
     uiSkinPayConfirm->Show(true);
 }
 
-void UIControl::ShowNoStars() {
+void UIControl::ShowNoStars(int price) {
     if (uiNoStars) return;
     uiNoStars = Make<UITipNoStars>();
-    if (uiNoStars) uiNoStars->Show(true);
+    if (!uiNoStars) return;
+    uiNoStars->SetMissing(price - mWallet.Coins());
+    uiNoStars->Show(true);
 }
 
 void UIControl::DailyChallengeWon(int time) {
@@ -712,28 +778,35 @@ void UIControl::PlayRewardedVideo(bool notice, const char* logName, Callback<> o
         uiVideoOpen = Make<UITipVideoOpen>();
         if (uiVideoOpen) uiVideoOpen->Show(true);
     }
+    Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
+    // A refused show calls nothing back: the notice would wait for ever.
+    if (ads == nullptr || !ads->IsVideoReady()) {
+        CloseVideoNotice();
+        ShowVideoUnavailable();
+        onUnrewarded();
+        return;
+    }
     const std::string name = logName != nullptr ? logName : "";
     if (!name.empty()) Lumo::LumoLog::Debug(name + " ShowRewardedVideo:");
     engine::Handle<UIControl> self(this);
     auto reported = std::make_shared<bool>(false);
-    if (auto* ads = Lumo::AdSdk::Instance()) {
-        ads->ShowRewardedVideo([self, name, reported, onRewarded, onUnrewarded](bool result) {
-            if (!name.empty())
-                Lumo::LumoLog::Debug(name + " ShowRewardedVideo result:" +
-                                     (result ? "True" : "False"));
-            // The rewards are paid through the host: none is left to pay them once it has gone
-            // (the scene is ending).
-            UIControl* control = self.Get();
-            if (std::exchange(*reported, true) || control == nullptr) return;
-            if (!result) {
-                onUnrewarded();
-                return;
-            }
-            control->CloseVideoNotice();
-            onRewarded();
-        });
-    }
     OnEvent("UmengClickToWatchVideo", "True");
+    ads->ShowRewardedVideo([self, name, reported, onRewarded, onUnrewarded](bool result) {
+        if (!name.empty())
+            Lumo::LumoLog::Debug(name + " ShowRewardedVideo result:" +
+                                 (result ? "True" : "False"));
+        // The rewards are paid through the host: none is left to pay them once it has gone
+        // (the scene is ending).
+        UIControl* control = self.Get();
+        if (std::exchange(*reported, true) || control == nullptr) return;
+        // Watched, closed early or failed, the video has ended: the notice goes first.
+        control->CloseVideoNotice();
+        if (!result) {
+            onUnrewarded();
+            return;
+        }
+        onRewarded();
+    });
 }
 
 void UIControl::ShowVideoOpen() {
@@ -752,7 +825,9 @@ void UIControl::ShowVideoOpen() {
 }
 
 void UIControl::CloseVideoNotice() {
-    if (UITipVideoOpen* notice = uiVideoOpen.Get()) notice->Close(false);
+    UITipVideoOpen* notice = uiVideoOpen.Get();
+    uiVideoOpen = nullptr;
+    if (notice != nullptr) notice->Close(false);
 }
 
 void UIControl::ShowAdsGetGift() {

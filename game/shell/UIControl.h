@@ -22,6 +22,10 @@
 #include "game/shell/ScreenHost.h"
 #include "sdk/core/Callback.h"
 
+namespace Lumo {
+struct AdEngagement;
+}
+
 class UIDialog;
 class UIFloatDialog;
 class UILoadingScene;
@@ -92,8 +96,13 @@ public:
     // Tells the player, once loading is over, when the preference store cannot save.
     // Also keeps the banner off the board and the daily calendar, and the other screens clear of
     // the banner's strip.
+    // Counts the time played (for the interstitial hold) from the end of loading.
     void Update() override;
+    void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
+    // Levels finished (normal levels won and days completed) and minutes played in all: what
+    // the ad policy's interstitial hold waits for.
+    static Lumo::AdEngagement Engagement();
 
     // --- Start-up and settings ---
     // Match the width up to a 9:16 screen, the height on wider ones.
@@ -141,7 +150,8 @@ public:
     // namePrice: the skin's title and its price in coins (0: unlocked by a video).
     void ShowSkinPayConfirm(int id, const std::pair<std::string, int>& namePrice,
                             Callback<> confirmCallback) override;
-    void ShowNoStars() override;
+    // The not-enough-coins tip; with the price asked, it says how many coins are missing.
+    void ShowNoStars(int price) override;
     void ShowNoMatch() override;
     void ShowVideoAddDiamonds() override;
     // The video for 10 coins: paid by the wallet once the video has rewarded, then the gift.
@@ -228,6 +238,8 @@ private:
     bool mHomeReported = false;  // the one start-up line that home takes taps
     engine::Routine DoStart();
     void OnLoadingComplete();
+    // Offers the unfinished game, else the day's login reward, once no privacy question is open.
+    void AfterHomeShown(bool consentAnswered = false);
     void CheckDailyLogin();
     // Offers the stored unfinished game over home; false when there is none to offer.
     bool OfferResume();
@@ -274,4 +286,5 @@ private:
     bool mWinInterstitialUp = false;   // the interstitial started by ShowLevelWin has not closed
     bool mTipRateAfterInterstitial = false;
     float mBannerBand = 0;  // canvas units kept free for the banner
+    engine::Handle<engine::GameObject> mBannerStrip;  // what shows in them before it comes
 };

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/rules/GameFlowRules.h"
 #include "engine/Prefab.h"
 #include "game/rules/GameFlowRules.h"
 #include "game/shell/DataCalendar.h"

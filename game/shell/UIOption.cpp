@@ -9,6 +9,7 @@
 #include "game/shell/DataSetting.h"
 #include "game/shell/GameSettings.h"
 #include "game/shell/Speaker.h"
+#include "sdk/views/LumoLinkOpener.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void UIOption::Contact() {
         engine::LogWarning("UIOption: no support address configured");
         return;
     }
-    engine::Platform::OpenUrl(url);
+    Lumo::LumoLinkOpener::Open(url, GameSettings::Get().supportMail, gameObject()->parent());
 }
 
 void UIOption::ShowGDPR() {
@@ -125,7 +126,7 @@ void UIOption::FbLikeUs() {
         engine::LogWarning("UIOption: no social page configured");
         return;
     }
-    engine::Platform::OpenUrl(page);
+    Lumo::LumoLinkOpener::Open(page, page, gameObject()->parent());
 }
 
 void UIOption::BindFields(engine::FieldBinder& binder) {

@@ -293,7 +293,9 @@ engine::Routine UIScrollRectController::DoAutoScroll() {
 
 void UIScrollRectController::OnBeginDrag(engine::ui::PointerEventData& eventData) {
     isReady = false;
-    beginDragPosition = eventData.position;
+    // From where the pointer went down: a drag starts once the pointer has already moved, and
+    // a flick may arrive as that one move.
+    beginDragPosition = eventData.pressPosition;
     StopAutoScroll();
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/rules/GameFlowRules.h"
 #include "engine/Prefab.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataTheme.h"
@@ -67,7 +68,7 @@ void UISkin::BeforeShow() {
 void UISkin::UpdateCoinsNum() {
     const DataGameUser* user = DataGameUser::Instance();
     if (mCoinsText != nullptr && user != nullptr) {
-        mCoinsText->text = std::to_string(user->GetUserCoins());
+        mCoinsText->text = rules::CountText(user->GetUserCoins());
     }
 }
 

@@ -105,7 +105,7 @@ void UISkinItem::ConfirmUnlock() {
     // with the skin, in one flush: a kill never takes one alone.
     switch (wallet.Buy(economy::Cause::Skin, mPrice, {0, mId})) {
         case economy::BuyResult::Bought: break;
-        case economy::BuyResult::TooFewCoins: host->ShowNoStars(); return;
+        case economy::BuyResult::TooFewCoins: host->ShowNoStars(mPrice); return;
         default: return;
     }
     ShowSelected();

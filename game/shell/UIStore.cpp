@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/rules/GameFlowRules.h"
 #include "engine/Prefab.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/UIStoreItem.h"
@@ -83,14 +84,14 @@ void UIStore::AddDiamonds() {
 void UIStore::UpdateCoinsNum() {
     const DataGameUser* user = DataGameUser::Instance();
     if (mCoinsText != nullptr && user != nullptr) {
-        mCoinsText->text = std::to_string(user->GetUserCoins());
+        mCoinsText->text = rules::CountText(user->GetUserCoins());
     }
 }
 
 void UIStore::UpdateHintsNum() {
     const DataGameUser* user = DataGameUser::Instance();
     if (mHintsText != nullptr && user != nullptr) {
-        mHintsText->text = std::to_string(user->GetUserHints());
+        mHintsText->text = rules::CountText(user->GetUserHints());
     }
 }
 

@@ -32,7 +32,7 @@ void UIStoreItem::BuyHints() {
         // The coins and the hints reach the store file together, or neither moves.
         switch (host->Wallet().Buy(economy::Cause::HintPack, price, {good})) {
             case economy::BuyResult::Bought: break;
-            case economy::BuyResult::TooFewCoins: host->ShowNoStars(); return;
+            case economy::BuyResult::TooFewCoins: host->ShowNoStars(price); return;
             default: return;
         }
         host->ShowGetHint(good);

@@ -18,7 +18,7 @@ void UIPriceConfirmDialog::PayConfirm() {
     if (host == nullptr) return;
     // Only a hint for the player: the wallet checks the balance again when it takes the price.
     if (!host->Wallet().CanAfford(mPrice)) {
-        host->ShowNoStars();
+        host->ShowNoStars(mPrice);
         return;
     }
     mConfirmed = true;

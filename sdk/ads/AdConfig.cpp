@@ -146,6 +146,11 @@ void AdConfig::ReadScalars() {
     const AdOpts age = GetOpts("age_opts");
     mForChildAge = GetOptAsInt(age, "forchild", 18);
     LumoLog::Debug("age_opts count: " + std::to_string(age.size()));
+
+    const AdOpts hold = GetOpts("full_hold");
+    mHoldLevels = GetOptAsInt(hold, "levels", 0);
+    mHoldMinutes = GetOptAsInt(hold, "minutes", 0);
+    LumoLog::Debug("full_hold count: " + std::to_string(hold.size()));
 }
 
 bool AdConfig::RemoteConfigReady() {

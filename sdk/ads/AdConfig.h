@@ -95,6 +95,10 @@ public:
     int show_cd() const { return mShowCd; }
     int full_mode() const { return mFullMode; }
     int forChildAge() const { return mForChildAge; }
+    // full_hold: every interstitial waits until the player has finished this many levels and
+    // played this many minutes in all; 0 and 0 hold nothing.
+    int hold_levels() const { return mHoldLevels; }
+    int hold_minutes() const { return mHoldMinutes; }
 
     // The chosen source, or none.
     RemoteConfigProvider* remoteConfig() const { return mRemoteConfig; }
@@ -131,6 +135,8 @@ private:
     int mShowCd = 0;
     int mFullMode = 0;
     int mForChildAge = 0;
+    int mHoldLevels = 0;
+    int mHoldMinutes = 0;
     bool mIsInit = false;
     bool mReady = false;
 

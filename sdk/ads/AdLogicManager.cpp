@@ -74,6 +74,7 @@ void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds,
     mInited = true;
     mDelayInitAds = delayInitAds;
     mAutoShowBanner = autoShowBanner;
+    AdSdk::BANNER_SLOT_HEIGHT = AdMaxM::BannerSlotHeight();
     PackageInstalledUtils::Init(std::make_shared<LumoAndroidPlatformUtils>());
     // The player is asked before anything is reported or requested. Without a canvas there is
     // nowhere to ask: the services start and the unanswered record allows nothing personal.

@@ -342,4 +342,6 @@ void AdMaxM::SetMute() { MediationSdk::SetMuted(true); }
 
 float AdMaxM::BannerHeight() { return MediationSdk::VisibleBannerHeight(); }
 
+float AdMaxM::BannerSlotHeight() { return MediationSdk::Settings().bannerHeight; }
+
 }  // namespace Lumo

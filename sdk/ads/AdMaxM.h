@@ -61,6 +61,8 @@ public:
     bool IsVideoLoaded() override;
     void SetMute() override;
     float BannerHeight() override;
+    // The height of the network's banner strip once one shows, in canvas units.
+    static float BannerSlotHeight();
 
     // The current rewarded video granted its reward (cleared one frame after it closed).
     bool getReward() const { return mGetReward; }

@@ -12,6 +12,11 @@ bool AllowSmartInterstitial(int fullMode, int showCd, int showInterval, int time
     return times % showInterval == 0;
 }
 
+bool HoldInterstitial(int holdLevels, int holdMinutes, int levelsFinished, double minutesPlayed) {
+    if (holdLevels > 0 && levelsFinished < holdLevels) return true;
+    return holdMinutes > 0 && minutesPlayed < holdMinutes;
+}
+
 int TotalWeight(std::span<const int> weights) {
     int total = 0;
     for (int w : weights) total += w;

@@ -13,6 +13,11 @@ namespace Lumo::adrules {
 bool AllowSmartInterstitial(int fullMode, int showCd, int showInterval, int times,
                             double secondsSinceLast);
 
+// The engagement hold (full_hold): true while an interstitial must wait, because the player has
+// finished fewer than holdLevels levels or played fewer than holdMinutes minutes (fractions
+// compared). A bound of 0 or less holds nothing, so 0 and 0 never hold.
+bool HoldInterstitial(int holdLevels, int holdMinutes, int levelsFinished, double minutesPlayed);
+
 // The interstitial draw over the candidates' weights (every weight above 0), in list order, with
 // r drawn uniformly from 0 to total - 1: the first candidate whose cumulative weight is at least r.
 // -1 when there is no candidate.

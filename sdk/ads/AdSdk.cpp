@@ -351,12 +351,43 @@ void AdSdk::FireEvent(AdBase* ad, AdBase::AdEvent adEvent) {
     }
 }
 
+float AdSdk::ExpectedBannerHeight() {
+    if (const float shown = VisibleBannerHeight(); shown > 0) return shown;
+    if (isRemoveAdCallback && isRemoveAdCallback()) return 0;
+    AdConfig* policy = Policy();
+    if (policy != nullptr && policy->ready()) {
+        if (!policy->showBanner() || !RateAllows()) return 0;
+        if (policy->skip_version() == JL_APP_VERSION) return 0;
+        if (mIsAdInited) {
+            bool any = false;
+            for (auto& [name, ad] : mAdList) any = any || ad->priorityBanner > 0;
+            if (!any) return 0;
+        }
+    }
+    return BANNER_SLOT_HEIGHT;
+}
+
 // --- Interstitials ---
 
 bool AdSdk::RateAllows() const {
     AdConfig* policy = Policy();
     if (policy == nullptr || !policy->adAfterRate()) return true;
     return isUserRatedCallback && isUserRatedCallback();
+}
+
+bool AdSdk::EngagementHolds() const {
+    AdConfig* policy = Policy();
+    if (policy == nullptr || (policy->hold_levels() <= 0 && policy->hold_minutes() <= 0))
+        return false;
+    const AdEngagement engaged = engagementCallback ? engagementCallback() : AdEngagement{};
+    if (!adrules::HoldInterstitial(policy->hold_levels(), policy->hold_minutes(),
+                                   engaged.levelsFinished, engaged.minutesPlayed))
+        return false;
+    DebugLog("Interstitial held: levels finished " + std::to_string(engaged.levelsFinished) + "/" +
+             std::to_string(policy->hold_levels()) + ", minutes played " +
+             std::to_string(static_cast<int>(engaged.minutesPlayed)) + "/" +
+             std::to_string(policy->hold_minutes()));
+    return true;
 }
 
 bool AdSdk::ShowSmartInterstitial(int times, const std::vector<std::string>& exclude) {
@@ -380,6 +411,7 @@ bool AdSdk::ShowInterstitial(const std::vector<std::string>& exclude, Callback<>
     if (policy == nullptr || !policy->showInterstitial()) return false;
     if (!RateAllows()) return false;
     if (isRemoveAdCallback && isRemoveAdCallback()) return false;
+    if (EngagementHolds()) return false;
     AdBase* ad = ChooseInterstitial(exclude);
     if (ad == nullptr) {
         if (mIsRequestAd)

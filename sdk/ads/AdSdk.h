@@ -38,6 +38,13 @@ using AdCreateAdItemCallback = std::function<AdBase*(const std::string& adProvid
 using AdOpenShowCallback = std::function<void()>;
 // Whether the player has rated the game (the rule of ad_after_rate); unset counts as not rated.
 using AdIsUserRatedCallback = std::function<bool()>;
+// How engaged the player is, for the interstitial hold (full_hold): levels finished (normal wins and
+// completed days) and minutes played in all. Unset counts as a new player: nothing finished yet.
+struct AdEngagement {
+    int levelsFinished = 0;
+    double minutesPlayed = 0;
+};
+using AdEngagementCallback = std::function<AdEngagement()>;
 
 class AdSdk : public Singleton<AdSdk> {
 public:
@@ -50,6 +57,8 @@ public:
     static inline AdBannerPosition BANNER_POSITION = AdBannerPosition::Bottom;
     // The configuration source the ad policy uses; the bootstrap sets it from the SDK settings.
     static inline RemoteMode REMOTECONFIG_MODE = RemoteMode::Engine;
+    // The height of a banner strip in canvas units; the bootstrap sets it from the network.
+    static inline float BANNER_SLOT_HEIGHT = 0;
 
     ~AdSdk() override;
 
@@ -73,7 +82,8 @@ public:
     virtual bool ShowSmartInterstitial(int times, const std::vector<std::string>& exclude,
                                        Callback<> afterClose);
     // afterClose replaces any earlier close callback, even when the show is refused; it is called
-    // once, at the next interstitial_closed or interstitial_show_failed of any item.
+    // once, at the next interstitial_closed or interstitial_show_failed of any item. Every
+    // interstitial (a resume advert too) is refused while the engagement hold lasts.
     virtual bool ShowInterstitial(const std::vector<std::string>& exclude, Callback<> afterClose);
     virtual bool IsInterstitialReady();
 
@@ -99,6 +109,11 @@ public:
     float VisibleBannerHeight() const {
         return currentBanner != nullptr ? currentBanner->BannerHeight() : 0.0f;
     }
+    // The strip a banner takes or is about to take, so that a screen can leave it free before
+    // the banner arrives and nothing moves when it does: the banner's height while one shows;
+    // 0 once it is known that none can come (adverts removed; the policy ready with banners
+    // off, after the rating, or no item with a banner priority); else BANNER_SLOT_HEIGHT.
+    float ExpectedBannerHeight();
 
     // An interstitial, a rewarded video, the ad break before an interstitial or a full-screen
     // self-promotion window covers the game now (a game's clock stands still under it).
@@ -158,6 +173,7 @@ public:
     AdCreateAdItemCallback createAdItemCallback;
     AdOpenShowCallback adOpenShowCallback;
     AdIsUserRatedCallback isUserRatedCallback;
+    AdEngagementCallback engagementCallback;
 
     // The ad-break overlay, once made.
     engine::GameObject* AdBreakObject() const { return adBreakObj.Get(); }
@@ -187,6 +203,7 @@ private:
     void HideCurrentBanner();
     bool CanShowBannerNow();
     bool RateAllows() const;
+    bool EngagementHolds() const;
     engine::GameObject* AdBreak();
     void ReShowBanner();
     void OnResume();

@@ -1,6 +1,8 @@
 // The self-promotion views.
 #include "sdk/ads/SelfAdViews.h"
 
+#include "sdk/views/LumoLinkOpener.h"
+
 #include "engine/Platform.h"
 #include "engine/Prefab.h"
 #include "engine/Scene.h"
@@ -58,11 +60,15 @@ bool LumoSelfAdUtils::IsOpenableLink(const std::string& url) {
     return false;
 }
 
-bool LumoSelfAdUtils::OpenAd(const SelfAdCampaignPtr& adUnit) {
+bool LumoSelfAdUtils::OpenAd(const SelfAdCampaignPtr& adUnit, engine::GameObject* tellUnder) {
     if (!adUnit) return false;
     if (!IsOpenableLink(adUnit->url)) {
         LumoLog::Warning("SelfAd store link refused (not http, https or market): " + adUnit->url);
         return false;
+    }
+    if (tellUnder != nullptr) {
+        LumoLinkOpener::Open(adUnit->url, adUnit->url, tellUnder);
+        return true;
     }
     return engine::Platform::OpenUrl(adUnit->url);
 }
@@ -97,7 +103,7 @@ void SelfAdInterstitial::OnAdClick() {
     if (!adUnit) return;
     Report(EventDefine::AD_RECOMMEND_INTERSTITIAL, adUnit);
     LumoLog::Debug("OnAdClick : " + adUnit->url);
-    LumoSelfAdUtils::OpenAd(adUnit);
+    LumoSelfAdUtils::OpenAd(adUnit, gameObject()->parent());
     Close(true);
 }
 
@@ -144,7 +150,7 @@ void SelfAdQuitDialog::OnAdClick() {
     if (!adUnit) return;
     Report(EventDefine::AD_RECOMMEND_QUIT, adUnit);
     LumoLog::Debug("OnAdClick : " + adUnit->url);
-    LumoSelfAdUtils::OpenAd(adUnit);
+    LumoSelfAdUtils::OpenAd(adUnit, gameObject()->parent());
     Close(true);
 }
 
@@ -195,8 +201,15 @@ void UIGiftIcon::ShowAdIcon() {
     }
     currentCampaign = SelfAdWrapper::GetRecommendCampaign();
     if (!currentCampaign || uiGiftGo == nullptr) return;
-    uiGiftGo->SetActive(true);
-    if (uiGift != nullptr) StartRoutine(UIUtils::SetTexture(uiGift, currentCampaign->GetIconUnit()));
+    // Nothing shows until the picture is there: an empty picture is a flat grey square.
+    if (uiGift == nullptr) return;
+    engine::Handle<engine::GameObject> gift(uiGiftGo);
+    engine::Handle<engine::ui::RawImage> icon(uiGift);
+    StartRoutine(UIUtils::SetTexture(uiGift, currentCampaign->GetIconUnit(), [gift, icon] {
+        engine::ui::RawImage* picture = icon.Get();
+        if (auto* g = gift.Get(); g != nullptr && picture != nullptr && picture->texture)
+            g->SetActive(true);
+    }));
 }
 
 void UIGiftIcon::OnAdIconClick() {

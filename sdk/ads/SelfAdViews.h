@@ -116,7 +116,9 @@ private:
 // Opens a campaign's store link when its scheme is one the game opens (http, https, market).
 class LumoSelfAdUtils {
 public:
-    static bool OpenAd(const SelfAdCampaignPtr& adUnit);
+    // Opens the campaign's store link; with tellUnder, a link no program opens is told to the
+    // player in a message under it, with the address. False when the link is refused.
+    static bool OpenAd(const SelfAdCampaignPtr& adUnit, engine::GameObject* tellUnder = nullptr);
     static bool IsOpenableLink(const std::string& url);
 };
 

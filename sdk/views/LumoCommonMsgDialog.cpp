@@ -78,6 +78,8 @@ void LumoCommonMsgDialog::AddBtns(const std::vector<MsgBtnData>& btnDatas) {
         engine::GameObject* copy = CopyTemplate(row);
         if (!copy) continue;
         copy->rect().localScale = {1, 1};
+        // One or two buttons take the size of every other dialog's; three share the row.
+        if (btnDatas.size() >= 3) copy->rect().sizeDelta.x = 190;
         copy->SetName(std::to_string(data.id));
         copy->SetActive(true);
         if (auto* background = copy->GetComponent<engine::ui::Image>())

@@ -70,4 +70,16 @@ TEST_F(ConsentE2E, TheFirstStartAsksBeforeAnythingStartsAndTheAnswerIsKept) {
     }
 }
 
+// The day's login reward opened behind the privacy question of a first start (its close button
+// peeked out past the question's edge): it now waits for the answer.
+TEST_F(ConsentE2E, TheLoginRewardWaitsForThePrivacyAnswer) {
+    StartGame();
+    host_->StepSeconds(3);
+    ASSERT_TRUE(Open("CanvasAd/UIGDPRConfirmDialog"));
+    EXPECT_FALSE(Open("Canvas/UITipDailyLogin"));
+    ASSERT_TRUE(host_->Tap("CanvasAd/UIGDPRConfirmDialog/Panel/Buttons/Agree"));
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UITipDailyLogin"); }, 3));
+    EXPECT_FALSE(Open("CanvasAd/UIGDPRConfirmDialog"));
+}
+
 }  // namespace

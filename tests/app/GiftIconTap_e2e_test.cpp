@@ -2,6 +2,8 @@
 // centre: the tap goes down and up at that screen point, and the campaign's interstitial opens.
 #include <gtest/gtest.h>
 
+#include "services/TestLoopbackServer.h"
+
 #include <chrono>
 #include <thread>
 
@@ -82,7 +84,8 @@ TEST_F(GiftIconTap, ATapAtTheHomeIconsCentreOpensTheCampaign) {
     host_->StepSeconds(1);
     engine::GameObject* gift = host_->Find("Canvas/UIHome/Top/GiftIcon/Gift");
     ASSERT_NE(gift, nullptr);
-    ASSERT_TRUE(gift->activeInHierarchy());
+    // It shows once its picture is in (read on an HTTP worker).
+    ASSERT_TRUE(testnet::StepUntilReal(*host_, [&] { return gift->activeInHierarchy(); }));
     const std::string hit = TapAtCentreOf(gift);
     EXPECT_TRUE(hit.rfind(gift->Path(), 0) == 0) << "the tap hit " << hit;
     host_->StepSeconds(0.5);

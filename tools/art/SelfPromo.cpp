@@ -34,11 +34,32 @@ Color H(uint32_t hex) {
     return Color::FromHex(hex);
 }
 
+// An almond petal from base to tip: its width falls smoothly to a point (the rounder bulge of
+// PetalPoints ends these large petals in a flat cut).
+std::vector<Vec2> PointedPetal(Vec2 base, Vec2 tip, float width) {
+    const Vec2 axis = tip - base;
+    const float len = axis.Length();
+    if (len <= 0) return {};
+    const Vec2 dir = axis / len, normal{-dir.y, dir.x};
+    constexpr int kSegments = 48;
+    std::vector<Vec2> right, left;
+    for (int i = 0; i <= kSegments; ++i) {
+        const float t = static_cast<float>(i) / kSegments;
+        const float half = width / 2 * std::sin(kPi * std::pow(t, 0.8f));
+        const Vec2 at = base + dir * (t * len);
+        right.push_back(at + normal * half);
+        left.push_back(at - normal * half);
+    }
+    std::vector<Vec2> pts(right.begin(), right.end());
+    pts.insert(pts.end(), left.rbegin(), left.rend());
+    return pts;
+}
+
 void Flower(Image& img, Vec2 c, float s) {
     for (int i = 0; i < 6; ++i) {
         const float a = i * kPi / 3;
         Vec2 tip{c.x + std::cos(a) * s, c.y + std::sin(a) * s};
-        Fill(img, Polygon{PetalPoints(c, tip, s * 0.55f)},
+        Fill(img, Polygon{PointedPetal(c, tip, s * 0.55f)},
              Linear(c, tip, H(0xFFD6E4), H(0xE8578A)));
     }
     Fill(img, Circle{c.x, c.y, s * 0.24f}, Radial(c, s * 0.24f, H(0xFFF1A8), H(0xE2B43C)));

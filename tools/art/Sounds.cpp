@@ -236,6 +236,17 @@ Stereo Pickup() {
     return s;
 }
 
+// A wrong pair: a dull knock and two falling low notes, quieter and shorter than a match.
+Stereo Mismatch() {
+    Stereo s(0.45f);
+    s.Add(Clack(520, 0.18f, 7, 1.0f), 0.0f, 0.9f);
+    s.Add(Bell(Midi(64), 0.22f, 3), 0.02f, 0.3f, -0.1f);  // E4
+    s.Add(Bell(Midi(59), 0.3f, 3), 0.11f, 0.3f, 0.1f);    // B3
+    Reverb(s, 0.1f, 0.5f);
+    Normalize(s, 0.7f);
+    return s;
+}
+
 Stereo Match() {
     Stereo s(1.1f);
     s.Add(Clack(1200, 0.25f, 4, 1.0f), 0.0f, 1.0f, -0.2f);
@@ -397,6 +408,7 @@ bool MakeSounds(const Options& options) {
     const Sound sounds[] = {{"btn_click", ButtonClick},
                             {"pickup", Pickup},
                             {"match", Match},
+                            {"mismatch", Mismatch},
                             {"congratulation", Congratulation},
                             {"getstar", GetStar},
                             {"newrecord", NewRecord},

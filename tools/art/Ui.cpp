@@ -328,6 +328,21 @@ void DrawUndo(Image& g, float s) {
          kW);
 }
 
+// Nine small squares: the level list.
+void DrawLevels(Image& g, float s) {
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            Fill(g, RoundRect{s * (0.22f + 0.2f * col), s * (0.22f + 0.2f * row), s * 0.16f, s * 0.16f,
+                              s * 0.03f},
+                 kW);
+}
+
+// A chevron pointing up: the handle that brings the toolbar back.
+void DrawChevron(Image& g, float s) {
+    Fill(g, Polyline{{{s * 0.2f, s * 0.66f}, {s * 0.5f, s * 0.34f}, {s * 0.8f, s * 0.66f}}, s * 0.1f},
+         kW);
+}
+
 void DrawClose(Image& g, float s) {
     Fill(g, Capsule{{s * 0.28f, s * 0.28f}, {s * 0.72f, s * 0.72f}, s * 0.075f}, kW);
     Fill(g, Capsule{{s * 0.72f, s * 0.28f}, {s * 0.28f, s * 0.72f}, s * 0.075f}, kW);
@@ -883,6 +898,8 @@ bool MakeUi(const Options& options, Fonts& fonts, Built& built) {
     ui.Add("icon_restart", WhiteIcon(icon, DrawRestart));
     ui.Add("icon_undo", WhiteIcon(icon, DrawUndo));
     ui.Add("icon_close", WhiteIcon(icon, DrawClose));
+    ui.Add("icon_chevron", WhiteIcon(icon, DrawChevron));
+    ui.Add("icon_levels", WhiteIcon(icon, DrawLevels));
     ui.Add("icon_plus", WhiteIcon(icon, DrawPlus));
     ui.Add("icon_music", WhiteIcon(icon, DrawMusic));
     ui.Add("icon_sound", WhiteIcon(icon, DrawSound));

@@ -19,6 +19,8 @@ TEST_F(ClockUnderAdvertsE2E, ANormalBoardsClockStandsStillUnderAnAdvert) {
             return ads != nullptr && ads->IsInterstitialReady();
         },
         15));
+    // An engaged player: the hold of a new player's adverts is not what is tested here.
+    Lumo::AdSdk::Instance()->engagementCallback = [] { return Lumo::AdEngagement{100, 100.0}; };
     const int before = Board()->mGame.Time();
     // The network's interstitial (announced by the ad break) or the self-promotion window,
     // whichever the draw gives.

@@ -224,6 +224,29 @@ TEST_F(UIGameTest, MatchFreesBlockedTilesAtOnce) {
     EXPECT_EQ(hooks.noMatch, 0);
 }
 
+// A wrong pick only moved the selection: both tiles now shake and the mismatch sounds, once.
+TEST_F(UIGameTest, WrongPairShakesBothTilesWithTheMismatchSound) {
+    game->CreatBoard(Rows({P::At(0, 4, 4), P::At(0, 4, 14), P::At(0, 10, 4), P::At(0, 10, 14)}));
+    SetFaces({2, 5, 2, 5});
+    UIMahjong* a = At(0, 4, 4);
+    UIMahjong* b = At(0, 4, 14);
+    hooks.sounds.clear();
+    hooks.clips.clear();
+    a->Onclick();
+    EXPECT_TRUE(hooks.clips.empty()) << "a first pick does not shake";
+    b->Onclick();
+    EXPECT_EQ(hooks.sounds, (std::vector<std::string>{"pickup.mp3", "pickup.mp3", "mismatch.mp3"}));
+    ASSERT_EQ(hooks.clips.size(), 2u);
+    EXPECT_EQ(hooks.clips[0].first, a->mMahjongAnimation);
+    EXPECT_EQ(hooks.clips[1].first, b->mMahjongAnimation);
+    EXPECT_EQ(hooks.clips[0].second, "MahjongShake");
+    EXPECT_EQ(game->mGame.Board().Selected(), b->mId) << "the new pick is the selection";
+    // Picking the selection again only deselects it.
+    b->Onclick();
+    EXPECT_EQ(hooks.clips.size(), 2u);
+    EXPECT_EQ(hooks.sounds.back(), "pickup.mp3");
+}
+
 TEST_F(UIGameTest, WinComesOnlyAfterTheLastPairReachesTheDisplay) {
     game->CreatBoard(Rows({P::At(0, 5, 4), P::At(0, 5, 14)}));
     host.StepSeconds(1);

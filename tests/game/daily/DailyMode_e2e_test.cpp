@@ -188,6 +188,8 @@ TEST_F(DailyModeE2E, TodaysChallengeIsWonAndItsPieceStaysUncovered) {
 TEST_F(DailyModeE2E, NoInterstitialBeforeTheFirstFinishedLevelAndOneAfterIt) {
     StartGame();
     CollectLogin();
+    // A player the engagement hold no longer holds back (it has a case of its own below).
+    Lumo::AdSdk::Instance()->engagementCallback = [] { return Lumo::AdEngagement{99, 99}; };
     // Time for the ad network to fill its interstitial.
     ASSERT_TRUE(host_->StepUntil(
         [] {
@@ -215,6 +217,35 @@ TEST_F(DailyModeE2E, NoInterstitialBeforeTheFirstFinishedLevelAndOneAfterIt) {
     CloseInterstitial();
     host_->StepSeconds(2);
     EXPECT_FALSE(Open("MediationNetwork/Interstitial"));
+}
+
+// A fresh install's first daily board and the one after its first completed day come without an
+// interstitial, loaded as one is: the hold waits for three finished levels and five minutes.
+TEST_F(DailyModeE2E, FreshInstallMeetsNoInterstitialOverItsFirstDailyBoards) {
+    StartGame();
+    CollectLogin();
+    ASSERT_TRUE(host_->StepUntil(
+        [] {
+            auto* ads = Lumo::AdSdk::Instance();
+            return ads != nullptr && ads->IsInterstitialReady();
+        },
+        15));
+    OpenDaily();
+    ASSERT_TRUE(host_->Tap(kPlay));
+    ASSERT_TRUE(host_->StepUntil(
+        [&] { return Board() && Board()->IsShow() && Board()->bottomToggleOn(); }, 5));
+    ClearBoard();
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
+    host_->StepSeconds(1);
+    ASSERT_TRUE(host_->Tap("Canvas/UIDailyChallengeWin/Panel/Back"));
+    ASSERT_TRUE(host_->StepUntil([&] { return DailyOnTop(); }, 3));
+    host_->StepSeconds(0.5);
+    ASSERT_TRUE(engine::ui::TapObject(Day(14)->mButton->gameObject()));
+    ASSERT_TRUE(host_->Tap(kPlay));
+    host_->StepSeconds(6);
+    EXPECT_FALSE(Open("MediationNetwork/Interstitial"));
+    EXPECT_TRUE(Lumo::AdSdk::Instance()->IsInterstitialReady());
+    EXPECT_EQ(UIControl::Engagement().levelsFinished, 1);
 }
 
 // A daily challenge left by quitting is offered at the next start and, won, marks its own day.
@@ -266,6 +297,8 @@ TEST_F(DailyModeE2E, TheBoardsClockStandsStillUnderTheAdvertBeforeADay) {
             return ads != nullptr && ads->IsInterstitialReady();
         },
         15));
+    // An engaged player: the hold of a new player's adverts is not what is tested here.
+    Lumo::AdSdk::Instance()->engagementCallback = [] { return Lumo::AdEngagement{100, 100.0}; };
     OpenDaily();
     PlaySelectedDay();
     ClearBoard();

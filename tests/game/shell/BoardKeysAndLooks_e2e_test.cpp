@@ -3,6 +3,8 @@
 // darker tint; the options' tile labels put a small corner index on every tile.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <map>
 
 #include "engine/GameObject.h"
@@ -118,6 +120,30 @@ TEST(FaceIndexLabel, NamesEveryFaceOfTheSheetsOrder) {
                  {27, "E"},  {30, "N"},  {31, "Rd"}, {33, "Wh"}, {34, "F1"}, {37, "F4"},
                  {38, "S1"}, {41, "S4"}, {42, ""},   {-1, ""}};
     for (const auto& c : cases) EXPECT_EQ(FaceIndexLabel(c.face), c.label) << c.face;
+}
+
+// With the Character skin the corners read "B2" on signs that are no 2 of bamboo: every skin's
+// labels name what its faces show, each face its own name.
+TEST(FaceIndexLabel, NamesWhatEachSkinShows) {
+    EXPECT_EQ(FaceIndexLabel(0, 2), "Luck");    // 福
+    EXPECT_EQ(FaceIndexLabel(10, 2), "Calm");   // 平
+    EXPECT_EQ(FaceIndexLabel(41, 2), "Heart");  // 心
+    EXPECT_EQ(FaceIndexLabel(0, 3), "Grape");
+    EXPECT_EQ(FaceIndexLabel(7, 3), "Apple");
+    EXPECT_EQ(FaceIndexLabel(33, 4), "Owl");
+    EXPECT_EQ(FaceIndexLabel(13, 4), "Sun");
+    EXPECT_EQ(FaceIndexLabel(10, 1), "B2") << "the classic skins keep their codes";
+    for (int skin = 0; skin < 5; ++skin) {
+        std::set<std::string> names;
+        for (int face = 0; face < 42; ++face) {
+            const std::string name = FaceIndexLabel(face, skin);
+            EXPECT_FALSE(name.empty()) << skin << "/" << face;
+            EXPECT_LE(name.size(), 7u) << name;
+            names.insert(name);
+        }
+        EXPECT_EQ(names.size(), 42u) << "skin " << skin << ": two faces share a name";
+        EXPECT_EQ(FaceIndexLabel(42, skin), "");
+    }
 }
 
 TEST_F(BoardKeysE2E, TileLabelsFromTheOptionsShowOnEveryTileAndAreStoredInTheirOwnRecord) {

@@ -55,7 +55,7 @@ TEST_F(DialogKeysE2E, TabWalksEachDialogsButtonsOnlyEscapeClosesItAndEnterPresse
         {"Canvas/UIPause", [](UIControl& c) { c.ShowPause(); }, "Panel/Resume"},
         {"Canvas/UIOption", [](UIControl& c) { c.ShowOption(); }, ""},
         {"Canvas/UIStore", [](UIControl& c) { c.ShowStore(); }, ""},
-        {"Canvas/UITipNoStars", [](UIControl& c) { c.ShowNoStars(); }, "Panel/Watch"},
+        {"Canvas/UITipNoStars", [](UIControl& c) { c.ShowNoStars(0); }, "Panel/Watch"},
         {"Canvas/UITipNoMatch", [](UIControl& c) { c.ShowNoMatch(); }, "Panel/Continue"},
         {"Canvas/UITipVideoUnavailable", [](UIControl& c) { c.ShowVideoUnavailable(); },
          "Panel/Ok"},

@@ -73,12 +73,16 @@ TEST_F(RemotePolicyE2E, AFileThatSwitchesInterstitialsOffIsThePolicy) {
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
+// With the engagement hold at 0 and 0 the counting rule is exactly the one before the hold, for a
+// player who has finished nothing yet.
 TEST_F(RemotePolicyE2E, AFileThatChangesTimesChangesTheCountingRule) {
-    UsePolicyFile({{"full_opts_extra", "full_mode=0;times=2"}});
+    UsePolicyFile({{"full_opts_extra", "full_mode=0;times=2"}, {"full_hold", "levels=0;minutes=0"}});
     Lumo::AdConfig* config = StartWithPolicy();
     EXPECT_TRUE(config->showInterstitial());
     EXPECT_EQ(config->full_mode(), Lumo::AdConfig::FULL_MODE_TIMES);
     EXPECT_EQ(config->show_interval(), 2);
+    EXPECT_EQ(config->hold_levels(), 0);
+    EXPECT_EQ(config->hold_minutes(), 0);
 
     // The frequency rule on the game's count: every second game, once an interstitial is loaded.
     Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
@@ -108,10 +112,30 @@ TEST_F(RemotePolicyE2E, AdAfterRateIsNeverLifted) {
     Lumo::AdConfig* config = StartWithPolicy();
     ASSERT_TRUE(config->adAfterRate());
     Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
+    // An engaged player: the engagement hold is not what is tested here.
+    ads->engagementCallback = [] { return Lumo::AdEngagement{100, 100.0}; };
     ASSERT_TRUE(testnet::StepUntilReal(*host_, [ads] { return ads->IsInterstitialReady(); }));
     EXPECT_FALSE(ads->ShowInterstitial({}, nullptr));
     RateController::Instance()->Rate(0, "");  // declined: an answer all the same
     EXPECT_TRUE(ads->ShowInterstitial({}, nullptr));
+}
+
+// The shipped hold, 3 levels and 5 minutes, as a remote value changes it: a player with two
+// levels and a minute meets none on a file that asks for 2 and 1.
+TEST_F(RemotePolicyE2E, AFileThatLowersTheHoldLetsInterstitialsInSooner) {
+    UsePolicyFile({{"full_opts_extra", "full_mode=0;times=1"}, {"full_hold", "levels=2;minutes=1"}});
+    Lumo::AdConfig* config = StartWithPolicy();
+    EXPECT_EQ(config->hold_levels(), 2);
+    EXPECT_EQ(config->hold_minutes(), 1);
+    Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
+    ASSERT_TRUE(testnet::StepUntilReal(*host_, [ads] { return ads->IsInterstitialReady(); }));
+    Lumo::AdEngagement engaged{1, 0.5};
+    ads->engagementCallback = [&] { return engaged; };
+    EXPECT_FALSE(ads->ShowSmartInterstitial(1));
+    engaged = {2, 0.9};
+    EXPECT_FALSE(ads->ShowSmartInterstitial(1));
+    engaged = {2, 1.0};
+    EXPECT_TRUE(ads->ShowSmartInterstitial(1));
 }
 
 }  // namespace e2e

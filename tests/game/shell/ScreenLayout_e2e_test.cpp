@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Frame.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
 #include "game/shell/NormalModeFixture.h"
@@ -179,8 +180,18 @@ protected:
             if (go == bottom || go->GetComponent<engine::ui::Graphic>() == nullptr) continue;
             EXPECT_GE(ShownBox(go).y, height_ - 0.5f) << go->Path() << " shows above the edge";
         }
+        // The way back reads as what it does (it was a lone gear that read as "settings"): a
+        // "Tools" handle whose chevron points up, and down once the bar is back.
+        ASSERT_NE(host_->Find("Canvas/UIGame/Bottom/Tab/Label"), nullptr);
+        EXPECT_EQ(host_->Find("Canvas/UIGame/Bottom/Tab/Label")->GetComponent<engine::ui::Text>()->text,
+                  "Tools");
+        engine::GameObject* chevron = host_->Find("Canvas/UIGame/Bottom/Tab/Icon");
+        EXPECT_EQ(chevron->rect().localScale.y, 1.0f);
+        EXPECT_GE(ShownBox(tab).y + ShownBox(tab).height, height_ - 1.0f) << "the handle is on screen";
+        EXPECT_LE(ShownBox(tab).y, height_ - 20.0f) << "the handle is on screen";
         Board()->SetBottomToggle(true);
         host_->StepSeconds(0.6);
+        EXPECT_EQ(chevron->rect().localScale.y, -1.0f);
     }
 
     void Settle() { host_->StepSeconds(1.2); }

@@ -103,6 +103,11 @@ TEST_F(SkinsAndStoreE2E, ABoughtSkinIsDealtNextAndHintsAreBoughtFromTheBoard) {
     Step(0.5);
     ASSERT_TRUE(Open("Canvas/UITipNoStars"));
     EXPECT_EQ(user->GetUserCoins(), 25);
+    // It says how many coins are missing, not only that some are.
+    const std::string need = TextAt("Canvas/UITipNoStars/Panel/Text");
+    EXPECT_EQ(need.rfind("You need ", 0), 0u) << need;
+    EXPECT_NE(need.find(" more coins."), std::string::npos) << need;
+    EXPECT_EQ(need.find("You need more coins"), std::string::npos) << need;
     ASSERT_TRUE(Tap("Canvas/UITipNoStars/Panel/Close"));
     Step(0.5);
     user->AddUserCoins(25);

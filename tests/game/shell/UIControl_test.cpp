@@ -71,21 +71,20 @@ TEST_F(UIControlTest, AWatchedVideoForCoinsClosesTheNoticeAndPaysTenOnce) {
     EXPECT_EQ(audio_.audio().Effects(), std::vector<std::string>{"congratulation.mp3"});
 }
 
-TEST_F(UIControlTest, AVideoEndedWithoutRewardLeavesTheNoticeAndPaysNothing) {
+TEST_F(UIControlTest, AVideoEndedWithoutRewardClosesTheNoticeAndPaysNothing) {
     int paid = 0;
     control_->ShowVideoToPay([&] { ++paid; });
     Settle(0.5);
-    ads->Finish(false);
-    Settle(0.5);
-    EXPECT_EQ(Count<UITipVideoOpen>(), 1);
-    EXPECT_EQ(paid, 0);
-
     // A second request while the notice is open asks for no video.
     control_->ShowVideoToPay([&] { paid += 10; });
     EXPECT_EQ(ads->requests, 1);
-    control_->uiVideoOpenDialog()->CloseForBtn();
+    ads->Finish(false);
     Settle(0.5);
+    EXPECT_EQ(Count<UITipVideoOpen>(), 0) << "the notice was left open for ever";
+    EXPECT_EQ(paid, 0);
+
     control_->ShowVideoToPay([&] { ++paid; });
+    EXPECT_EQ(ads->requests, 2);
     ads->Finish(true);
     Settle(0.5);
     EXPECT_EQ(paid, 1);

@@ -124,6 +124,25 @@ TEST_F(ScrollControllerTest, AutomaticPagingSwingsBetweenTheEnds) {
     EXPECT_EQ(moved, (std::vector<int>{1, 2, 1, 0, 1, 2, 1}));
 }
 
+// A flick that arrives as one pointer move (press, one move, release) turned no page; a drag of
+// any length, in one move or many, now turns exactly one.
+TEST_F(ScrollControllerTest, FlickInASinglePointerMoveTurnsOnePage) {
+    list_->SetMaxPageNum(4);
+    const engine::Vec2 at = list_->gameObject()->WorldPosition();
+    struct Case {
+        float dx;
+        double seconds;  // 0: one move
+        int page;
+    };
+    const Case cases[] = {{-200, 0, 1}, {-40, 0, 2}, {-500, 0.3, 3}, {60, 0, 2}, {30, 0.2, 1},
+                          {420, 0, 0}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(engine::ui::TestDrag(host_, at, at + engine::Vec2{c.dx, 0}, c.seconds));
+        host_.StepSeconds(1.5);
+        EXPECT_EQ(list_->currentPageIndex, c.page) << c.dx << " in " << c.seconds << " s";
+    }
+}
+
 TEST_F(ScrollControllerTest, ARemovedPageGoesToTheEndAndOutOfUse) {
     list_->SetMaxPageNum(3);
     engine::GameObject* first = list_->pages[0];

@@ -132,14 +132,12 @@ TEST_F(UISkinTest, ClassicTwoUnlocksOnlyForAWatchedVideo) {
     ASSERT_NE(control_->uiVideoOpenDialog(), nullptr);
     EXPECT_EQ(ads->requests, 1);
 
-    // Closed before the reward: nothing changes and the notice stays until closed.
+    // Closed before the reward: nothing changes, and the notice goes with the video.
     ads->Finish(false);
     Settle(0.5);
-    EXPECT_NE(control_->uiVideoOpenDialog(), nullptr);
+    EXPECT_EQ(control_->uiVideoOpenDialog(), nullptr);
     EXPECT_EQ(StoredThemes(), "[2,0,0,0,0]");
     EXPECT_EQ(Look(1), "video");
-    control_->uiVideoOpenDialog()->CloseForBtn();
-    Settle(0.5);
 
     ASSERT_TRUE(TapSkin(1));
     Settle(0.5);

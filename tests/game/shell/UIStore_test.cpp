@@ -192,3 +192,13 @@ TEST_F(UIStoreTest, TheStoresVideoGivesOneHintAndClosesTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UITipNoStarsText, SaysHowManyCoinsAreMissing) {
+    EXPECT_EQ(UITipNoStars::MissingText(75), "You need 75 more coins.\nWatch a short video\nand get 10 coins!");
+    EXPECT_EQ(UITipNoStars::MissingText(1), "You need 1 more coin.\nWatch a short video\nand get 10 coins!");
+    EXPECT_EQ(UITipNoStars::MissingText(0), "You need more coins.\nWatch a short video\nand get 10 coins!");
+}
+
+}  // namespace

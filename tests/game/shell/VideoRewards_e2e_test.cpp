@@ -2,6 +2,8 @@
 // end pays, one closed early pays nothing; the banner stays off the board and clear of home.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <chrono>
 #include <thread>
 
@@ -53,8 +55,7 @@ TEST_F(VideoRewardsE2E, HomeCoinVideoPaysTenWhenWatchedAndNothingWhenClosed) {
     ASSERT_TRUE(host_->Tap("Canvas/UIHome/Bottom/Video/Button"));
     PlayVideo(false);
     EXPECT_EQ(Coins(), before);
-    EXPECT_TRUE(Open("Canvas/UITipVideoOpen")) << "the notice stays until the player closes it";
-    host_->PressBack();
+    EXPECT_FALSE(Open("Canvas/UITipVideoOpen")) << "a video closed early ends the notice too";
     host_->StepSeconds(1);
 
     ASSERT_TRUE(Await([&] { return ads_->IsVideoReady(); }, 5));
@@ -63,6 +64,50 @@ TEST_F(VideoRewardsE2E, HomeCoinVideoPaysTenWhenWatchedAndNothingWhenClosed) {
     EXPECT_EQ(Coins(), before + 10);
     EXPECT_TRUE(Open("Canvas/UITipGetGift"));
     EXPECT_FALSE(Open("Canvas/UITipVideoOpen"));
+}
+
+// Home jumped by the banner's height when the banner arrived after home was shown (a tap aimed
+// at one button hit another): the strip is kept free from the start, so nothing moves.
+TEST_F(VideoRewardsE2E, HomeDoesNotMoveWhenTheBannerArrives) {
+    // A slow network: the banner comes seconds after home shows.
+    std::ofstream(folder_.dir / "mediation_network.json")
+        << R"({"loadDelayMin": 6, "loadDelayMax": 6})";
+    StartGame();
+    ads_ = Lumo::AdSdk::Instance();
+    ASSERT_EQ(ads_->VisibleBannerHeight(), 0) << "the banner is not there yet";
+    engine::GameObject* play = host_->Find("Canvas/UIHome/Menu/Play");
+    ASSERT_NE(play, nullptr);
+    const engine::Vec2 before = play->WorldPosition();
+    const float canvasBefore = host_->Find("Canvas")->rect().sizeDelta.y;
+    EXPECT_LT(canvasBefore, 0) << "the strip is free before the banner comes";
+    ASSERT_TRUE(CollectDailyReward());
+    ASSERT_TRUE(Await([&] { return ads_->VisibleBannerHeight() > 0; }, 30));
+    host_->Step(2);
+    EXPECT_EQ(host_->Find("Canvas")->rect().sizeDelta.y, canvasBefore);
+    EXPECT_EQ(play->WorldPosition().x, before.x);
+    EXPECT_EQ(play->WorldPosition().y, before.y);
+}
+
+// "Your video is starting..." was left open for ever by a video closed early; every other way a
+// video ends closes it as well: a failed show, and a video asked for while none is ready.
+TEST_F(VideoRewardsE2E, VideoNoticeClosesWhenTheVideoFailsOrIsNotReady) {
+    StartAtHome();
+    int paid = 0;
+    control_->ShowVideoToPay([&] { ++paid; });
+    ASSERT_TRUE(Open("Canvas/UITipVideoOpen"));
+    ads_->FireEvent(ads_->GetAdItem("maxm"), Lumo::AdBase::AdEvent::rewardvideo_show_failed);
+    host_->Step(2);
+    EXPECT_FALSE(Open("Canvas/UITipVideoOpen")) << "a failed video";
+    PlayVideo(false);
+    EXPECT_EQ(paid, 0);
+
+    // Straight after a video the next one is still loading.
+    ASSERT_FALSE(ads_->IsVideoReady());
+    control_->ShowVideoToPay([&] { ++paid; });
+    host_->Step(2);
+    EXPECT_FALSE(Open("Canvas/UITipVideoOpen")) << "no video ready";
+    EXPECT_TRUE(Open("Canvas/UITipVideoUnavailable"));
+    EXPECT_EQ(paid, 0);
 }
 
 TEST_F(VideoRewardsE2E, NoMatchReDealsOnlyAfterAWatchedVideoAndTheBoardHasNoBanner) {
@@ -82,7 +127,7 @@ TEST_F(VideoRewardsE2E, NoMatchReDealsOnlyAfterAWatchedVideoAndTheBoardHasNoBann
     ASSERT_TRUE(host_->Tap(cont));
     PlayVideo(false);
     EXPECT_TRUE(Open("Canvas/UITipNoMatch")) << "a closed video leads to nothing";
-    host_->PressBack();  // the video notice
+    EXPECT_FALSE(Open("Canvas/UITipVideoOpen"));
     host_->StepSeconds(1);
 
     ASSERT_TRUE(Await([&] { return ads_->IsVideoReady(); }, 5));

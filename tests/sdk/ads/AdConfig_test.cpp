@@ -225,7 +225,7 @@ TEST_F(AdConfigTest, ShippedDefaultsHoldThePolicyTheGameNeeds) {
     ASSERT_TRUE(local.Ready());
     for (const char* key :
          {"ad_provider", "adm_provider", "ad_break", "app_opts", "ad_opts", "full_opts_extra",
-          "age_opts", "recommend_ads", "own_opts", "maxm_ids", "banner_opts", "full_opts",
+          "full_hold", "age_opts", "recommend_ads", "own_opts", "maxm_ids", "banner_opts", "full_opts",
           "video_opts", "rect_opts", "rfull_opts", "aps_id", "max_gdpr", "notification"})
         EXPECT_EQ(local.params().count(key), 1u) << key;
     EXPECT_FALSE(log.Has("is empty!"));
@@ -244,6 +244,9 @@ TEST_F(AdConfigTest, ShippedDefaultsHoldThePolicyTheGameNeeds) {
     EXPECT_EQ(config->full_mode(), AdConfig::FULL_MODE_CD);
     EXPECT_GE(config->show_cd(), 120);
     EXPECT_EQ(config->show_delay(), 0);
+    // No interstitial before the third finished level and the fifth minute of play.
+    EXPECT_EQ(config->hold_levels(), 3);
+    EXPECT_EQ(config->hold_minutes(), 5);
     EXPECT_EQ(config->providers(), (std::vector<std::string>{"maxm", "own"}));
     EXPECT_EQ(Lumo::AdBannerPosition::Bottom, Lumo::AdSdk::BANNER_POSITION);
 }

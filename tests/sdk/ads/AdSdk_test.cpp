@@ -93,6 +93,25 @@ TEST(AdRulesTest, FrequencyRule) {
     EXPECT_TRUE(AllowSmartInterstitial(1, 0, 3, 1, 0));
 }
 
+TEST(AdRulesTest, EngagementHold) {
+    using Lumo::adrules::HoldInterstitial;
+    struct Case {
+        int levels, minutes, finished;
+        double played;
+        bool held;
+    };
+    const Case cases[] = {
+        {3, 5, 0, 0, true},      {3, 5, 2, 60, true},  {3, 5, 3, 4.99, true},
+        {3, 5, 3, 5, false},     {3, 5, 40, 90, false}, {3, 0, 2, 0, true},
+        {3, 0, 3, 0, false},     {0, 5, 0, 4.9, true},  {0, 5, 0, 5, false},
+        {0, 0, 0, 0, false},     {-1, -1, 0, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HoldInterstitial(c.levels, c.minutes, c.finished, c.played), c.held)
+            << c.levels << "/" << c.minutes << " with " << c.finished << " levels, " << c.played
+            << " minutes";
+}
+
 TEST(AdRulesTest, BothDrawsAsWritten) {
     using Lumo::adrules::InterstitialDraw;
     using Lumo::adrules::RewardedDraw;
@@ -164,6 +183,53 @@ TEST_F(AdSdkTest, SkipVersionCreatesNothingAndShowsReportNoNoFill) {
 TEST_F(AdSdkTest, SmartInterstitialCountsOrCoolsDown) {
     auto policy = BasePolicy();
     AdSdk* ads = Start(policy);
+    Item("a")->interstitial = true;
+    std::vector<int> shown;
+    for (int t = 1; t <= 6; ++t)
+        if (ads->ShowSmartInterstitial(t)) shown.push_back(t);
+    EXPECT_EQ(shown, (std::vector<int>{3, 6}));
+}
+
+// A fresh install: every interstitial (smart, plain and the resume advert alike) waits for the
+// third finished level and the fifth minute; rewarded videos stay the player's to choose.
+TEST_F(AdSdkTest, FullHoldKeepsEveryInterstitialBackUntilThePlayerIsEngaged) {
+    auto policy = BasePolicy();
+    policy["full_opts_extra"] = "full_mode=1;cd=0";
+    policy["full_hold"] = "levels=3;minutes=5";
+    policy["app_opts"] = "resume_ad=1";
+    AdSdk* ads = Start(policy);
+    Item("b")->interstitial = true;
+    Item("b")->video = true;
+    EXPECT_FALSE(ads->ShowSmartInterstitial(1));  // no engagement hook: a new player
+    Lumo::AdEngagement engaged;
+    ads->engagementCallback = [&] { return engaged; };
+    for (auto [levels, minutes] : {std::pair{0, 0.0}, {2, 30.0}, {3, 4.9}, {40, 1.0}}) {
+        engaged = {levels, minutes};
+        EXPECT_FALSE(ads->ShowSmartInterstitial(1)) << levels << " levels, " << minutes << " min";
+        EXPECT_FALSE(ads->ShowInterstitial({}, nullptr));
+    }
+    ads->OnApplicationPause(true);
+    now += std::chrono::minutes(11);
+    ads->OnApplicationPause(false);
+    host.Step(3);
+    EXPECT_EQ(Item("b")->Count("ShowInterstitial"), 0);
+    int paid = 0;
+    ads->ShowRewardedVideo(Callback<bool>([&](bool earned) { paid += earned; }));
+    EXPECT_EQ(Item("b")->Count("ShowRewardedVideo"), 1);
+
+    engaged = {3, 5.0};
+    EXPECT_TRUE(ads->ShowSmartInterstitial(1));
+    host.Step(3);
+    EXPECT_EQ(Item("b")->Count("ShowInterstitial"), 1);
+}
+
+// With levels=0;minutes=0 the frequency rule is exactly the one without a hold (the case above),
+// for a player who has done nothing yet.
+TEST_F(AdSdkTest, FullHoldOfZeroAndZeroLeavesTheFrequencyRuleAsItWas) {
+    auto policy = BasePolicy();  // counting, every 3rd
+    policy["full_hold"] = "levels=0;minutes=0";
+    AdSdk* ads = Start(policy);
+    ads->engagementCallback = [] { return Lumo::AdEngagement{}; };
     Item("a")->interstitial = true;
     std::vector<int> shown;
     for (int t = 1; t <= 6; ++t)

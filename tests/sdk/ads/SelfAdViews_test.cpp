@@ -192,7 +192,10 @@ TEST_F(SelfAdViewsTest, GiftIconRotatesThroughTheRecommendedListAndHidesWhenOff)
     gift->ShowAdIcon();
     ASSERT_TRUE(gift->currentCampaign);
     EXPECT_EQ(gift->currentCampaign->id, "b");
-    EXPECT_TRUE(giftGo->activeSelf());
+    // The icon showed a flat grey square until its picture came: it shows with the picture.
+    EXPECT_FALSE(giftGo->activeSelf()) << "no picture yet";
+    ASSERT_TRUE(testnet::StepUntilReal(host, [&] { return giftGo->activeSelf(); }));
+    EXPECT_TRUE(picture->texture);
     button->onClick.Invoke();  // the interstitial for b, then the next recommended campaign
     EXPECT_EQ(gift->currentCampaign->id, "c");
     auto* view = canvas->GetComponentInChildren<Lumo::SelfAdInterstitial>();
