@@ -101,7 +101,8 @@ TEST_F(GiftIconTap, TheHomeIconAppearsOnceTheCampaignsArriveWithoutHomeShowingAg
     ASSERT_NE(icon, nullptr);
     host_->StepSeconds(1.5);
     ASSERT_NE(icon->currentCampaign, nullptr);
-    EXPECT_TRUE(icon->uiGiftGo->activeInHierarchy());
+    // The icon shows once its picture is in (decoded on a worker thread).
+    EXPECT_TRUE(testnet::StepUntilReal(*host_, [&] { return icon->uiGiftGo->activeInHierarchy(); }));
     // Once shown, it stays with its campaign: no rotation while it is on screen.
     const auto shown = icon->currentCampaign;
     host_->StepSeconds(3);
@@ -131,7 +132,8 @@ TEST_F(GiftIconTap, ATapAtTheWinDialogsIconCentreOpensTheCampaign) {
     ASSERT_NE(icon, nullptr);
     engine::GameObject* gift = icon->uiGiftGo;
     ASSERT_NE(gift, nullptr);
-    ASSERT_TRUE(gift->activeInHierarchy());
+    // The icon shows once its picture is in (decoded on a worker thread).
+    ASSERT_TRUE(testnet::StepUntilReal(*host_, [&] { return gift->activeInHierarchy(); }));
     const std::string hit = TapAtCentreOf(gift);
     EXPECT_TRUE(hit.rfind(gift->Path(), 0) == 0) << "the tap hit " << hit;
     host_->StepSeconds(0.5);
