@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <future>
 #include <list>
 #include <map>
@@ -63,6 +64,11 @@ public:
     // once per file). Width and height in pixels.
     SDL_Texture* PictureTexture(const std::string& path, int* width = nullptr,
                                 int* height = nullptr);
+
+    // Where picture files arrive while the game runs (the browser fetches some on demand): false
+    // for a file that is on its way. Such a file is not drawn, and is asked again each frame
+    // until it has come; then it loads as any other. Unset: every file is there.
+    std::function<bool(const std::string& path)> pictureArrived;
 
 private:
     struct Picture {
