@@ -5,7 +5,7 @@
 
 Each FOLDER's files appear in the program's file system under MOUNT. What the home screen needs
 goes into one pack (data/core.HASH.bin, read before the game starts); the UI atlas, the level
-maps, the month pictures, the tile sets and the music stay single files under files/, fetched
+maps, the month pictures, the tile sets and the sounds stay single files under files/, fetched
 when the game first draws or plays them (the atlas right after the first frame). The page (index.html) carries the pack's index and the list of those files.
 Also written: the web app manifest with icons cut from the game's art, the service worker with
 the site's version and file list, and a Brotli and a gzip copy beside every file that shrinks."""
@@ -27,10 +27,10 @@ ON_DEMAND = (
     ("/jl/generated/MahjongMap/", ".png"),
     ("/jl/generated/Pictures/", ".png"),
     ("/jl/generated/Mahjongs/", ".png"),
-    ("/jl/generated/StreamingAssets/Sound/bgm", ".mp3"),
+    ("/jl/generated/StreamingAssets/Sound/", ".mp3"),
 )
-# The music: fetched once the page may play sound, before the audio starts.
-MUSIC = ("/jl/generated/StreamingAssets/Sound/bgm.mp3",)
+# The sounds: fetched once the page may play sound (its first touch), before the audio starts.
+SOUNDS = "/jl/generated/StreamingAssets/Sound/"
 # Fetched as soon as the first frame is up, in this order.
 FIRST = ("/jl/generated/UI.png",)
 THEME = "#1b3a2f"
@@ -148,7 +148,7 @@ def main():
 
     page = {"core": {"url": core, "size": len(pack), "files": index}, "lazy": lazy,
             "wasm": os.path.getsize(os.path.join(site, "jadeloom.wasm")),
-            "first": [m for m in FIRST if m in lazy], "music": [m for m in MUSIC if m in lazy]}
+            "first": [m for m in FIRST if m in lazy], "music": sorted(m for m in lazy if m.startswith(SOUNDS))}
     with open(os.path.join(source, "index.html"), encoding="utf-8") as f:
         html = f.read()
     html = html.replace("/*@FILES@*/null", json.dumps(page, separators=(",", ":")))

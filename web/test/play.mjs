@@ -95,13 +95,14 @@ async function reachHome(page, tap, limitMs, shot) {
   }
 }
 
-// Two fingers moving apart over the board's middle.
-async function pinchOut(page, viewport) {
+// Two fingers over the board's middle moving apart (out) or together.
+async function pinchBoard(page, viewport, out) {
   const cdp = await page.target().createCDPSession();
   const cx = viewport.width / 2, cy = viewport.height / 2;
   const points = (d) => [{ x: cx - d, y: cy - d, id: 1 }, { x: cx + d, y: cy + d, id: 2 }];
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points(30) });
-  for (let d = 35; d <= 110; d += 5) {
+  const from = out ? 30 : 110, to = out ? 110 : 30, step = out ? 5 : -5;
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: points(from) });
+  for (let d = from + step; out ? d <= to : d >= to; d += step) {
     await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: points(d) });
     await sleep(16);
   }
@@ -123,12 +124,15 @@ async function playLevel(page, tap, { viewport, shots, pinch }) {
     if (p.screen === "board" && p.taps.length === 2) {
       if (!pinched) {
         await sleep(500);
-        await pinchOut(page, viewport);
+        await pinchBoard(page, viewport, true);
         await sleep(800);
         const z = await probe();
         report.zoomAfterPinch = +z.zoom.toFixed(2);
         if (!(z.zoom > 1.05)) fail("a pinch did not zoom the board (zoom " + z.zoom + ")");
         await page.screenshot({ path: path.join(outDir, shots + "-board-zoomed.png") });
+        // And back, so that every tile is on the screen to be tapped.
+        for (let i = 0; i < 4 && (await probe()).zoom > 1.01; ++i) { await pinchBoard(page, viewport, false); await sleep(500); }
+        report.zoomAfterPinchBack = +(await probe()).zoom.toFixed(2);
         pinched = true;
         continue;
       }
@@ -163,10 +167,9 @@ async function measure(url, name) {
     await cdp.send("Network.enable");
     await cdp.send("Network.emulateNetworkConditions",
                    { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
-    const bytes = new Map();
-    cdp.on("Network.dataReceived", (e) => bytes.set(e.requestId, (bytes.get(e.requestId) || 0) + e.encodedDataLength));
-    cdp.on("Network.loadingFinished", (e) => bytes.set(e.requestId, Math.max(bytes.get(e.requestId) || 0, e.encodedDataLength)));
-    const sum = () => [...bytes.values()].reduce((a, b) => a + b, 0);
+    // What the page's own requests moved (headers and bodies, as they came over the wire).
+    const sum = () => page.evaluate(() => performance.getEntriesByType("navigation")
+      .concat(performance.getEntriesByType("resource")).reduce((a, e) => a + (e.transferSize || 0), 0));
     const probe = probeOf(page);
     await page.goto(url, { waitUntil: "domcontentloaded" });
     let taps = null;
@@ -174,14 +177,16 @@ async function measure(url, name) {
     while (!taps) {
       if (Date.now() - start > 60000) fail(name + ": nothing took taps within a minute");
       const p = await probe();
-      if (p.taps.length && p.screen !== "loading") taps = { at: await page.evaluate(() => performance.now()), bytes: sum(), screen: p.screen };
+      if (p.taps.length && p.screen !== "loading") taps = { at: await page.evaluate(() => performance.now()), bytes: await sum(), screen: p.screen };
       else await sleep(50);
     }
     const firstFrame = await page.evaluate(() => window.jadeloomReady);
     await sleep(8000);
     const m = { firstFrameSeconds: +(firstFrame / 1000).toFixed(2), tapsSeconds: +(taps.at / 1000).toFixed(2),
                 tapsScreen: taps.screen, megabytesToTaps: +(taps.bytes / 1e6).toFixed(2),
-                megabytesAfter8s: +(sum() / 1e6).toFixed(2),
+                megabytesAfter8s: +((await sum()) / 1e6).toFixed(2),
+                requests: await page.evaluate(() => performance.getEntriesByType("resource").map((e) =>
+                  `${e.name.replace(location.origin, "")} ${e.transferSize} B ${Math.round(e.startTime)}-${Math.round(e.responseEnd)} ms`)),
                 wasmMemoryMB: await page.evaluate(() => +(Module.HEAP8 ? Module.HEAP8.length / 1048576 : 0).toFixed(0)) };
     console.log(`browser test: first visit (${name}, 10 Mbit/s, 40 ms): first frame ${m.firstFrameSeconds} s, ` +
                 `taps taken (${m.tapsScreen}) at ${m.tapsSeconds} s, ${m.megabytesToTaps} MB by then, ` +
