@@ -9,6 +9,7 @@ maps, the month pictures, the tile sets and the sounds stay single files under f
 when the game first draws or plays them (the atlas right after the first frame). The page (index.html) carries the pack's index and the list of those files.
 Also written: the web app manifest with icons cut from the game's art, the service worker with
 the site's version and file list, and a Brotli and a gzip copy beside every file that shrinks."""
+import base64
 import gzip
 import hashlib
 import json
@@ -130,7 +131,10 @@ def main():
         if on_demand(path):
             url = "files" + path[len("/jl"):]
             write(os.path.join(site, url), data)
-            lazy[path] = url
+            # Until it comes, the file holds its first bytes: a picture's header gives its size
+            # to the code that lays it out (the picture itself waits for the bytes).
+            head = data[:33] if path.endswith(".png") else b""
+            lazy[path] = [url, base64.b64encode(head).decode()]
         else:
             index.append([path, len(pack), len(data)])
             pack += data
@@ -158,17 +162,17 @@ def main():
     shell = ["./", "index.html", "jadeloom.js", "jadeloom.wasm", core, "manifest.webmanifest"]
     shell += [m["src"] for m in made]
     version = hashlib.sha256()
-    for rel in sorted(set(shell[1:]) | set(lazy.values())):
+    for rel in sorted(set(shell[1:]) | {u for u, _ in lazy.values()}):
         with open(os.path.join(site, rel), "rb") as f:
             version.update(rel.encode() + b"\0" + f.read())
     with open(os.path.join(source, "sw.js"), encoding="utf-8") as f:
         worker = f.read()
     worker = worker.replace('"@VERSION@"', json.dumps(version.hexdigest()[:16]))
     worker = worker.replace("/*@SHELL@*/[]", json.dumps(shell))
-    worker = worker.replace("/*@LATER@*/[]", json.dumps(sorted(lazy.values())))
+    worker = worker.replace("/*@LATER@*/[]", json.dumps(sorted(u for u, _ in lazy.values())))
     write(os.path.join(site, "sw.js"), worker.encode())
     compress(site)
-    total = len(pack) + sum(os.path.getsize(os.path.join(site, u)) for u in lazy.values())
+    total = len(pack) + sum(os.path.getsize(os.path.join(site, u)) for u, _ in lazy.values())
     print(f"site: core pack {len(pack) // 1024} KiB ({len(index)} files), "
           f"{len(lazy)} files on demand, {total // 1024} KiB of data in all")
 

@@ -13,7 +13,8 @@ const own = new Set([...SHELL, ...LATER].map((u) => new URL(u, scope).href));
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(SHELL.map((u) => new Request(new URL(u, scope), { cache: "reload" })))));
+    // Checked with the server: what the page has just fetched is not moved again.
+    cache.addAll(SHELL.map((u) => new Request(new URL(u, scope), { cache: "no-cache" })))));
 });
 
 self.addEventListener("activate", (event) => {

@@ -165,6 +165,9 @@ async function measure(url, name) {
     const page = await watchedPage(browser, phone, issues);
     const cdp = await page.target().createCDPSession();
     await cdp.send("Network.enable");
+    // The page's requests go to the network, not through the service worker it installs, so
+    // that every byte it fetches shows in its resource timing.
+    await cdp.send("Network.setBypassServiceWorker", { bypass: true });
     await cdp.send("Network.emulateNetworkConditions",
                    { offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
     // What the page's own requests moved (headers and bodies, as they came over the wire).
@@ -243,7 +246,7 @@ try {
       const names = (await caches.keys()).filter((k) => k.startsWith("jadeloom-"));
       if (names.length !== 1) return -1;
       const cache = await caches.open(names[0]);
-      const urls = ["./", "jadeloom.js", "jadeloom.wasm", FILES.core.url, ...Object.values(FILES.lazy)];
+      const urls = ["./", "jadeloom.js", "jadeloom.wasm", FILES.core.url, ...Object.values(FILES.lazy).map((f) => f[0])];
       let missing = 0;
       for (const u of urls) if (!(await cache.match(new URL(u, location.href)))) ++missing;
       return missing;
@@ -288,7 +291,13 @@ try {
       await page.screenshot({ path: path.join(outDir, "desktop-home.png") });
       const home = await probeOf(page)();
       await clickOf(page)(home.taps[0]);
-      for (let i = 0; i < 60 && (await probeOf(page)()).taps.length !== 2; ++i) await sleep(250);
+      // Through the level list to the board.
+      for (let i = 0; i < 60; ++i) {
+        const p = await probeOf(page)();
+        if (p.screen === "board" && p.taps.length === 2) break;
+        if (p.screen === "levels" && p.taps.length) await clickOf(page)(p.taps[0]);
+        await sleep(400);
+      }
       await sleep(1200);
       await page.screenshot({ path: path.join(outDir, "desktop-board.png") });
       if (issues.length) fail("desktop: the console had warnings or errors:\n  " + issues.join("\n  "));
