@@ -6,7 +6,9 @@
 // 2. On PLAIN_URL (python3 -m http.server, no special headers), at a phone's size (390x844,
 //    scale 3, touch): home, a pinch on the board, level 1 won by taps, the page hidden and shown
 //    (the game pauses and resumes); then the server is stopped and after a reload the next level
-//    is won offline. Progress and coins survive. The console has no warning or error.
+//    is won offline; a new version put on the server is fetched while the old one runs and taken
+//    at the next start (a new page). Progress and coins survive. The console has no warning or
+//    error.
 // 3. SERVED_URL at a desktop's size (1280x800). 4. Lighthouse over SERVED_URL.
 import { createRequire } from "node:module";
 import { spawn, execFileSync } from "node:child_process";
@@ -275,6 +277,36 @@ try {
     report.offlineConsole = issues.splice(0);
     if (report.offlineConsole.length)
       console.log("browser test: console offline:\n  " + report.offlineConsole.join("\n  "));
+
+    // A new version on the server: fetched while the old one runs, taken at the next start.
+    const site = process.env.JL_PLAIN_SITE;
+    const swPath = path.join(site, "sw.js");
+    const oldVersion = /const VERSION = "([^"]*)"/.exec(fs.readFileSync(swPath, "utf8"))[1];
+    const newVersion = "next" + oldVersion.slice(4);
+    fs.writeFileSync(swPath, fs.readFileSync(swPath, "utf8").replace(oldVersion, newVersion));
+    const indexPath = path.join(site, "index.html");
+    fs.writeFileSync(indexPath, fs.readFileSync(indexPath, "utf8").replace("<title>", '<meta name="jl-build" content="next">\n<title>'));
+    await startPlain();
+    await page.reload({ waitUntil: "load" });
+    const isNew = async (p) => p.evaluate(() => !!document.querySelector('meta[name="jl-build"]'));
+    for (let i = 0; !(await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration()).waiting)); ++i) {
+      if (i > 60) fail("the new version was not fetched beside the running one");
+      await sleep(500);
+    }
+    if (await isNew(page)) fail("the new version took over a running page");
+    await page.close();
+    const next = await watchedPage(browser, phone, issues);
+    await next.goto(plainUrl, { waitUntil: "load" });
+    await reachHome(next, tapOf(next), 120000);
+    const copies = await next.evaluate(async () => (await caches.keys()).join(" "));
+    if (!(await isNew(next)) || copies !== "jadeloom-" + newVersion)
+      fail("the next start did not take the new version (copies: " + copies + ")");
+    const after = await probeOf(next)();
+    if (after.level !== two.won.level) fail("the level progress did not survive the new version");
+    report.newVersionAtNextStart = true;
+    console.log("browser test: a new version was fetched while the old ran and taken at the next start");
+    const updateIssues = issues.splice(0);
+    if (updateIssues.length) fail("the console had warnings or errors:\n  " + updateIssues.join("\n  "));
   } finally {
     await browser.close();
   }

@@ -2,7 +2,8 @@
 # The browser test: plays the build in headless Chromium and measures it.
 #   web/test/run.sh BUILD_WEB_DIR
 # The site is served twice on 127.0.0.1: by a plain static server with no special headers
-# (python3 -m http.server), where the game is played and then played again offline, and by
+# (python3 -m http.server), where the game is played, played again offline, and a new version
+# is taken at the next start, and by
 # web/serve.py (the pre-compressed copies), where a first visit is measured under throttling and
 # Lighthouse looks at it. puppeteer-core and Lighthouse come from npm into BUILD_WEB_DIR/test;
 # screenshots, the figures and Lighthouse's report go to BUILD_WEB_DIR/test/out.
@@ -26,8 +27,12 @@ wait_for() {
 }
 plain_port="$(free_port)"
 served_port="$(free_port)"
-# The plain server is started and stopped by the test (it goes offline by stopping it).
-export JL_PLAIN_SERVER="/usr/bin/python3 -m http.server $plain_port --bind 127.0.0.1 --directory $out/site"
+# The plain server serves a copy of the site, started and stopped by the test (it goes offline by
+# stopping it, and makes a new version of the copy to see it taken at the next start).
+rm -rf "$tdir/site-copy"
+cp -a "$out/site" "$tdir/site-copy"
+export JL_PLAIN_SITE="$tdir/site-copy"
+export JL_PLAIN_SERVER="/usr/bin/python3 -m http.server $plain_port --bind 127.0.0.1 --directory $JL_PLAIN_SITE"
 /usr/bin/python3 "$here/../serve.py" "$out/site" "$served_port" --quiet &
 served=$!
 trap 'kill $served 2>/dev/null || true' EXIT
