@@ -9,7 +9,8 @@
 //    is won offline; a new version put on the server is fetched while the old one runs and taken
 //    at the next start (a new page). Progress and coins survive. The console has no warning or
 //    error.
-// 3. SERVED_URL at a desktop's size (1280x800). 4. Lighthouse over SERVED_URL.
+// 3. SERVED_URL at a desktop's size (1280x800), and as a browser that cannot run the game sees
+//    it. 4. Lighthouse over SERVED_URL.
 import { createRequire } from "node:module";
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -333,6 +334,15 @@ try {
       await sleep(1200);
       await page.screenshot({ path: path.join(outDir, "desktop-board.png") });
       if (issues.length) fail("desktop: the console had warnings or errors:\n  " + issues.join("\n  "));
+
+      // A browser without what the game needs is told so, and the message stays.
+      const old = await browser.newPage();
+      await old.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
+      await old.goto(servedUrl, { waitUntil: "load" });
+      await sleep(3000);
+      report.unsupportedMessage = await old.evaluate(() => document.getElementById("status").textContent);
+      if (!/cannot run in this browser/.test(report.unsupportedMessage))
+        fail("a browser that cannot run the game reads: " + report.unsupportedMessage);
     } finally {
       await browser.close();
     }
