@@ -1,6 +1,6 @@
 // What the browser test asks the page (jl_web_probe from JavaScript): the screen on top and the
-// points, in CSS pixels of the canvas, where a player would tap next, the board's zoom, with the
-// saved coins and level progress. Nothing is tapped here: the test taps those points through the browser.
+// points, in CSS pixels of the canvas, where a player would tap next, the board's zoom, the safe
+// area, whether the game is paused, with the saved coins and level progress. Nothing is tapped here: the test taps those points through the browser.
 #include <emscripten.h>
 
 #include <array>
@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Platform.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
 #include "engine/TweenComponent.h"
@@ -207,6 +208,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* jl_web_probe() {
     j["zoom"] = p.zoom;
     engine::Scene* scene = engine::Scene::Current();
     j["paused"] = scene != nullptr && scene->applicationPaused();
+    const engine::Rect safe = engine::Platform::SafeArea();
+    j["safe"] = {safe.x, safe.y, safe.width, safe.height};
     j["user"] = engine::PlayerPrefs::GetString(DataGameUser::DataGameUserSaveName);
     j["level"] = engine::PlayerPrefs::GetString(DataGameProgress::NormalDataGameLevelSaveName);
     answer = j.dump();

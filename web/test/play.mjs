@@ -9,8 +9,8 @@
 //    is won offline; a new version put on the server is fetched while the old one runs and taken
 //    at the next start (a new page). Progress and coins survive. The console has no warning or
 //    error.
-// 3. SERVED_URL at a desktop's size (1280x800), and as a browser that cannot run the game sees
-//    it. 4. Lighthouse over SERVED_URL.
+// 3. SERVED_URL at a desktop's size (1280x800), on a phone with a notch (the safe area), and as
+//    a browser that cannot run the game sees it. 4. Lighthouse over SERVED_URL.
 import { createRequire } from "node:module";
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -334,6 +334,22 @@ try {
       await sleep(1200);
       await page.screenshot({ path: path.join(outDir, "desktop-board.png") });
       if (issues.length) fail("desktop: the console had warnings or errors:\n  " + issues.join("\n  "));
+
+      // A phone with a notch and a home indicator: the game keeps inside the safe area (pixels,
+      // from the bottom left).
+      const notchBrowser = await launch();  // a first visit of its own
+      const notch = await watchedPage(notchBrowser, phone, issues);
+      const ncdp = await notch.target().createCDPSession();
+      await ncdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+      await notch.goto(servedUrl, { waitUntil: "load" });
+      await reachHome(notch, tapOf(notch), 120000);
+      await notch.screenshot({ path: path.join(outDir, "phone-safe-area.png") });
+      report.safeArea = (await probeOf(notch)()).safe;
+      const want = [0, 34 * 3, 390 * 3, (844 - 47 - 34) * 3];
+      if (report.safeArea.some((v, i) => Math.abs(v - want[i]) > 1))
+        fail("the safe area is " + report.safeArea + ", not " + want);
+      await notchBrowser.close();
+      if (issues.length) fail("safe area: the console had warnings or errors:\n  " + issues.join("\n  "));
 
       // A browser without what the game needs is told so, and the message stays.
       const old = await browser.newPage();
