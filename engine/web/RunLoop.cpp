@@ -270,6 +270,9 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
     loop->fonts = std::make_shared<FontLibrary>();
     loop->renderer = std::make_unique<Renderer>(loop->sdlRenderer, loop->fonts);
     loop->renderer->pictureArrived = PictureArrived;
+    // Outside the game's screens (a phone's notch, pictures still on their way) the page's own
+    // colour shows, as on the page around the canvas and in the app's theme.
+    loop->renderer->background = Color::FromHex(0x1b3a2f);
     ui::SetTextMeasurer(std::make_shared<TtfTextMeasurer>(loop->fonts));
     Http::AttachTo(scene);
     emscripten_set_visibilitychange_callback(loop, EM_FALSE, OnVisibility);
