@@ -18,11 +18,16 @@ case "${1:-}" in
   *) echo "usage: scripts/web.sh [--serve | --test]" >&2; exit 2 ;;
 esac
 
+# need_packages LIST: installs the packages of LIST that are missing. A line "PACKAGE COMMAND"
+# names a package that is needed only when COMMAND is not already on the PATH (Node.js from
+# another source brings its own npm, which Debian's package would conflict with).
 need_packages() {
-  local missing=()
-  for p in $(grep -v '^#' "$1"); do
+  local missing=() p cmd
+  while read -r p cmd _; do
+    [ -n "$p" ] && [ "${p#\#}" = "$p" ] || continue
+    [ -n "$cmd" ] && command -v "$cmd" >/dev/null 2>&1 && continue
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
+  done <"$1"
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "missing packages (install as root): ${missing[*]}" >&2

@@ -134,6 +134,32 @@ MediationSettings MediationSettings::Load() {
 
 namespace {
 
+#if JL_SINGLE_THREAD
+// Builds without threads (the browser's): the deliveries wait in order and run on the main thread
+// when the frame's deliveries are awaited (the network's LateUpdate), the point by which the
+// threaded form has delivered them too.
+class Dispatcher {
+public:
+    void Post(std::function<void()> fn) { queue_.push_back(std::move(fn)); }
+
+    void WaitIdle() {
+        if (running_) return;  // a delivery that waits for deliveries: as on the delivery thread
+        running_ = true;
+        while (!queue_.empty()) {
+            std::function<void()> fn = std::move(queue_.front());
+            queue_.pop_front();
+            fn();
+        }
+        running_ = false;
+    }
+
+    void Stop() { queue_.clear(); }
+
+private:
+    std::deque<std::function<void()>> queue_;
+    bool running_ = false;
+};
+#else
 // Runs the network's deliveries one at a time, in order, on its own thread.
 class Dispatcher {
 public:
@@ -201,6 +227,7 @@ private:
     bool stop_ = false;
     bool busy_ = false;
 };
+#endif
 
 enum class Format { Interstitial, Rewarded, Banner };
 

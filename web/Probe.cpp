@@ -1,6 +1,6 @@
 // What the browser test asks the page (jl_web_probe from JavaScript): the screen on top and the
-// points, in CSS pixels of the canvas, where a player would tap next, with the saved coins and
-// level progress. Nothing is tapped here: the test taps those points through the browser.
+// points, in CSS pixels of the canvas, where a player would tap next, the board's zoom, the safe
+// area, whether the game is paused, with the saved coins and level progress. Nothing is tapped here: the test taps those points through the browser.
 #include <emscripten.h>
 
 #include <array>
@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Platform.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
 #include "engine/TweenComponent.h"
@@ -77,6 +78,7 @@ bool ShownPoint(engine::GameObject* target, std::array<double, 2>& out) {
 struct Probe {
     std::string screen = "loading";
     std::vector<std::array<double, 2>> taps;
+    double zoom = 1;  // the board's zoom over its fit
 
     void Tap(engine::GameObject* target) {
         std::array<double, 2> p;
@@ -174,6 +176,7 @@ void Look(Probe& p) {
     auto* board = dynamic_cast<UIGame*>(control->uiGame.Get());
     if (board != nullptr && board->IsShow()) {
         p.screen = "board";
+        p.zoom = board->zoom();
         if (!BoardPlayable(board)) return;
         std::vector<std::array<int, 2>> plan = board->mState.PlanClear();
         if (plan.empty()) {
@@ -202,6 +205,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* jl_web_probe() {
     nlohmann::json j;
     j["screen"] = p.screen;
     j["taps"] = p.taps;
+    j["zoom"] = p.zoom;
+    engine::Scene* scene = engine::Scene::Current();
+    j["paused"] = scene != nullptr && scene->applicationPaused();
+    const engine::Rect safe = engine::Platform::SafeArea();
+    j["safe"] = {safe.x, safe.y, safe.width, safe.height};
     j["user"] = engine::PlayerPrefs::GetString(DataGameUser::DataGameUserSaveName);
     j["level"] = engine::PlayerPrefs::GetString(DataGameProgress::NormalDataGameLevelSaveName);
     answer = j.dump();

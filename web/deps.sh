@@ -4,14 +4,23 @@
 # Sources come through a private deb-src list on the mirror and key of the system's own sources;
 # each library is built once (a stamp in PREFIX/stamps), static, into PREFIX.
 set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 prefix="$(mkdir -p "$1" && cd "$1" && pwd)"
 jobs="${2:-4}"
 work="$prefix/src"
 stamps="$prefix/stamps"
+# What the libraries are built as; a prefix built otherwise (with threads, SDL unchanged) is
+# built again.
+flavour="one thread, SDL audio through an AudioWorklet"
+if [ -d "$stamps" ] && [ "$(cat "$prefix/flavour" 2>/dev/null)" != "$flavour" ]; then
+  echo "web deps: the libraries in $prefix were built otherwise; building them again" >&2
+  rm -rf "$stamps" "$work"/*-build "$work"/libsdl2-[0-9]*
+fi
 mkdir -p "$work" "$stamps" "$prefix/lib/pkgconfig" "$prefix/include"
+echo "$flavour" >"$prefix/flavour"
 nice=(nice -n 15)
-# The game runs the ad network's deliveries on a thread: everything is built for shared memory.
-export EMCC_CFLAGS="-pthread ${EMCC_CFLAGS:-}"
+# The page runs on one thread (no shared memory, so any static host can serve it): the
+# libraries are built without threads.
 
 # Private apt state: the deb-src lines mirror the system's deb lines.
 apt_dir="$prefix/apt"
@@ -52,7 +61,7 @@ libpng1.6=1.6.39-2+deb12u5"
 fetch() {
   local pkg="$1"
   local dir
-  dir=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -n1)
+  dir=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -n1)
   if [ -z "$dir" ]; then
     # The versions known to build first, then every version the lists name (a mirror may lack
     # the newest one's files).
@@ -62,7 +71,7 @@ fetch() {
     for v in $versions; do
       (cd "$work" && apt-get "${apt_opts[@]}" source -qq "$pkg=$v" >/dev/null 2>&1) && break
     done
-    dir=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name "$pkg-*" | head -n1)
+    dir=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -n1)
     [ -n "$dir" ] || { echo "web deps: no source of $pkg could be fetched" >&2; exit 1; }
   fi
   echo "$dir"
@@ -111,7 +120,7 @@ if step sqlite; then
   (cd "$work/sqlite-host" && "${nice[@]}" "$src/configure" --disable-tcl >/dev/null &&
      "${nice[@]}" make -j "$jobs" sqlite3.c >/dev/null)
   "${nice[@]}" emcc -O2 -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite-host/sqlite3.o" \
-    -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
+    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite-host/sqlite3.o"
   cp "$work/sqlite-host/sqlite3.h" "$prefix/include/"
   done_step sqlite
@@ -130,6 +139,7 @@ fi
 
 if step sdl2; then
   src=$(fetch libsdl2)
+  /usr/bin/python3 "$here/sdl-audio.py" "$src"
   cm "$src" "$work/sdl2-build" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
   done_step sdl2

@@ -43,7 +43,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE void jl_web_start() {
                              [&scene, &context] { app::BuildScene(scene, context); });
 }
 
+// The engine's log goes to the page's console at its own level: information to console.log,
+// warnings to console.warn, errors to console.error.
+void LogToConsole() {
+    engine::SetLogToStderr(false);
+    engine::AddLogSink([](engine::LogLevel level, const std::string& line) {
+        const int kind = level == engine::LogLevel::Error     ? 2
+                         : level == engine::LogLevel::Warning ? 1
+                                                              : 0;
+        EM_ASM(
+            {
+                const text = UTF8ToString($1);
+                if ($0 == 2) console.error(text);
+                else if ($0 == 1) console.warn(text);
+                else console.log(text);
+            },
+            kind, line.c_str());
+    });
+}
+
 int main() {
+    LogToConsole();
     // The data folder is the browser's persistent storage for this page; its files are read
     // back before the store opens.
     EM_ASM({

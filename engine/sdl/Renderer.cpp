@@ -81,15 +81,24 @@ bool Renderer::PreparePictures(const std::vector<ui::DrawCmd>& cmds) {
         if (cmd.kind == ui::DrawKind::Sprite && cmd.sprite) path = &cmd.sprite->atlasPath;
         if (cmd.kind == ui::DrawKind::Texture && cmd.texture) path = &cmd.texture->path;
         if (!path || pictures_.count(*path) || decoding_.count(*path)) continue;
+        if (pictureArrived && !pictureArrived(*path)) continue;
+        auto decode = [file = *path] {
+            Decoded d;
+            d.surface = IMG_Load(file.c_str());
+            if (!d.surface) d.error = IMG_GetError();
+            return d;
+        };
+#if JL_SINGLE_THREAD
+        Adopt(*path, decode());
+#else
         // Decoding only: textures belong to the renderer's thread.
-        decoding_.emplace(*path, std::async(std::launch::async, [file = *path] {
-                              Decoded d;
-                              d.surface = IMG_Load(file.c_str());
-                              if (!d.surface) d.error = IMG_GetError();
+        decoding_.emplace(*path, std::async(std::launch::async, [decode] {
+                              Decoded d = decode();
                               // SDL keeps its error text per thread; this thread is not SDL's.
                               SDL_TLSCleanup();
                               return d;
                           }));
+#endif
     }
     for (auto it = decoding_.begin(); it != decoding_.end();) {
         if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
@@ -127,6 +136,7 @@ SDL_Texture* Renderer::PictureTexture(const std::string& path, int* width, int* 
     }
     auto it = pictures_.find(path);
     if (it == pictures_.end()) {
+        if (pictureArrived && !pictureArrived(path)) return nullptr;
         Picture pic;
         pic.texture = IMG_LoadTexture(renderer_, path.c_str());
         if (pic.texture) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <future>
 #include <list>
 #include <map>
@@ -54,8 +55,8 @@ public:
     };
     Stats stats() const;
 
-    // Starts decoding, each on a worker thread, the picture files cmds draw that are not loaded
-    // yet, and makes textures of those whose decoding has ended. True when every picture cmds
+    // Starts decoding, each on a worker thread (at once in a build without threads), the picture
+    // files cmds draw that are not loaded yet, and makes textures of those whose decoding has ended. True when every picture cmds
     // draws is ready, so a frame drawn now shows them all.
     bool PreparePictures(const std::vector<ui::DrawCmd>& cmds);
 
@@ -63,6 +64,11 @@ public:
     // once per file). Width and height in pixels.
     SDL_Texture* PictureTexture(const std::string& path, int* width = nullptr,
                                 int* height = nullptr);
+
+    // Where picture files arrive while the game runs (the browser fetches some on demand): false
+    // for a file that is on its way. Such a file is not drawn, and is asked again each frame
+    // until it has come; then it loads as any other. Unset: every file is there.
+    std::function<bool(const std::string& path)> pictureArrived;
 
 private:
     struct Picture {

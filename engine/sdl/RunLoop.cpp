@@ -83,34 +83,6 @@ struct Installed {
     }
 };
 
-// What the game asked of the audio before the device was open (volumes, mute, the music
-// track), applied to the back end that takes over. Effects are moments: they are not replayed.
-void CarryOverAudio(const Audio& from, Audio& to) {
-    const auto* null = dynamic_cast<const NullAudio*>(&from);
-    if (null == nullptr) return;
-    bool loop = false;
-    for (const NullAudio::Call& call : null->Calls()) {
-        switch (call.op) {
-            case NullAudio::Op::EffectsVolume:
-                to.SetEffectsVolume(call.value);
-                break;
-            case NullAudio::Op::MusicVolume:
-                to.SetMusicVolume(call.value);
-                break;
-            case NullAudio::Op::PlayMusic:
-                loop = call.value != 0;
-                break;
-            default:
-                break;
-        }
-    }
-    to.SetMuted(null->Muted());
-    if (!null->CurrentMusic().empty()) {
-        to.PlayMusic(null->CurrentMusic(), loop);
-        if (null->MusicPaused()) to.PauseMusic();
-    }
-}
-
 // The last frame kept in a texture, so that a frame which differs from it in a small area (a
 // timer's text, one tile) redraws only that area and copies the rest. Without render targets
 // every frame is drawn whole.

@@ -66,4 +66,8 @@ private:
     bool subsystemStarted_ = false;
 };
 
+// What the game asked of the audio before the device was open (volumes, mute, the music track),
+// applied to the back end that takes over; nothing when `from` is not the null back end.
+void CarryOverAudio(const Audio& from, Audio& to);
+
 }  // namespace engine::sdl

@@ -1,7 +1,10 @@
 // The window loop in the browser: the page calls one frame per animation frame, so the loop is a
 // callback and its state lives on the heap. A frame is drawn and presented only when what it
-// shows has changed. The data folder (/data, persistent browser storage) is written back to the
-// browser after every successful flush of the preference store.
+// shows has changed (or a picture it waited for has arrived). The data folder (/data, persistent
+// browser storage) is written back to the browser after every successful flush of the preference
+// store, and when the page is hidden (a phone may end a hidden page without warning). The audio
+// device opens once the page has had its first touch or key and the music has arrived: until
+// then the null back end keeps what the game asked for.
 #include "engine/sdl/RunLoop.h"
 
 #include <SDL.h>
@@ -59,6 +62,13 @@ void SyncDataFolder() {
     });
 }
 
+// The safe-area insets of the page (notches, rounded corners, the home indicator), in CSS pixels:
+// left, top, right, bottom.
+void SafeInsets(double out[4]) {
+    for (int i = 0; i < 4; ++i)
+        out[i] = EM_ASM_DOUBLE({ return Module.jlSafeInset ? Module.jlSafeInset($0) : 0; }, i);
+}
+
 // The window's size in the page (CSS pixels).
 void PageSize(int& w, int& h) {
     double cw = 0, ch = 0;
@@ -89,6 +99,8 @@ struct Loop {
     std::uint64_t shownSignature = 0;
     SteadyClock::time_point next = SteadyClock::now();
     bool ended = false;
+    bool audioOpen = false;
+    int arrivals = 0;  // picture files arrived, as the page counts them
 
     void Measure() {
         int pointW = 0, pointH = 0;
@@ -97,8 +109,44 @@ struct Loop {
         input.SetWindowSize({static_cast<float>(pointW), static_cast<float>(pointH)},
                             {static_cast<float>(pixelW), static_cast<float>(pixelH)});
         Platform::SetScreenSize(pixelW, pixelH);
-        Platform::SetSafeArea(
-            Rect{0, 0, static_cast<float>(pixelW), static_cast<float>(pixelH)});
+        // The safe area in pixels, measured from the bottom left.
+        double inset[4];
+        SafeInsets(inset);
+        const double scale = pointW > 0 ? static_cast<double>(pixelW) / pointW : 1;
+        const float left = static_cast<float>(inset[0] * scale);
+        const float top = static_cast<float>(inset[1] * scale);
+        const float right = static_cast<float>(inset[2] * scale);
+        const float bottom = static_cast<float>(inset[3] * scale);
+        Platform::SetSafeArea(Rect{left, bottom, static_cast<float>(pixelW) - left - right,
+                                   static_cast<float>(pixelH) - top - bottom});
+    }
+
+    // The audio device, once the page allows sound (its first touch or key) and the music file
+    // has come.
+    void OpenAudioWhenAllowed() {
+        if (audioOpen || !EM_ASM_INT({ return Module.jlAudioAllowed ? 1 : 0; })) return;
+        audioOpen = true;
+        std::unique_ptr<SdlAudio> audio = SdlAudio::Open();
+        if (!audio) return;
+        CarryOverAudio(Audio::Get(), *audio);
+        Audio::Install(std::move(audio));
+    }
+
+    // The page is hidden: the game pauses at once (no frames run in a hidden page) and what it
+    // holds is saved; shown again, it resumes.
+    void PageVisible(bool visible) {
+        if (ended) return;
+        bool resized = false;
+        input.PollSdl(*scene, resized);  // the window's hidden or shown event, queued by SDL
+        if (visible) {
+            if (scene->applicationPaused()) scene->SetApplicationPaused(false);
+            next = SteadyClock::now();
+            return;
+        }
+        if (!scene->applicationPaused()) scene->SetApplicationPaused(true);
+        PlayerPrefs::Save();
+        gStoreFlushed = false;
+        SyncDataFolder();
     }
 
     // The canvas fills the page: when the browser window (or its pixel ratio) changes, so does
@@ -132,6 +180,7 @@ struct Loop {
             return;
         }
         if (gStoreFlushed.exchange(false)) SyncDataFolder();
+        OpenAudioWhenAllowed();
         if (scene->applicationPaused()) return;
         // The page's frames come at the display's rate; the scene's rate may be lower.
         const auto now = SteadyClock::now();
@@ -143,7 +192,9 @@ struct Loop {
         scene->Tick();
         // Counters the browser test reads for the frame rate.
         EM_ASM({ Module.jlTicks = (Module.jlTicks | 0) + 1; });
-        const bool windowEvent = input.TakeWindowEvent() || resized;
+        const int arrived = EM_ASM_INT({ return Module.jlArrivals | 0; });
+        const bool windowEvent = input.TakeWindowEvent() || resized || arrived != arrivals;
+        arrivals = arrived;
         input.TakeActivity();
         ui::BuildDrawList(*scene, cmds);
         ui::DrawCmdHashes(cmds, hashes);
@@ -173,6 +224,18 @@ struct Loop {
 
 void FrameCallback(void* arg) {
     static_cast<Loop*>(arg)->Frame();
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* arg) {
+    static_cast<Loop*>(arg)->PageVisible(!event->hidden);
+    return EM_FALSE;
+}
+
+// True when the picture file is in the program's files; a file the page still has to fetch is
+// asked for (and counted as arrived once it is written).
+bool PictureArrived(const std::string& path) {
+    return EM_ASM_INT({ return Module.jlNeedFile ? Module.jlNeedFile(UTF8ToString($0)) : 1; },
+                      path.c_str()) != 0;
 }
 
 }  // namespace
@@ -206,9 +269,13 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
     Log("Window: " + std::to_string(width) + "x" + std::to_string(height) + " in the page");
     loop->fonts = std::make_shared<FontLibrary>();
     loop->renderer = std::make_unique<Renderer>(loop->sdlRenderer, loop->fonts);
+    loop->renderer->pictureArrived = PictureArrived;
+    // Outside the game's screens (a phone's notch, pictures still on their way) the page's own
+    // colour shows, as on the page around the canvas and in the app's theme.
+    loop->renderer->background = Color::FromHex(0x1b3a2f);
     ui::SetTextMeasurer(std::make_shared<TtfTextMeasurer>(loop->fonts));
-    if (auto audio = SdlAudio::Open()) Audio::Install(std::move(audio));
     Http::AttachTo(scene);
+    emscripten_set_visibilitychange_callback(loop, EM_FALSE, OnVisibility);
     PlayerPrefs::SetSavedObserver([] { gStoreFlushed = true; });
     loop->FollowPage();
     loop->Measure();

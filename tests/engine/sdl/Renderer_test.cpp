@@ -307,6 +307,40 @@ TEST_F(RendererTest, PicturesDecodedAheadAreReadyBeforeTheFrameAndDrawAsLoaded) 
     EXPECT_EQ(renderer.stats().atlasTextures, 2u);
 }
 
+// A picture the page still has to fetch is left out of the frame, and asked for again on each
+// frame: once it has come it draws (it is not remembered as unreadable). Decoding ahead skips it
+// too.
+TEST_F(RendererTest, APictureOnItsWayDrawsOnceItHasArrived) {
+    std::vector<std::uint8_t> px(4 * 2 * 4, 255);
+    for (int i = 0; i < 8; ++i) px[i * 4 + 1] = 0;  // magenta
+    const std::string file = (root_ / "later.png").string();
+    ASSERT_TRUE(engine::sdl::SavePixelsPng(file, 4, 2, px.data()));
+    auto* raw = Box("Pic", canvas_, {0, 0}, {400, 200})->AddComponent<engine::ui::RawImage>();
+    ASSERT_TRUE(raw->LoadFromFile(file));
+    auto& renderer = target_->renderer();
+    bool arrived = false;
+    std::vector<std::string> asked;
+    renderer.pictureArrived = [&](const std::string& path) {
+        asked.push_back(path);
+        return arrived;
+    };
+    Render();
+    Render();
+    EXPECT_TRUE(Near(At({0, 0}), {0, 0, 0, 255})) << Describe(At({0, 0}));
+    EXPECT_EQ(renderer.stats().atlasTextures, 0u);
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked.back(), file);
+    std::vector<engine::ui::DrawCmd> cmds;
+    engine::ui::BuildDrawList(host_.scene(), cmds);
+    renderer.PreparePictures(cmds);
+    EXPECT_EQ(renderer.stats().atlasTextures, 0u);
+
+    arrived = true;
+    Render();
+    EXPECT_TRUE(Near(At({0, 0}), {255, 0, 255, 255}, 20)) << Describe(At({0, 0}));
+    EXPECT_EQ(renderer.stats().atlasTextures, 1u);
+}
+
 TEST_F(RendererTest, TextIsDrawnInsideItsBoxInItsRunColours) {
     ASSERT_TRUE(fonts_->Usable());
     Panel("Back", canvas_, {0, 0}, {720, 1280}, engine::Color(1, 1, 1));
