@@ -1,7 +1,9 @@
 // The widget layer's cost per frame: a board of 144 tiles with its top and bottom bars, through
-// the frame's update and the draw-list build; also the draw list alone and one pointer ray cast.
+// the frame's update and the draw-list build; also the draw list alone and one pointer ray cast;
+// and a month grid of 42 day cells (the daily calendar's): placed anew, and a still frame of it.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -154,5 +156,46 @@ void BM_BoardTapRaycast(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Raycast(s.host.scene(), {10, 100}));
 }
 BENCHMARK(BM_BoardTapRaycast)->Unit(benchmark::kMicrosecond);
+
+// Six weeks of seven days, each cell a background, a day number and a tick mark.
+struct CalendarGrid {
+    TestHost host;
+    GridLayoutGroup* grid = nullptr;
+
+    CalendarGrid() {
+        Sprite cell = MakeSprite("cell", 90, 90);
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* days = Rect("Days", canvas, {0, 0}, {660, 560});
+        grid = days->AddComponent<GridLayoutGroup>();
+        grid->cellSize = {90, 90};
+        grid->spacing = {4, 4};
+        grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+        grid->constraintCount = 7;
+        grid->childAlignment = TextAnchor::UpperCenter;
+        for (int i = 0; i < 42; ++i) {
+            Image* day = Img(("Day" + std::to_string(i)).c_str(), days, {0, 0}, {90, 90}, cell);
+            Label("Number", day->gameObject(), {0, 0}, {60, 40}, std::to_string(i % 31 + 1).c_str());
+            Img("Tick", day->gameObject(), {20, -20}, {30, 30}, cell);
+        }
+        host.Step();
+    }
+};
+
+// What every frame cost the grid when it was placed each LateUpdate.
+void BM_CalendarGridPlaced(benchmark::State& state) {
+    CalendarGrid c;
+    for (auto _ : state) c.grid->Apply();
+}
+BENCHMARK(BM_CalendarGridPlaced)->Unit(benchmark::kMicrosecond);
+
+// A still frame: the grid finds nothing changed and places nothing.
+void BM_CalendarGridStillFrame(benchmark::State& state) {
+    CalendarGrid c;
+    const uint64_t placed = c.grid->ApplyCount();
+    for (auto _ : state) c.grid->LateUpdate();
+    if (c.grid->ApplyCount() != placed) state.SkipWithError("the still grid was placed again");
+}
+BENCHMARK(BM_CalendarGridStillFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

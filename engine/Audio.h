@@ -36,6 +36,10 @@ public:
     virtual void SetMuted(bool muted) = 0;
     virtual bool Muted() const = 0;
 
+    // Called by the run loop once a pass: a back end may let its device sleep while nothing
+    // sounds; the next effect or music wakes it.
+    virtual void Settle() {}
+
     // The folder names resolve in: Platform::StreamingAssetsPath() + "/Sound/".
     static std::string SoundPath(std::string_view name);
 

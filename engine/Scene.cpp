@@ -88,6 +88,8 @@ void Scene::DestroyNow(GameObject* obj) {
     if (it != list.end()) {
         std::unique_ptr<GameObject> dying = std::move(*it);
         list.erase(it);
+        // Answers cached against the structure may hold pointers into what goes now.
+        GameObject::BumpStructureRevision();
     }
 }
 

@@ -7,13 +7,19 @@
 # headless autoplay speed, with the machine's load average at the start and the end. A
 # measurement, not a test: CI does not run it.
 #
-# Usage: bench/peer/measure.sh [--rounds N] [--idle SECONDS] [--display :N] [--game PATH]
-# Needs Xvfb, xdotool and python3; ImageMagick's import for the peer's first frame.
+# The peer is measured twice a round: on a display that has just reset, and on one kept alive where
+# the root window's GDK_VISUALS property is already set, as on a desktop. The tap row is the median
+# time from a pointer press on a board tile to the first changed pixels around it (bench/peer/tap.py),
+# the same way for both programs.
+#
+# Usage: bench/peer/measure.sh [--rounds N] [--idle SECONDS] [--taps N] [--display :N] [--game PATH]
+# Needs Xvfb, xdotool, xprop and python3; ImageMagick's import for the peer's first frame.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 rounds=3
 idle=10
+taps=9
 display=":90"
 game="$root/build/app/jadeloom"
 peer="/usr/games/gnome-mahjongg"
@@ -21,14 +27,15 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --rounds) rounds="$2"; shift 2 ;;
     --idle) idle="$2"; shift 2 ;;
+    --taps) taps="$2"; shift 2 ;;
     --display) display="$2"; shift 2 ;;
     --game) game="$2"; shift 2 ;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) echo "measure.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
 [ -x "$game" ] || { echo "measure.sh: no game at $game (build it first)" >&2; exit 1; }
-for tool in Xvfb xdotool python3; do
+for tool in Xvfb xdotool xprop python3; do
   command -v "$tool" >/dev/null || { echo "measure.sh: $tool is needed" >&2; exit 1; }
 done
 havePeer=0
@@ -105,6 +112,24 @@ gameWindow() { xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 stopPid() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
+startPeer() {  # $1: home folder, $2: log; sets peerPid
+  mkdir -p "$1"
+  HOME="$1" XDG_CONFIG_HOME="$1/config" XDG_DATA_HOME="$1/data" \
+    XDG_CACHE_HOME="$1/cache" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
+    "$peer" > "$2" 2>&1 &
+  peerPid=$!
+  children+=("$peerPid")
+}
+waitPeerWindow() {  # $1: pid; prints the window id
+  local wid=""
+  for _ in $(seq 2000); do
+    wid=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.01
+  done
+  echo "$wid"
+}
+
 results="$work/results"
 : > "$results"
 record() { echo "$1|$2|$3" >> "$results"; }  # who|metric|value
@@ -156,6 +181,9 @@ roundOurs() {
   record ours "idle CPU board (%)" "$(idleCpu "$ourPid" "$idle")"
   read -r fps _ _ < <(frameFigures "$log" "$a" "$(now)")
   record ours "frames/s idle board" "$fps"
+  # Taps on a tile of the board: select, deselect, ...
+  read -r median _ < <(python3 "$root/bench/peer/tap.py" "$wid" "$taps")
+  record ours "tap to visible change (ms)" "$median"
   stopPid "$ourPid"
 
   # A fling in level select: frame times while the list coasts.
@@ -200,22 +228,30 @@ roundOurs() {
   record ours "headless autoplay (levels/s)" "$(python3 -c "print(f'{100 / ($b - $a):.1f}')")"
 }
 
-roundPeer() {
-  local home="$work/peer-$1" log="$work/peer-$1.log"
-  rm -rf "$home"; mkdir -p "$home"
+# The peer, with its figures named with $2 after the measure. GTK probes the X server's visuals
+# through the GL stack unless the root window's GDK_VISUALS property already names them, as it does
+# on a desktop where some GTK program has run. "fresh": the display has just reset (no client
+# left), so the property is gone. "desktop": a client keeps the display alive and the peer runs
+# once before the measured run, so the property is set.
+roundPeer() {  # $1: round, $2: fresh | desktop
+  local home="$work/peer-$1-$2" log="$work/peer-$1-$2.log" suffix=""
+  local keeper=""
+  if [ "$2" = desktop ]; then
+    suffix=", GDK_VISUALS set"
+    xprop -root -spy >/dev/null 2>&1 &
+    keeper=$!
+    children+=("$keeper")
+    startPeer "$home-warm" "$log-warm"
+    waitPeerWindow "$peerPid" >/dev/null
+    sleep 1
+    stopPid "$peerPid"
+    xprop -root GDK_VISUALS 2>/dev/null | grep -q "=" || echo "measure.sh: GDK_VISUALS not set" >&2
+  fi
   local t0; t0=$(now)
-  HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-    XDG_CACHE_HOME="$home/cache" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
-    "$peer" > "$log" 2>&1 &
-  local pid=$!
-  children+=("$pid")
-  local wid=""
-  for _ in $(seq 2000); do
-    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.01
-  done
-  record peer "window (s)" "$(elapsed "$t0" "$(now)")"
+  startPeer "$home" "$log"
+  local pid="$peerPid" wid
+  wid=$(waitPeerWindow "$pid")
+  record peer "window$suffix (s)" "$(elapsed "$t0" "$(now)")"
   # The first frame: the first capture of the window with more than a handful of colours.
   if command -v import >/dev/null; then
     for _ in $(seq 200); do
@@ -224,14 +260,19 @@ roundPeer() {
       [ "${colours:-0}" -gt 16 ] && break
       sleep 0.01
     done
-    record peer "first frame (s)" "$(elapsed "$t0" "$(now)")"
+    record peer "first frame$suffix (s)" "$(elapsed "$t0" "$(now)")"
   fi
   sleep 3
   # It opens on its 144-tile board.
   read -r rss pss < <(memory "$pid")
-  record peer "RSS 144-tile board (MiB)" "$rss"; record peer "PSS 144-tile board (MiB)" "$pss"
-  record peer "idle CPU board (%)" "$(idleCpu "$pid" "$idle")"
+  record peer "RSS 144-tile board$suffix (MiB)" "$rss"
+  record peer "PSS 144-tile board$suffix (MiB)" "$pss"
+  record peer "idle CPU board$suffix (%)" "$(idleCpu "$pid" "$idle")"
+  read -r median _ < <(python3 "$root/bench/peer/tap.py" "$wid" "$taps")
+  record peer "tap to visible change$suffix (ms)" "$median"
   stopPid "$pid"
+  [ -n "$keeper" ] && stopPid "$keeper"
+  return 0
 }
 
 # The machine may be shared: its load average at the start and the end goes with the figures.
@@ -239,9 +280,10 @@ loadStart=$(cut -d' ' -f1-3 /proc/loadavg)
 for r in $(seq "$rounds"); do
   echo "round $r of $rounds..." >&2
   if [ $((r % 2)) -eq 1 ] || [ "$havePeer" -eq 0 ]; then
-    roundOurs "$r"; [ "$havePeer" -eq 1 ] && roundPeer "$r"
+    roundOurs "$r"
+    [ "$havePeer" -eq 1 ] && { roundPeer "$r" fresh; roundPeer "$r" desktop; }
   else
-    roundPeer "$r"; roundOurs "$r"
+    roundPeer "$r" desktop; roundPeer "$r" fresh; roundOurs "$r"
   fi
 done
 
@@ -268,12 +310,14 @@ def cell(v):
     return f"{mean:.2f} ({min(v):.2f}–{max(v):.2f})" if len(v) > 1 else f"{mean:.2f}"
 print(f"Jadeloom vs {'gnome-mahjongg' if have_peer else '(peer not installed)'}, {rounds} rounds: mean (min–max)")
 print(f"load average (1, 5, 15 min) at the start {load_start}, at the end {load_end}; {cores} cores")
-print(f"{'what':32} | {'Jadeloom':24} | {'peer':24} | ratio")
-print("-" * 95)
+print(f"{'what':44} | {'Jadeloom':24} | {'peer':24} | ratio")
+print("-" * 107)
 for metric in order:
     ours, peer = values[("ours", metric)], values[("peer", metric)]
+    if not ours:  # a peer-only case compares with our figure for the same measure
+        ours = values[("ours", metric.replace(", GDK_VISUALS set", ""))]
     ratio = "–"
     if ours and peer and sum(peer) != 0:
         ratio = f"{(sum(ours) / len(ours)) / (sum(peer) / len(peer)):.2f}"
-    print(f"{metric:32} | {cell(ours):24} | {cell(peer):24} | {ratio}")
+    print(f"{metric:44} | {cell(ours):24} | {cell(peer):24} | {ratio}")
 EOF

@@ -382,6 +382,7 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         FrameStats stats(EnvSet("JL_FRAME_STATS"));
         while (running && !control.quitRequested()) {
             takeAudio();
+            Audio::Get().Settle();
             // In the background the application is paused: no frames run until it returns.
             const bool paused = scene.applicationPaused();
             const double frameSeconds = FrameSeconds(scene);

@@ -48,6 +48,10 @@ bool SdlAudio::OpenDevice() {
 std::unique_ptr<SdlAudio> SdlAudio::AdoptDevice() {
     auto audio = std::make_unique<SdlAudio>(Key{});
     audio->subsystemStarted_ = true;
+    // SDL_mixer does not say which device it opened; it is the only one this process opens, so
+    // it is the one SDL reports open (ids it does not know report stopped).
+    for (SDL_AudioDeviceID id = 1; id <= 32 && !audio->device_; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) audio->device_ = id;
     Mix_AllocateChannels(kInitialChannels);
     audio->ApplyVolumes();
     return audio;
@@ -78,6 +82,7 @@ void SdlAudio::PlayEffect(std::string_view name) {
     int channels = Mix_AllocateChannels(-1);
     if (Mix_Playing(-1) >= channels && channels < kMaxChannels)
         Mix_AllocateChannels(std::min(channels * 2, kMaxChannels));
+    WakeDevice();
     int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) return;  // every channel busy at the cap: this effect is dropped
     Mix_Volume(channel, MixVolume(effectsVolume_, muted_));
@@ -93,6 +98,7 @@ void SdlAudio::PlayMusic(std::string_view name, bool loop) {
         return;
     }
     ApplyVolumes();
+    WakeDevice();
     // Mix_PlayMusic counts plays, not repeats: 1 plays the track once, -1 forever.
     if (Mix_PlayMusic(static_cast<Mix_Music*>(music_.get()), loop ? -1 : 1) != 0)
         LogWarning("Audio: cannot play music " + path + ": " + Mix_GetError());
@@ -106,6 +112,7 @@ void SdlAudio::PauseMusic() {
 
 void SdlAudio::ResumeMusic() {
     if (!music_) return;
+    WakeDevice();
     Mix_ResumeMusic();
     paused_ = false;
 }
@@ -139,6 +146,23 @@ void SdlAudio::SetMuted(bool muted) {
 void SdlAudio::ApplyVolumes() {
     Mix_Volume(-1, MixVolume(effectsVolume_, muted_));
     Mix_VolumeMusic(MixVolume(musicVolume_, muted_));
+}
+
+void SdlAudio::Settle() {
+    if (!device_ || deviceAsleep_ || Mix_Playing(-1) != 0) return;
+    if (music_ && Mix_PlayingMusic() != 0 && !paused_) return;
+    SDL_PauseAudioDevice(device_, 1);
+    deviceAsleep_ = true;
+}
+
+void SdlAudio::WakeDevice() {
+    if (!deviceAsleep_) return;
+    SDL_PauseAudioDevice(device_, 0);
+    deviceAsleep_ = false;
+}
+
+bool SdlAudio::DeviceAsleep() const {
+    return device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED;
 }
 
 int SdlAudio::ChannelCount() const {

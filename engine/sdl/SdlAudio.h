@@ -2,6 +2,7 @@
 // music stream.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,11 @@ public:
     void SetMusicVolume(float volume) override;
     void SetMuted(bool muted) override;
     bool Muted() const override { return muted_; }
+    // Pauses the device when no effect plays and no music runs (none loaded, or paused), so the
+    // mixer does no work; PlayEffect, PlayMusic and ResumeMusic resume it.
+    void Settle() override;
+    // The device is paused (as SDL reports it).
+    bool DeviceAsleep() const;
 
     // Effect channels in the pool, and how many are playing now (for tests).
     int ChannelCount() const;
@@ -50,6 +56,7 @@ public:
 
 private:
     void ApplyVolumes();
+    void WakeDevice();
 
     struct ChunkDeleter {
         void operator()(void* chunk) const;
@@ -64,6 +71,8 @@ private:
     bool muted_ = false;
     bool paused_ = false;
     bool subsystemStarted_ = false;
+    bool deviceAsleep_ = false;
+    uint32_t device_ = 0;  // SDL's id of the open device; 0: not found, never paused
 };
 
 // What the game asked of the audio before the device was open (volumes, mute, the music track),

@@ -86,6 +86,60 @@ void LayoutGroup::Place(GameObject* child, Vec2 topLeft, Vec2 size) {
     r.anchoredPosition = {topLeft.x + r.pivot.x * size.x, -topLeft.y - (1 - r.pivot.y) * size.y};
 }
 
+void LayoutGroup::AppendSettings(std::vector<float>& out) const {
+    out.insert(out.end(), {float(padding.left), float(padding.right), float(padding.top),
+                           float(padding.bottom), float(static_cast<int>(childAlignment))});
+}
+
+void LayoutGroup::Snapshot(std::vector<float>& out, std::vector<const GameObject*>& kids) {
+    out.clear();
+    kids.clear();
+    GameObject* go = gameObject();
+    const Vec2 size = go->Size();
+    out.insert(out.end(), {size.x, size.y});
+    AppendSettings(out);
+    for (size_t i = 0; i < go->ChildCount(); ++i) kids.push_back(go->Child(i));
+    // Layout elements are looked up again when any structure moved (components added or removed,
+    // an object destroyed) or the children are others; otherwise the pointers are still good.
+    if (structure_ != GameObject::StructureRevision() || kids != stateKids_ ||
+        elements_.size() != kids.size()) {
+        structure_ = GameObject::StructureRevision();
+        elements_.clear();
+        for (const GameObject* c : kids) elements_.push_back(c->GetComponent<LayoutElement>());
+    }
+    const bool sizes = ControlsChildSizes();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        GameObject* c = go->Child(i);
+        const RectTransform& r = c->rect();
+        out.insert(out.end(), {c->activeSelf() ? 1.f : 0.f, c->IsDestroying() ? 1.f : 0.f,
+                               r.anchorMin.x, r.anchorMin.y, r.anchorMax.x, r.anchorMax.y,
+                               r.pivot.x, r.pivot.y, r.anchoredPosition.x, r.anchoredPosition.y,
+                               r.sizeDelta.x, r.sizeDelta.y});
+        if (const LayoutElement* e = elements_[i]) {
+            out.insert(out.end(), {e->enabled() ? 1.f : 0.f, e->ignoreLayout ? 1.f : 0.f,
+                                   e->preferredWidth, e->preferredHeight, e->flexibleWidth,
+                                   e->flexibleHeight});
+        }
+        // What a child asks for (its text, a group inside it) only counts where sizes are set.
+        if (sizes && c->activeSelf())
+            out.insert(out.end(), {ControlledPreferred(c, 0), ControlledPreferred(c, 1)});
+    }
+}
+
+void LayoutGroup::Applied() {
+    ++applyCount_;
+    dirty_ = false;
+    Snapshot(state_, stateKids_);
+}
+
+void LayoutGroup::LateUpdate() {
+    if (!dirty_) {
+        Snapshot(scratch_, scratchKids_);
+        if (scratch_ == state_ && scratchKids_ == stateKids_) return;
+    }
+    Apply();
+}
+
 float LayoutGroup::AlignFraction(int axis) const {
     int a = static_cast<int>(childAlignment);
     return axis == 0 ? (a % 3) * 0.5f : (a / 3) * 0.5f;
@@ -118,11 +172,18 @@ float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) {
     return pad + total;
 }
 
+void HorizontalOrVerticalLayoutGroup::AppendSettings(std::vector<float>& out) const {
+    LayoutGroup::AppendSettings(out);
+    out.insert(out.end(), {spacing, childControlWidth ? 1.f : 0.f, childControlHeight ? 1.f : 0.f,
+                           childForceExpandWidth ? 1.f : 0.f, childForceExpandHeight ? 1.f : 0.f,
+                           reverseArrangement ? 1.f : 0.f});
+}
+
 void HorizontalOrVerticalLayoutGroup::Apply() {
     if (auto* f = gameObject()->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Apply();
     std::vector<GameObject*> kids;
     CollectChildren(kids);
-    if (kids.empty()) return;
+    if (kids.empty()) return Applied();
     if (reverseArrangement) std::reverse(kids.begin(), kids.end());
     const int main = axis_, cross = 1 - axis_;
     const Vec2 size = gameObject()->Size();
@@ -161,6 +222,7 @@ void HorizontalOrVerticalLayoutGroup::Apply() {
         Place(kids[i], topLeft, s);
         pos += Get(s, main) + spacing;
     }
+    Applied();
 }
 
 // --- Grid ---
@@ -221,11 +283,18 @@ float GridLayoutGroup::PreferredSize(int axis) {
            std::max(0, rows - 1) * spacing.y;
 }
 
+void GridLayoutGroup::AppendSettings(std::vector<float>& out) const {
+    LayoutGroup::AppendSettings(out);
+    out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y,
+                           float(static_cast<int>(startCorner)), float(static_cast<int>(startAxis)),
+                           float(static_cast<int>(constraint)), float(constraintCount)});
+}
+
 void GridLayoutGroup::Apply() {
     if (auto* f = gameObject()->GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Apply();
     std::vector<GameObject*> kids;
     CollectChildren(kids);
-    if (kids.empty()) return;
+    if (kids.empty()) return Applied();
     const int n = int(kids.size());
     int columns = 1, rows = 1;
     GridSize(n, columns, rows);
@@ -256,6 +325,7 @@ void GridLayoutGroup::Apply() {
               {startX + x * (cellSize.x + spacing.x), startY + y * (cellSize.y + spacing.y)},
               cellSize);
     }
+    Applied();
 }
 
 // --- ContentSizeFitter ---

@@ -1,11 +1,16 @@
 // Layout groups: place the active children of an object in a row, a column or a grid.
 //
-// A group places its children every LateUpdate and whenever Apply() is called. It sets each
+// A group places its children when it is enabled, whenever Apply() is called, and in LateUpdate
+// when something it places from has changed since it last placed them: a child added, removed,
+// shown or hidden, a child's rectangle moved or resized, the group's own size or settings, a
+// layout element or behaviour enabled or disabled, or (where the group sets child sizes) a size a
+// child asks for. SetDirty() asks for a placement at the next LateUpdate in any case. It sets each
 // placed child's anchors to the group's top-left corner (0, 1) and its anchored position so that
 // the child's rectangle lands in its slot; the child's pivot is kept. Children that are inactive or
 // carry a LayoutElement with ignoreLayout are left alone.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -45,11 +50,23 @@ public:
     // The size this group needs for its children along axis 0 or 1, padding included.
     virtual float PreferredSize(int axis) = 0;
 
-    void LateUpdate() override { Apply(); }
+    // Places the children at the next LateUpdate even when nothing it watches has changed.
+    void SetDirty() { dirty_ = true; }
+    // How many times the group has placed its children.
+    uint64_t ApplyCount() const { return applyCount_; }
+
+    void LateUpdate() override;
     void OnEnable() override { Apply(); }
     void BindFields(FieldBinder& binder) override;
 
 protected:
+    // Called by Apply in each group: notes what the placement used, so that LateUpdate can tell
+    // whether anything changed since.
+    void Applied();
+    // The group's settings as numbers, appended to `out`, for the change check.
+    virtual void AppendSettings(std::vector<float>& out) const;
+    // Whether the group sets child sizes from what the children ask for.
+    virtual bool ControlsChildSizes() const { return false; }
     // The children the group places, in sibling order.
     void CollectChildren(std::vector<GameObject*>& out) const;
     // Puts child's rectangle (given size) with its top-left corner at `topLeft`, measured from the
@@ -57,6 +74,18 @@ protected:
     static void Place(GameObject* child, Vec2 topLeft, Vec2 size);
     // The fraction 0, 0.5 or 1 of the alignment along an axis (0: left / top).
     float AlignFraction(int axis) const;
+
+private:
+    // What the last placement used: the group's size and settings, and for each child its
+    // rectangle and activity (and asked-for sizes where the group sets sizes).
+    void Snapshot(std::vector<float>& out, std::vector<const GameObject*>& kids);
+    bool dirty_ = true;
+    uint64_t applyCount_ = 0;
+    uint64_t structure_ = 0;
+    std::vector<float> state_, scratch_;
+    std::vector<const GameObject*> stateKids_, scratchKids_;
+    // The children's layout elements, looked up again when the hierarchy's structure moves.
+    std::vector<const LayoutElement*> elements_;
 };
 
 // A row (axis 0) or column (axis 1) of children `spacing` apart.
@@ -76,6 +105,8 @@ public:
     void BindFields(FieldBinder& binder) override;
 
 protected:
+    void AppendSettings(std::vector<float>& out) const override;
+    bool ControlsChildSizes() const override { return childControlWidth || childControlHeight; }
     explicit HorizontalOrVerticalLayoutGroup(int axis) : axis_(axis) {}
 
 private:
@@ -117,6 +148,9 @@ public:
     float PreferredSize(int axis) override;
     const char* TypeName() const override { return "GridLayoutGroup"; }
     void BindFields(FieldBinder& binder) override;
+
+protected:
+    void AppendSettings(std::vector<float>& out) const override;
 };
 
 // Sets the object's size along an axis to its preferred size (PreferredSize above), each LateUpdate

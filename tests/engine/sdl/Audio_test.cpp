@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/sdl/SdlAudio.h"
@@ -170,4 +172,40 @@ TEST_F(SdlAudioTest, MusicPlaysPausesResumesAndStops) {
     EXPECT_EQ(LinesContaining("cannot load music"), 1);
     audio_->PauseMusic();  // nothing loaded: no effect, no crash
     EXPECT_FALSE(audio_->MusicPaused());
+}
+
+// The device sleeps once nothing sounds: no effect left and no music, or the music paused; the
+// next effect, track or resume wakes it and plays. A 0.05 s tone ends well within a second.
+TEST_F(SdlAudioTest, TheDeviceSleepsWhileNothingSoundsAndWakesForTheNextSound) {
+    WriteTone((dir_ / "Sound/tick.wav").string(), 0.05);
+    audio_->Settle();
+    EXPECT_TRUE(audio_->DeviceAsleep()) << "nothing has sounded yet";
+
+    audio_->PlayEffect("tick.wav");
+    EXPECT_FALSE(audio_->DeviceAsleep());
+    audio_->Settle();
+    EXPECT_FALSE(audio_->DeviceAsleep()) << "asleep while an effect plays";
+    for (int i = 0; i < 200 && audio_->PlayingEffects() > 0; ++i) SDL_Delay(10);
+    ASSERT_EQ(audio_->PlayingEffects(), 0) << "the effect did not finish: the device stalled";
+    audio_->Settle();
+    EXPECT_TRUE(audio_->DeviceAsleep()) << "awake between effects";
+
+    audio_->PlayMusic("beep.wav", true);
+    EXPECT_FALSE(audio_->DeviceAsleep());
+    audio_->Settle();
+    EXPECT_FALSE(audio_->DeviceAsleep()) << "asleep while music runs";
+    audio_->PauseMusic();
+    audio_->Settle();
+    EXPECT_TRUE(audio_->DeviceAsleep()) << "awake with the music paused";
+    audio_->ResumeMusic();
+    EXPECT_FALSE(audio_->DeviceAsleep());
+    audio_->StopMusic();
+    audio_->Settle();
+    EXPECT_TRUE(audio_->DeviceAsleep());
+
+    // A sound asked for while asleep plays to its end.
+    audio_->PlayEffect("tick.wav");
+    EXPECT_EQ(audio_->PlayingEffects(), 1);
+    for (int i = 0; i < 200 && audio_->PlayingEffects() > 0; ++i) SDL_Delay(10);
+    EXPECT_EQ(audio_->PlayingEffects(), 0);
 }

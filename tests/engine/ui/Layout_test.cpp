@@ -1,5 +1,7 @@
 // Layout groups: rows, columns and grids place their active children by spacing, padding and
 // alignment.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/Layout.h"
@@ -123,6 +125,99 @@ TEST_F(LayoutTest, GroupsPlaceAgainEachFrame) {
     kids[0]->SetActive(false);
     host.Step();
     EXPECT_FLOAT_EQ(BoxInGroup(kids[1]).x, 0);
+}
+
+// A still group is not placed again frame after frame; each kind of change in it is placed once,
+// at the next frame, and lands where the rule puts it. A grid of 50 x 50 cells, 10 apart, three
+// columns (as the daily calendar's), and a row of 50 x 40 children 10 apart.
+TEST_F(LayoutTest, StillGroupIsNotPlacedAgainAndAChangedOneIs) {
+    using Kids_ = std::vector<GameObject*>;
+    struct Case {
+        const char* what;
+        bool grid;
+        std::function<void(GameObject* g, std::vector<GameObject*>& kids)> change;
+        std::function<void(GameObject* g, std::vector<GameObject*>& kids)> check;
+    };
+    auto gridOf = [](GameObject* g) { return g->GetComponent<GridLayoutGroup>(); };
+    auto rowOf = [](GameObject* g) { return g->GetComponent<HorizontalLayoutGroup>(); };
+    const std::vector<Case> cases = {
+        {"a child added", true,
+         [](GameObject* g, Kids_&) { MakeRect("New", g, {0, 0}, {10, 10}); },
+         [](GameObject* g, Kids_&) {
+             EXPECT_EQ(BoxInGroup(g->Child(4)), (Rect{60, 60, 50, 50}));
+         }},
+        {"a child destroyed", true,
+         [](GameObject*, Kids_& kids) { GameObject::Destroy(kids[0]); },
+         [](GameObject*, Kids_& kids) { EXPECT_EQ(BoxInGroup(kids[1]), (Rect{0, 0, 50, 50})); }},
+        {"a child hidden", true, [](GameObject*, Kids_& kids) { kids[1]->SetActive(false); },
+         [](GameObject*, Kids_& kids) { EXPECT_EQ(BoxInGroup(kids[2]), (Rect{60, 0, 50, 50})); }},
+        {"a hidden child shown", true,
+         [](GameObject*, Kids_& kids) {
+             kids[3]->SetActive(false);
+             kids[3]->SetActive(true);
+             kids[3]->rect().anchoredPosition = {500, 500};
+         },
+         [](GameObject*, Kids_& kids) { EXPECT_EQ(BoxInGroup(kids[3]), (Rect{0, 60, 50, 50})); }},
+        {"a child moved", true,
+         [](GameObject*, Kids_& kids) { kids[2]->rect().anchoredPosition = {-300, 7}; },
+         [](GameObject*, Kids_& kids) { EXPECT_EQ(BoxInGroup(kids[2]), (Rect{120, 0, 50, 50})); }},
+        {"a child resized", false,
+         [](GameObject*, Kids_& kids) { kids[0]->rect().sizeDelta = {80, 40}; },
+         [](GameObject*, Kids_& kids) { EXPECT_FLOAT_EQ(BoxInGroup(kids[1]).x, 90); }},
+        {"a child ignored", false,
+         [](GameObject*, Kids_& kids) { kids[0]->AddComponent<LayoutElement>()->ignoreLayout = true; },
+         [](GameObject*, Kids_& kids) { EXPECT_FLOAT_EQ(BoxInGroup(kids[1]).x, 0); }},
+        {"the grid's settings", true,
+         [&](GameObject* g, Kids_&) { gridOf(g)->constraintCount = 2; },
+         [](GameObject*, Kids_& kids) { EXPECT_EQ(BoxInGroup(kids[2]), (Rect{0, 60, 50, 50})); }},
+        {"the row's spacing", false, [&](GameObject* g, Kids_&) { rowOf(g)->spacing = 30; },
+         [](GameObject*, Kids_& kids) { EXPECT_FLOAT_EQ(BoxInGroup(kids[1]).x, 80); }},
+        {"the group resized", false,
+         [&](GameObject* g, Kids_&) {
+             rowOf(g)->childAlignment = TextAnchor::UpperRight;
+             g->rect().sizeDelta = {400, 100};  // the settings change alone is placed too
+         },
+         [](GameObject*, Kids_& kids) { EXPECT_FLOAT_EQ(BoxInGroup(kids[3]).x, 350); }},
+        {"what a controlled child asks for", false,
+         [&](GameObject* g, Kids_& kids) {
+             rowOf(g)->childControlWidth = true;
+             kids[0]->AddComponent<HorizontalLayoutGroup>();
+             MakeRect("Inner", kids[0], {0, 0}, {70, 10});
+         },
+         [](GameObject*, Kids_& kids) { EXPECT_FLOAT_EQ(BoxInGroup(kids[1]).x, 80); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* g = Group({300, 200});
+        LayoutGroup* group = nullptr;
+        if (c.grid) {
+            auto* grid = g->AddComponent<GridLayoutGroup>();
+            grid->cellSize = {50, 50};
+            grid->spacing = {10, 10};
+            grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+            grid->constraintCount = 3;
+            group = grid;
+        } else {
+            auto* row = g->AddComponent<HorizontalLayoutGroup>();
+            row->spacing = 10;
+            group = row;
+        }
+        auto kids = Kids(g, 4, {50, 40});
+        host.Step();
+        const uint64_t placed = group->ApplyCount();
+        for (int i = 0; i < 5; ++i) host.Step();
+        EXPECT_EQ(group->ApplyCount(), placed) << "a still group was placed again";
+        c.change(g, kids);
+        host.Step();
+        host.Step();
+        EXPECT_GT(group->ApplyCount(), placed) << "a change was not placed";
+        c.check(g, kids);
+        const uint64_t after = group->ApplyCount();
+        for (int i = 0; i < 5; ++i) host.Step();
+        EXPECT_EQ(group->ApplyCount(), after) << "the group kept placing after the change";
+        GameObject::Destroy(g);
+        host.Step();
+    }
 }
 
 struct GridCase {
