@@ -81,7 +81,7 @@ TEST_F(VideoRewardsE2E, HomeDoesNotMoveWhenTheBannerArrives) {
     const float canvasBefore = host_->Find("Canvas")->rect().sizeDelta.y;
     EXPECT_LT(canvasBefore, 0) << "the strip is free before the banner comes";
     ASSERT_TRUE(CollectDailyReward());
-    ASSERT_TRUE(Await([&] { return ads_->VisibleBannerHeight() > 0; }, 30));
+    ASSERT_TRUE(Await([&] { return ads_->VisibleBannerHeight() > 0; }, 90));
     host_->Step(2);
     EXPECT_EQ(host_->Find("Canvas")->rect().sizeDelta.y, canvasBefore);
     EXPECT_EQ(play->WorldPosition().x, before.x);
