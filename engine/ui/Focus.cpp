@@ -328,10 +328,14 @@ GameObject* FocusNavigator::ResolveFocus() {
                 return nearest;
             }
         }
-        // Else back where it was before (a dialog gone).
+        // Else back where it was before (a dialog gone). A group that is still shown but has no
+        // control for the moment (a board between two deals) takes the focus back once it has.
+        GameObject* group = lastGroup_.Get();
+        const bool groupComesBack = group != nullptr && group->activeInHierarchy();
         for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
             if (GameObject* go = it->Get(); go && CanFocus(go)) {
                 SetFocus(go);
+                fallback_ = groupComesBack;
                 return go;
             }
         }

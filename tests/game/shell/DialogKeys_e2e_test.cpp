@@ -214,3 +214,24 @@ TEST_F(DialogKeysE2E, TheLargerTextAndReducedMotionSwitchesStoreAndApplyTheirOwn
 }
 
 }  // namespace
+
+namespace {
+
+// Regression: a player who came to the board by keys (Enter on Play, Enter on the level) found
+// the ring on the board's pause button, not on a tile.
+TEST_F(DialogKeysE2E, ABoardReachedByKeysStartsTheRingOnATile) {
+    StartGame();
+    CollectDailyReward();
+    Press(Key::Tab);
+    host_->StepSeconds(0.5);
+    Press(Key::Enter);  // Play
+    host_->StepSeconds(1.5);
+    Press(Key::Enter);  // the current level
+    host_->StepSeconds(3);
+    ASSERT_NE(Board(), nullptr);
+    ASSERT_TRUE(Board()->IsShow());
+    GameObject* f = Focused();
+    EXPECT_TRUE(OnBoardTile()) << "the ring is on " << (f != nullptr ? f->Path() : "nothing");
+}
+
+}  // namespace
