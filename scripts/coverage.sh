@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Line and branch coverage of the test suite, per folder of the sources:
+# Line and branch coverage of the test suite, per folder of the sources (gcc's gcov, read by
+# scripts/coverage_table.py):
 #   scripts/coverage.sh                 builds build-cov (gcc, unoptimised, --coverage), runs every
 #                                       test in it and reports
 #   scripts/coverage.sh --report DIR    reports on the counters the tests left in the tree DIR,
 #                                       configured with -DJL_COVERAGE=ON (scripts/test.sh reads
 #                                       its AddressSanitizer tree, which carries the counters)
 # Besides the table: DIR/coverage/files.txt lists each file's figures and the lines no test
-# reaches, DIR/coverage/summary.json the same per file. Branches that only throw and branches the
-# compiler made that the source cannot take are left out of the branch figures. The figures cover
-# app/, engine/, game/, sdk/, services/ and tools/ (not the tests, benchmarks or fuzz targets).
+# reaches, DIR/coverage/summary.json the same per file. Branches that only throw are left out of
+# the branch figures. The figures cover app/, engine/, game/, sdk/, services/ and tools/ (not the
+# tests, benchmarks or fuzz targets).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${JL_JOBS:-$(nproc)}"
@@ -30,10 +31,5 @@ if ! find "$dir" -name '*.gcda' -print -quit | grep -q .; then
   exit 1
 fi
 out="$dir/coverage"
-mkdir -p "$out"
-gcovr --root "$root" --filter "$root/(app|engine|game|sdk|services|tools)/" \
-  --exclude-throw-branches --exclude-unreachable-branches -j "$jobs" --object-directory "$dir" \
-  --json-summary-pretty --json-summary "$out/summary.json" --txt "$out/files.txt" \
-  "$dir" >"$out/gcovr.log" 2>&1 || { cat "$out/gcovr.log" >&2; exit 1; }
-python3 "$root/scripts/coverage_table.py" "$out/summary.json"
+python3 "$root/scripts/coverage_table.py" "$root" "$dir" "$out" "$jobs"
 echo "coverage: per file, with the lines no test reaches, in $out/files.txt"
