@@ -65,9 +65,10 @@ TEST_F(AgeGateTest, AskedUntilAnAgeIsChosenAndConfirmedThenStored) {
         EXPECT_EQ(gate->uiAgeText->text, text) << x;
         EXPECT_EQ(gate->uiConfirmBtn->interactable, std::string(text) != "0") << x;
     }
+    const engine::Handle<LumoAgeGate> handle(gate);
     ASSERT_TRUE(engine::ui::TapObject(gate->uiConfirmBtn->gameObject()));
     host_.StepSeconds(1);
-    EXPECT_FALSE(gate->IsShow());
+    EXPECT_TRUE(handle.Get() == nullptr || !handle.Get()->IsShow()) << "the gate has closed";
     EXPECT_EQ(confirmed, 1);
     EXPECT_EQ(AgeGateController::Instance()->GetUserAge(), 30);
     EXPECT_EQ(Lumo::LumoPrefs::GetInt(AgeGateController::PREFS_KEY, 0), 30);
