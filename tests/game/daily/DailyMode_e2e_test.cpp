@@ -375,4 +375,43 @@ TEST_F(DailyModeE2E, AChallengeContinuedAfterTheCalendarRolledMarksItsOwnDayAndS
     SetDateSource([] { return LocalDate{2024, 5, 15}; });
 }
 
+// After a challenge win, Retry deals the same day's board again, whole, and the day stays won;
+// the win's back key leads to the calendar as its Back button does.
+TEST_F(DailyModeE2E, AfterAChallengeWinRetryDealsTheDayAgainAndTheBackKeyLeadsToTheCalendar) {
+    StartGame();
+    CollectLogin();
+    OpenDaily();
+    PlaySelectedDay();
+    const auto layout = DataLevelCsv::Instance()->GetLevelData("daily", 1, 135);
+    ASSERT_FALSE(layout.empty());
+    ClearBoard();
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
+    host_->StepSeconds(1);
+
+    ASSERT_TRUE(host_->Tap("Canvas/UIDailyChallengeWin/Panel/Retry"));
+    ASSERT_TRUE(host_->StepUntil(
+        [&] {
+            return !Open("Canvas/UIDailyChallengeWin") && Board()->IsShow() &&
+                   Board()->bottomToggleOn();
+        },
+        5));
+    CloseInterstitial();
+    EXPECT_EQ(control_->gameMode, Define::GameMode::daily);
+    EXPECT_EQ(control_->mDailyChallengeId, 135);
+    EXPECT_EQ(Board()->mjList, layout);
+    EXPECT_TRUE(Board()->mGame.Board().Removed().empty()) << "the board is dealt whole";
+    EXPECT_EQ(Stored("DataCalendar"), CalendarWithMay15());
+
+    ClearBoard();
+    ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UIDailyChallengeWin"); }, 3));
+    host_->StepSeconds(1);
+    host_->PressBack();
+    ASSERT_TRUE(host_->StepUntil([&] { return DailyOnTop(); }, 3));
+    host_->StepSeconds(0.5);
+    EXPECT_FALSE(Board()->IsShow());
+    EXPECT_FALSE(Open("Canvas/UIDailyChallengeWin"));
+    EXPECT_EQ(Day(15)->State(), daily::DayState::completed);
+    EXPECT_EQ(Stored("DataCalendar"), CalendarWithMay15());
+}
+
 }  // namespace

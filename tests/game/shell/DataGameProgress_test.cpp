@@ -382,6 +382,37 @@ TEST_F(DataGameProgressTest, DamagedLevelListInTheEarlierJsonStoreIsMigratedAndS
     std::filesystem::remove_all(dir);
 }
 
+// A level list cut short (a save from a build with fewer levels, or a truncated record), with its
+// pack list or without one: every stored level keeps its stars and time, the missing levels come
+// back locked, and the whole list is stored again.
+TEST_F(DataGameProgressTest, ALevelListCutShortKeepsItsLevelsAndGetsTheMissingOnesLocked) {
+    for (const bool withPacks : {true, false}) {
+        SCOPED_TRACE(withPacks ? "with the pack list" : "without the pack list");
+        engine::PlayerPrefs::OpenInMemory();
+        auto& first = Start();
+        first.FinishLevel(0, 3, 20);
+        first.FinishLevel(1, 2, 41);
+        first.FinishLevel(2, 1, 55);
+        auto levels = StoredLevels();
+        levels.resize(5);
+        GameSaveData::Instance()->Save(DataGameProgress::NormalDataGameLevelSaveName, levels);
+        if (!withPacks) engine::PlayerPrefs::DeleteKey(DataGameProgress::NormalDataGameModeSaveName);
+
+        const auto& loaded = Start().GetAllLevels();
+        ASSERT_EQ(loaded.size(), 1200u);
+        EXPECT_EQ(States(loaded, 8), "FFFULLLL");
+        EXPECT_EQ(loaded[0].rank, 3);
+        EXPECT_EQ(loaded[0].timeRecord, 20);
+        EXPECT_EQ(loaded[1].rank, 2);
+        EXPECT_EQ(loaded[1].timeRecord, 41);
+        EXPECT_EQ(loaded[2].rank, 1);
+        EXPECT_EQ(loaded[2].timeRecord, 55);
+        EXPECT_EQ(loaded[1199].id, 1199);
+        EXPECT_EQ(loaded[1199].levelState, LevelState::isLock);
+        EXPECT_EQ(StoredLevels(), loaded);
+    }
+}
+
 // A pack list whose level list is missing: rebuilt from the packs as before, but no longer in
 // silence: a line names the loss and the pack list is copied aside as it was.
 TEST_F(DataGameProgressTest, MissingLevelListBesidePacksIsLoggedAndThePacksKept) {
