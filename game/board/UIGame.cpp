@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Announcer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -17,6 +18,7 @@
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/rules/GameFlowRules.h"
+#include "game/rules/Spoken.h"
 #include "sdk/views/CurrentTopDialog.h"
 
 UIGame* UIGame::Instance = nullptr;
@@ -469,11 +471,14 @@ void UIGame::MjOnclick(UIMahjong* mj) {
         case board::SelectResult::selected:
             if (before != nullptr) before->CloseSelectMask();
             mj->OpenSelectMask();
+            engine::Announce("Selected " + mj->SpokenName());
             break;
         case board::SelectResult::nothing:
             mj->CloseSelectMask();
+            engine::Announce("Deselected " + mj->SpokenName());
             break;
         case board::SelectResult::blocked:
+            engine::Announce(mj->SpokenName() + ", blocked");
             break;
         case board::SelectResult::matched:
             SyncLists();
@@ -481,7 +486,11 @@ void UIGame::MjOnclick(UIMahjong* mj) {
             ShowMasks(uiMjList);
             AutoFitMahjong(true);
             SaveResume();
-            if (!uiMjList.empty() && !CheckPairMatch()) ShowNoMatch();
+            engine::Announce("Matched. " + std::to_string(mState.TilesLeft()) + " tiles left");
+            if (!uiMjList.empty() && !CheckPairMatch()) {
+                engine::Announce("No moves left", engine::Politeness::Assertive);
+                ShowNoMatch();
+            }
             break;
     }
     SyncLists();
@@ -600,6 +609,7 @@ void UIGame::Update() {
         return;
     }
     if (scene->ShortcutDown('h') && !mWin && !uiMjList.empty()) Hint();
+    if (scene->ShortcutDown('t')) engine::Announce(SpokenTime(mCurrentTime));
     if (scene->ShortcutDown('+') && !uiMjList.empty()) ZoomBy(kZoomStep);
     if (scene->ShortcutDown('-') && !uiMjList.empty()) ZoomBy(1 / kZoomStep);
 }
