@@ -54,6 +54,8 @@ void AppendTexts(engine::GameObject* root, std::string& out, bool skipControls) 
 }  // namespace
 
 Narrator* Narrator::Attach() {
+    // The back end is made now (a page's live regions must be there before their first change).
+    engine::Announcer::Get();
     engine::GameObject* go = engine::GameObject::Create("Narrator");
     return go != nullptr ? go->AddComponent<Narrator>() : nullptr;
 }
