@@ -4,7 +4,9 @@
 #ifndef __EMSCRIPTEN__
 
 #include <libspeechd.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/Announcer.h"
@@ -37,6 +39,15 @@ private:
     bool Connect() {
         if (connection_ != nullptr) return true;
         if (failed_) return false;
+        // The library starts the service when none runs. Where the service is not installed and
+        // no address names one elsewhere, there is nothing to connect to (and the library's
+        // failed attempt would leak its messages).
+        if (!ServiceInstalled() && std::getenv("SPEECHD_ADDRESS") == nullptr) {
+            failed_ = true;
+            Log("Speech: no speech service (speech-dispatcher is not installed); the game goes on "
+                "without speech");
+            return false;
+        }
         char* error = nullptr;
         connection_ = spd_open2("jadeloom", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
         if (connection_ == nullptr) {
@@ -47,6 +58,20 @@ private:
             return false;
         }
         return true;
+    }
+
+    // Whether the speech-dispatcher program is on the PATH.
+    static bool ServiceInstalled() {
+        const char* path = std::getenv("PATH");
+        std::string_view rest = path != nullptr ? path : "";
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            const std::string dir(rest.substr(0, colon));
+            rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+            if (dir.empty()) continue;
+            if (access((dir + "/speech-dispatcher").c_str(), X_OK) == 0) return true;
+        }
+        return false;
     }
 
     void Say(std::string_view text, SPDPriority priority) {
