@@ -193,6 +193,8 @@ std::string Usage() {
            "  Escape, Backspace    back (on the board: pause)\n"
            "  P, Pause             pause (the board is hidden while paused)\n"
            "  H, Ctrl+H            hint\n"
+           "  T                    say the time played (Options: Speech; a screen reader in the\n"
+           "                       browser)\n"
            "  Ctrl+Z               undo\n"
            "  Ctrl+Shift+Z         redo the last undo\n"
            "  Ctrl+N               restart the level (after a confirmation)\n"

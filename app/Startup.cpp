@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameScene.h"
+#include "game/Narrator.h"
 #include "app/AutoPlay.h"
 #include "sdk/core/TimerUtils.h"
 
@@ -46,6 +47,7 @@ void BuildScene(engine::Scene& scene, const StartContext& context) {
         return;
     }
     DesktopKeys::Attach();
+    Narrator::Attach();
     DataComfort::Load().ApplySight();
     // On the desktop the quit dialogs' exit ends the run, as closing the window does.
     engine::Platform::SetQuitHook([quit = context.quit] {

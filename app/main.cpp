@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "app/Startup.h"
+#include "engine/Announcer.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -65,9 +66,12 @@ int main(int argc, char** argv) {
                                         [&] { app::BuildScene(scene, context); });
     } else {
         engine::Scene scene(std::make_unique<engine::RealClock>());
+        // Speech (when the player switches it on) goes to speech-dispatcher.
+        engine::Announcer::Install(engine::MakeSpeechAnnouncer());
         code = engine::sdl::RunWindowed(scene, config, gControl,
                                         [&] { app::BuildScene(scene, context); });
     }
+    engine::Announcer::Install(nullptr);
     engine::PlayerPrefs::Close();
     return code;
 }

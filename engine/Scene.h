@@ -82,7 +82,7 @@ public:
     bool UndoKeyDown() const { return undoKeyDown_; }
     // A shortcut key went down: 'p' (pause: P or the Pause key), 'h' (hint: H or Ctrl+H), '+' and
     // '-' (zoom), 'q' (Ctrl+Q: quit), 'n' (Ctrl+N: restart the level), '?' (F1: help), 'Z' (redo,
-    // Ctrl+Shift+Z). Seen as ShortcutDown(key) during the next frame.
+    // Ctrl+Shift+Z), 't' (T: say the time). Seen as ShortcutDown(key) during the next frame.
     void PressShortcut(char key) { shortcutsQueued_.push_back(key); }
     bool ShortcutDown(char key) const {
         return shortcutsDown_.find(key) != std::string::npos;

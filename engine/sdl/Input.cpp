@@ -199,6 +199,7 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
                     case SDL_SCANCODE_Q: out.key = 'q'; break;
                     case SDL_SCANCODE_N: out.key = 'n'; break;
                     case SDL_SCANCODE_H: out.key = 'h'; break;
+                case SDL_SCANCODE_T: out.key = 't'; break;
                     default: out.key = 0; break;
                 }
                 if (out.key != 0) {
@@ -240,6 +241,7 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
             switch (e.key.keysym.scancode) {
                 case SDL_SCANCODE_P: out.key = 'p'; break;
                 case SDL_SCANCODE_H: out.key = 'h'; break;
+                case SDL_SCANCODE_T: out.key = 't'; break;
                 case SDL_SCANCODE_EQUALS:
                 case SDL_SCANCODE_KP_PLUS: out.key = '+'; break;
                 case SDL_SCANCODE_MINUS:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Announcer.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -17,6 +18,7 @@
 #include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/rules/GameFlowRules.h"
+#include "game/rules/Spoken.h"
 #include "sdk/views/CurrentTopDialog.h"
 
 UIGame* UIGame::Instance = nullptr;
@@ -496,10 +498,15 @@ void UIGame::MjOnclick(UIMahjong* mj) {
                     boardview::PlayClip(tile->mMahjongAnimation, tile->mMahjongShake);
             }
             mj->OpenSelectMask();
+            engine::Announce("Selected " + mj->SpokenName());
             break;
         case game::MoveKind::nothing:
         case game::MoveKind::deselected:
             mj->CloseSelectMask();
+            engine::Announce("Deselected " + mj->SpokenName());
+            break;
+        case game::MoveKind::blocked:
+            engine::Announce(mj->SpokenName() + ", blocked");
             break;
         case game::MoveKind::matched:
             ShowPairOff(result);
@@ -524,8 +531,10 @@ void UIGame::ShowPairOff(const game::MoveResult& result) {
         return;
     }
     SaveResume();
+    engine::Announce("Matched. " + std::to_string(mGame.Board().TilesLeft()) + " tiles left");
     if (result.noMovesLeft) {
         engine::Log("No Pair Exist!");
+        engine::Announce("No moves left", engine::Politeness::Assertive);
         ShowNoMatch();
     }
 }
@@ -650,6 +659,7 @@ void UIGame::Update() {
         return;
     }
     if (scene->ShortcutDown('h') && !GameOver() && !uiMjList.empty()) Hint();
+    if (scene->ShortcutDown('t')) engine::Announce(SpokenTime(mGame.Time()));
     if (scene->ShortcutDown('+') && !uiMjList.empty()) ZoomBy(kZoomStep);
     if (scene->ShortcutDown('-') && !uiMjList.empty()) ZoomBy(1 / kZoomStep);
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/board/BoardHooks.h"
+#include "game/rules/Spoken.h"
 #include "game/shell/DataComfort.h"
 #include "game/shell/DataTheme.h"
 
@@ -174,6 +175,15 @@ void UIMahjong::CloseColorMask() {
     SetTint(engine::Color::White());
     ShowBlocked(false);
     uiMjPartner.clear();
+}
+
+std::string UIMahjong::SpokenName() const {
+    const DataTheme* theme = DataTheme::Instance();
+    return FaceName(theme != nullptr ? theme->GetCurrentThemeId() : 0, mSuit);
+}
+
+std::string UIMahjong::SpokenLabel() const {
+    return SpokenName() + (mCanMatch ? ", free" : ", blocked");
 }
 
 void UIMahjong::ApplyMask(bool free, std::span<UIMahjong* const> blockers) {

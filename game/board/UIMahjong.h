@@ -98,6 +98,10 @@ public:
     int CompareTo(const UIMahjong& other) const;
 
     board::TilePos Position() const { return {mLayer, mRowindex, mColumnindex, mCoordinate}; }
+    // The face's name in the skin in use ("Bamboo 3", "Red Dragon").
+    std::string SpokenName() const;
+    // What the keyboard's cursor says on it: "Bamboo 3, free", "Red Dragon, blocked".
+    std::string SpokenLabel() const;
     // The free-tile test's verdict in one step: CloseColorMask, then OpenBlackMask when
     // blocked, then the partner list. The tint is set once.
     void ApplyMask(bool free, std::span<UIMahjong* const> blockers);

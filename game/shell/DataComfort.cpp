@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Announcer.h"
 #include "engine/Log.h"
 #include "engine/Motion.h"
 #include "engine/ScreenActivity.h"
@@ -15,6 +16,7 @@ void to_json(RecordJson& j, const DataComfort& record) {
     j["cursorAllTiles"] = record.cursorAllTiles;
     j["largeText"] = record.largeText;
     j["reducedMotion"] = record.reducedMotion;
+    j["speech"] = record.speech;
     j["zoom"] = record.zoom;
 }
 
@@ -24,6 +26,7 @@ void from_json(const RecordJson& j, DataComfort& record) {
     record_json::ReadField(j, "cursorAllTiles", record.cursorAllTiles);
     record_json::ReadField(j, "largeText", record.largeText);
     record_json::ReadField(j, "reducedMotion", record.reducedMotion);
+    record_json::ReadField(j, "speech", record.speech);
     // One bad zoom costs only the zoom: the board opens at fit.
     if (auto it = j.find("zoom"); it != j.end() && !it->is_null()) {
         if (it->is_number()) {
@@ -67,6 +70,7 @@ void DataComfort::ApplySight() const {
         engine::NoteScreenActivity();
     engine::ui::Text::SetScale(scale);
     engine::SetReducedMotion(reducedMotion);
+    engine::Announcer::SetSpeechOn(speech);
 }
 
 int DataComfort::Revision() {

@@ -14,6 +14,8 @@ struct DataComfort {
     bool largeText = false;
     // Reduced motion: no flight or glide longer than a short fade (the rules are unchanged).
     bool reducedMotion = false;
+    // Speech: the game's announcements are spoken (the desktop's speech service).
+    bool speech = false;
     static constexpr float kLargeTextScale = 1.25f;
     // The board's zoom over its fit (1: fit, up to kMaxZoom), as last left by the player; a game
     // put back at the next start opens at it, a new deal starts at fit.
@@ -29,9 +31,10 @@ struct DataComfort {
     // changes); a damaged text is set aside by the save store, never lost, and the defaults are
     // stored in its place.
     static DataComfort Load();
-    // Writes the record whole under "DataComfort", and applies its larger text and reduced motion.
+    // Writes the record whole under "DataComfort", and applies its larger text, reduced motion
+    // and speech.
     void Save() const;
-    // Puts the larger text and reduced motion of this record into effect.
+    // Puts the larger text, reduced motion and speech of this record into effect.
     void ApplySight() const;
     // Counts saves in this run: a screen showing the settings reloads them when it changes.
     static int Revision();
@@ -40,7 +43,7 @@ struct DataComfort {
 };
 
 // {"cornerIndices": true|false, "zoom": number, "cursorAllTiles": true|false, "largeText":
-// true|false, "reducedMotion": true|false}; a record without "zoom" reads as 1, one without one of
+// true|false, "reducedMotion": true|false, "speech": true|false}; a record without "zoom" reads as 1, one without one of
 // the switches as that switch off.
 void to_json(RecordJson& j, const DataComfort& record);
 void from_json(const RecordJson& j, DataComfort& record);

@@ -70,6 +70,7 @@ void UIOption::Start() {
     wire(ToggleCursorAll, &DataComfort::cursorAllTiles);
     wire(ToggleLargeText, &DataComfort::largeText);
     wire(ToggleReducedMotion, &DataComfort::reducedMotion);
+    wire(ToggleSpeech, &DataComfort::speech);
 }
 
 void UIOption::ClickToggleMusic(bool isOn) {
@@ -137,6 +138,7 @@ void UIOption::BindFields(engine::FieldBinder& binder) {
     binder.Bind("ToggleCursorAll", ToggleCursorAll);
     binder.Bind("ToggleLargeText", ToggleLargeText);
     binder.Bind("ToggleReducedMotion", ToggleReducedMotion);
+    binder.Bind("ToggleSpeech", ToggleSpeech);
     binder.Bind("mContactButton", mContactButton);
     binder.Bind("mLikeButton", mLikeButton);
     binder.Bind("mPrivacyButton", mPrivacyButton);

@@ -20,6 +20,8 @@ public:
     // Larger text; reduced motion.
     engine::ui::Toggle* ToggleLargeText = nullptr;
     engine::ui::Toggle* ToggleReducedMotion = nullptr;
+    // The game's announcements spoken.
+    engine::ui::Toggle* ToggleSpeech = nullptr;
     UIButton* mContactButton = nullptr;
     UIButton* mLikeButton = nullptr;
     UIButton* mPrivacyButton = nullptr;

@@ -408,6 +408,15 @@ SpriteSetBuilder EmojiSkin(Fonts& fonts, const TileStyle& style, const char32_t*
                                     WithAlpha(Color::FromHex(0x3A2A10), 0.35f), 4);
             Blit(tile, shadow, static_cast<int>(c.x - w / 2 - 4 - 1),
                  static_cast<int>(c.y - h / 2 - 4 + 2));
+            // A thin dark rim around the picture, so its shape reads on its pale plate without
+            // its colour (a yellow star or bolt in grey, or to a tritanope).
+            Image rim = ShadowOf(Resize(e, static_cast<int>(w), static_cast<int>(h)), 0,
+                                 WithAlpha(Color::FromHex(0x3A2A10), 0.75f), 0);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dx != 0 || dy != 0)
+                        Blit(tile, rim, static_cast<int>(c.x - w / 2) + dx,
+                             static_cast<int>(c.y - h / 2) + dy);
             BlitScaled(tile, e, c.x - w / 2, c.y - h / 2, w, h);
         }
         set.Add(std::to_string(i), std::move(tile));

@@ -380,6 +380,16 @@ void DrawSound(Image& g, float s) {
     Fill(g, Arc{s * 0.5f, s * 0.5f, s * 0.3f, -kPi * 0.3f, kPi * 0.3f, s * 0.04f}, kW);
 }
 
+// A speech bubble: its tail at the lower left.
+void DrawSpeech(Image& g, float s) {
+    Fill(g, RoundRect{s * 0.12f, s * 0.18f, s * 0.76f, s * 0.48f, s * 0.16f}, kW);
+    Fill(g,
+         Grown<Polygon>{
+             Polygon{{{s * 0.28f, s * 0.6f}, {s * 0.5f, s * 0.6f}, {s * 0.24f, s * 0.84f}}},
+             s * 0.02f},
+         kW);
+}
+
 void DrawVideo(Image& g, float s) {
     Fill(g, RoundRect{s * 0.12f, s * 0.3f, s * 0.52f, s * 0.4f, s * 0.07f}, kW);
     Fill(g,
@@ -903,6 +913,7 @@ bool MakeUi(const Options& options, Fonts& fonts, Built& built) {
     ui.Add("icon_plus", WhiteIcon(icon, DrawPlus));
     ui.Add("icon_music", WhiteIcon(icon, DrawMusic));
     ui.Add("icon_sound", WhiteIcon(icon, DrawSound));
+    ui.Add("icon_speech", WhiteIcon(icon, DrawSpeech));
     ui.Add("icon_video", WhiteIcon(icon, DrawVideo));
     ui.Add("icon_check", WhiteIcon(icon, DrawCheck));
     ui.Add("icon_calendar", WhiteIcon(icon, DrawCalendar));

@@ -1,5 +1,5 @@
 // jadeloom-shots: plays the game headless and writes pictures of its screens for visual review:
-// the loading screen, home, level select, the skin screen and its confirmations, the board of a
+// the loading screen, home, the options, level select, the skin screen and its confirmations, the board of a
 // 144-tile level (also with the tile labels on), the
 // pause dialog and the tips over it, the store and its confirmation, the board in each skin, the
 // level-win dialog, and the daily challenge (its screen, a swipe, the help and the challenge win)
@@ -154,6 +154,12 @@ int main(int argc, char** argv) {
     shots.host.StepSeconds(0.5);
     if (!adsOnly) {
         shots.Write("home");
+        // The options over home, then closed again.
+        control.ShowOption();
+        shots.host.StepSeconds(1);
+        shots.Write("options");
+        shots.host.PressBack();
+        shots.host.StepSeconds(1);
         if (!shots.host.Tap("Canvas/UIHome/Menu/Play")) return Fail("home's play took no tap");
         shots.host.StepSeconds(1);
         shots.Write("levels");

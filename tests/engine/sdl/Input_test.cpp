@@ -184,6 +184,7 @@ TEST(InputKeys, DesktopKeysMapToFocusKeysAndShortcuts) {
         {"Ctrl+N", KMOD_RCTRL, SDL_SCANCODE_N, false, Kind::Shortcut, Key::Enter, false, 'n'},
         {"Ctrl+H", KMOD_LCTRL, SDL_SCANCODE_H, false, Kind::Shortcut, Key::Enter, false, 'h'},
         {"H", KMOD_NONE, SDL_SCANCODE_H, false, Kind::Shortcut, Key::Enter, false, 'h'},
+        {"T", KMOD_NONE, SDL_SCANCODE_T, false, Kind::Shortcut, Key::Enter, false, 't'},
         {"F1", KMOD_NONE, SDL_SCANCODE_F1, false, Kind::Shortcut, Key::Enter, false, '?'},
     };
     for (const auto& c : cases) {

@@ -154,7 +154,7 @@ TEST_F(BoardKeysE2E, TileLabelsFromTheOptionsShowOnEveryTileAndAreStoredInTheirO
     host_->StepSeconds(1);
     ASSERT_TRUE(host_->Tap("Canvas/UIOption/Panel/Indices/Toggle"));
     host_->Step(2);
-    EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":true,"cursorAllTiles":false,"largeText":false,"reducedMotion":false,"zoom":1.0})");
+    EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":true,"cursorAllTiles":false,"largeText":false,"reducedMotion":false,"speech":false,"zoom":1.0})");
     host_->PressBack();
     host_->StepSeconds(1);
     ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));

@@ -193,7 +193,7 @@ TEST_F(BoardZoomE2E, TheComfortRecordReadsOldAndDamagedZooms) {
     DataComfort written;
     written.zoom = 1.5f;
     written.Save();
-    EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":false,"cursorAllTiles":false,"largeText":false,"reducedMotion":false,"zoom":1.5})");
+    EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":false,"cursorAllTiles":false,"largeText":false,"reducedMotion":false,"speech":false,"zoom":1.5})");
 }
 
 }  // namespace
