@@ -87,7 +87,7 @@ struct Probe {
 };
 
 bool BoardPlayable(UIGame* board) {
-    if (board == nullptr || !board->IsShow() || board->mWin || board->uiMjList.empty())
+    if (board == nullptr || !board->IsShow() || board->GameOver() || board->uiMjList.empty())
         return false;
     if (Lumo::CurrentTopDialog::Get() != board || board->HasFloatSonDialog()) return false;
     for (engine::TweenComponent* tween : board->mBoardLayerAnimations)
@@ -178,9 +178,9 @@ void Look(Probe& p) {
         p.screen = "board";
         p.zoom = board->zoom();
         if (!BoardPlayable(board)) return;
-        std::vector<std::array<int, 2>> plan = board->mState.PlanClear();
+        std::vector<std::array<int, 2>> plan = board->mGame.Board().PlanClear();
         if (plan.empty()) {
-            const auto pairs = board->mState.FreePairs();
+            const auto pairs = board->mGame.Board().FreePairs();
             plan.assign(pairs.begin(), pairs.end());
         }
         for (const auto& pair : plan) {
