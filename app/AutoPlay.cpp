@@ -50,15 +50,16 @@ std::string AdsText(const std::vector<std::string>& ads) {
 
 std::string FormatLine(const LevelResult& r) {
     return "level " + std::to_string(r.level) + ": " + std::to_string(r.stars) +
-           (r.stars == 1 ? " star" : " stars") + ", time " + rules::ClockText(r.seconds) + ", shuffle " + (r.shuffled ? "yes" : "no") +
-           ", no-match offer " + (r.noMatch ? "yes" : "no") + AdsText(r.ads);
+           (r.stars == 1 ? " star" : " stars") + ", time " + rules::ClockText(r.seconds) +
+           ", shuffle " + (r.shuffled ? "yes" : "no") + ", no-match offer " +
+           (r.noMatch ? "yes" : "no") + AdsText(r.ads);
 }
 
 std::string FormatDayLine(const DayResult& r) {
     return "day " + std::to_string(r.year) + "-" + std::to_string(r.month) + "-" +
            std::to_string(r.day) + " (daily level " + std::to_string(r.levelId) + "): time " +
-           rules::ClockText(r.seconds) + ", no-match offer " +
-           (r.noMatch ? "yes" : "no") + AdsText(r.ads);
+           rules::ClockText(r.seconds) + ", no-match offer " + (r.noMatch ? "yes" : "no") +
+           AdsText(r.ads);
 }
 
 }  // namespace autoplay

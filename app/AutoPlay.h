@@ -25,7 +25,7 @@ class UIStore;
 namespace Lumo {
 class LumoView;
 class LumoAgeGate;
-}
+}  // namespace Lumo
 class UILevel;
 class UILevelWin;
 class UIDailyChallengeWin;
@@ -161,8 +161,8 @@ private:
     void ReportMemory(size_t levelsPlayed);
     bool mNoMatchThisLevel = false;
     std::vector<std::string> mAdsThisLevel;
-    int mAdSeen = 0;        // which full-screen advert was last noted (0: none up)
-    double mAdSince = 0;    // when it came up
+    int mAdSeen = 0;                    // which full-screen advert was last noted (0: none up)
+    double mAdSince = 0;                // when it came up
     bool mClosedVideoForOffer = false;  // a video was closed for the open no-match offer
     bool mWaitingForDeal = true;
     double mWaitSince = 0;
@@ -180,11 +180,11 @@ private:
     Purchase mPurchase = Purchase::None;  // started and not yet seen through
     bool mPurchaseConfirmed = false;      // its confirmation's button was tapped
     int mPurchaseSkin = 0, mPurchasePrice = 0, mPurchaseHints = 0;
-    int mHintLevel = -1;          // the level whose hint button was tapped
-    bool mSkinVisitDue = false;   // left a win for home, on the way to the skin screen
+    int mHintLevel = -1;         // the level whose hint button was tapped
+    bool mSkinVisitDue = false;  // left a win for home, on the way to the skin screen
     bool mHomeVideoTried = false;
-    bool mSkinScreenDone = false;  // this visit's step on the skin screen was taken
-    bool mStoreDone = false;       // this opening's step in the store was taken
+    bool mSkinScreenDone = false;             // this visit's step on the skin screen was taken
+    bool mStoreDone = false;                  // this opening's step in the store was taken
     engine::Handle<Lumo::LumoView> mLeaving;  // a view whose close was tapped, and since when
     double mLeavingSince = 0;
 };

@@ -53,7 +53,8 @@ std::vector<int> ArrowsTo(const std::vector<FocusItem>& items, size_t from, size
         std::vector<bool> skip(items.size());
         for (size_t i = 0; i < items.size(); ++i) skip[i] = i == node || items[i].group != group;
         for (int d = 0; d < 4; ++d) {
-            const int next = engine::ui::NearestInDirection(rects, rects[node], kDirections[d], skip);
+            const int next =
+                engine::ui::NearestInDirection(rects, rects[node], kDirections[d], skip);
             if (next < 0 || cameFrom.count(static_cast<size_t>(next)) != 0) continue;
             cameFrom[static_cast<size_t>(next)] = {node, d};
             open.push_back(static_cast<size_t>(next));
@@ -110,13 +111,14 @@ bool AutoPlay::FocusByKeys(GameObject* target) {
         std::vector<int> stopOf(items.size(), -1);
         int stops = 0;
         for (size_t i = 0; i < items.size(); ++i) {
-            const bool sameAsBefore = i > 0 && items[i].group != nullptr &&
-                                      items[i].group == items[i - 1].group;
+            const bool sameAsBefore =
+                i > 0 && items[i].group != nullptr && items[i].group == items[i - 1].group;
             stopOf[i] = sameAsBefore ? stops - 1 : stops++;
         }
         const int here = from >= 0 ? stopOf[static_cast<size_t>(from)] : -1;
         const int there = stopOf[static_cast<size_t>(to)];
-        const bool back = here >= 0 && (here - there + stops) % stops < (there - here + stops) % stops;
+        const bool back =
+            here >= 0 && (here - there + stops) % stops < (there - here + stops) % stops;
         press(engine::Key::Tab, back);
     }
     return false;

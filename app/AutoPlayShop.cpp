@@ -115,13 +115,15 @@ bool AutoPlay::ActShop(double now) {
         return nullptr;
     };
     if (auto* noCoins = OpenDialog<UITipNoStars>()) return Leave(noCoins, closeOf(noCoins));
-    if (auto* noVideo = OpenDialog<UITipVideoUnavailable>()) return Leave(noVideo, closeOf(noVideo));
+    if (auto* noVideo = OpenDialog<UITipVideoUnavailable>())
+        return Leave(noVideo, closeOf(noVideo));
     if (auto* confirm = OpenDialog<UITipSkinPayConfirm>()) {
         if ((mPurchase == Purchase::Skin || mPurchase == Purchase::SkinByVideo) &&
             !mPurchaseConfirmed) {
             mPurchaseConfirmed = true;
             if (mPurchase == Purchase::Skin) {
-                Emit("shop: buying " + SkinName(mPurchaseSkin) + " for " + Count(mPurchasePrice, "coin") + ", holding " + Count(Coins(), "coin"));
+                Emit("shop: buying " + SkinName(mPurchaseSkin) + " for " +
+                     Count(mPurchasePrice, "coin") + ", holding " + Count(Coins(), "coin"));
                 return Leave(confirm, ObjectOf(confirm->mBuyBtn.Get()));
             }
             Emit("shop: unlocking " + SkinName(mPurchaseSkin) + " by a video");
@@ -143,13 +145,14 @@ bool AutoPlay::ActShop(double now) {
     if (control == nullptr) return false;
     if (UISkin* skins = control->uiSkin.Get(); skins != nullptr && top == skins && skins->IsShow())
         return ActOnSkinScreen(skins);
-    if (UIStore* store = control->uiStore.Get(); store != nullptr && top == store && store->IsShow())
+    if (UIStore* store = control->uiStore.Get();
+        store != nullptr && top == store && store->IsShow())
         return ActOnStore(store);
 
     // The level list the win's home button leads to, back to home; there the coin video first
     // when one is ready, then the skin screen.
-    if (UILevel* levels = control->uiLevel.Get(); shop && mSkinVisitDue && levels != nullptr &&
-                                                  top == levels && levels->IsShow()) {
+    if (UILevel* levels = control->uiLevel.Get();
+        shop && mSkinVisitDue && levels != nullptr && top == levels && levels->IsShow()) {
         if (levels->mBackButton != nullptr && TapButtonOf(levels->mBackButton->gameObject()))
             return true;
         mSkinVisitDue = false;  // no way back: on to the next level
@@ -189,7 +192,8 @@ bool AutoPlay::ActOnSkinScreen(UISkin* skins) {
             Emit("shop: " + SkinName(mPurchaseSkin) + " not " +
                  (mPurchase == Purchase::Skin ? "bought" : "unlocked"));
         else if (mPurchase == Purchase::Skin)
-            Emit("shop: bought " + SkinName(mPurchaseSkin) + ", " + Count(Coins(), "coin") + " left");
+            Emit("shop: bought " + SkinName(mPurchaseSkin) + ", " + Count(Coins(), "coin") +
+                 " left");
         else
             Emit("shop: unlocked " + SkinName(mPurchaseSkin) + " by a video");
         mPurchase = Purchase::None;
@@ -246,9 +250,8 @@ bool AutoPlay::ActOnStore(UIStore* store) {
     if (!shop) return close();
     if (mPurchase == Purchase::Hints || mPurchase == Purchase::HintByVideo) {
         // Back without the hints notice: nothing was given.
-        Emit(mPurchase == Purchase::Hints
-                 ? "shop: " + Count(mPurchaseHints, "hint") + " not bought"
-                 : std::string("shop: no hint from the video"));
+        Emit(mPurchase == Purchase::Hints ? "shop: " + Count(mPurchaseHints, "hint") + " not bought"
+                                          : std::string("shop: no hint from the video"));
         mPurchase = Purchase::None;
         mStoreDone = true;
         return true;

@@ -18,12 +18,12 @@ struct Options {
     std::string dataDir;           // absolute (made so from the working folder); empty: default
     std::string sdkSettings;       // a settings file over the SDK's shipped settings; empty: none
     std::optional<std::uint64_t> seed;
-    int autoplay = 0;        // levels to play automatically; 0: a normal run
+    int autoplay = 0;                 // levels to play automatically; 0: a normal run
     bool autoplayWatchVideos = true;  // --autoplay-videos watch|close
     bool autoplayAgree = true;        // --autoplay-consent agree|refuse
-    bool autoplayDaily = false;  // the automatic player plays arrived calendar days instead
-    bool autoplayShop = false;   // the automatic player also uses the skin screen and the store
-    bool autoplayKeys = false;   // --autoplay-input keys: the automatic player uses keys only
+    bool autoplayDaily = false;       // the automatic player plays arrived calendar days instead
+    bool autoplayShop = false;  // the automatic player also uses the skin screen and the store
+    bool autoplayKeys = false;  // --autoplay-input keys: the automatic player uses keys only
     double timeScale = 1.0;  // headless runs: game seconds per real second; 0: as fast as possible
     bool help = false;
 };

@@ -1,9 +1,9 @@
 // The scene at start: the game's scene, or the demo screen when the game's layout cannot be built.
 #include "app/Startup.h"
 
+#include "app/AutoPlay.h"
 #include "app/DemoScreen.h"
 #include "app/DesktopKeys.h"
-#include "game/shell/DataComfort.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -12,7 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/GameScene.h"
 #include "game/Narrator.h"
-#include "app/AutoPlay.h"
+#include "game/shell/DataComfort.h"
 #include "sdk/core/TimerUtils.h"
 
 #include <chrono>
@@ -55,8 +55,8 @@ void BuildScene(engine::Scene& scene, const StartContext& context) {
     });
     // --autoplay: a player that starts with the game, reports each level won and ends the run.
     if (context.options.autoplay > 0) {
-        AutoPlay* player = AutoPlay::Attach(context.options.autoplay,
-                                            context.options.seed.value_or(1), nullptr, context.quit);
+        AutoPlay* player = AutoPlay::Attach(
+            context.options.autoplay, context.options.seed.value_or(1), nullptr, context.quit);
         player->watchVideos = context.options.autoplayWatchVideos;
         player->agreeToConsent = context.options.autoplayAgree;
         player->dailyMode = context.options.autoplayDaily;

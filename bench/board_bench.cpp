@@ -8,13 +8,13 @@
 
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/TestHost.h"
-#include "engine/Prefab.h"
 #include "game/GameScene.h"
-#include "game/rules/BoardRules.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
+#include "game/rules/BoardRules.h"
 
 namespace {
 

@@ -175,7 +175,8 @@ struct CalendarGrid {
         grid->childAlignment = TextAnchor::UpperCenter;
         for (int i = 0; i < 42; ++i) {
             Image* day = Img(("Day" + std::to_string(i)).c_str(), days, {0, 0}, {90, 90}, cell);
-            Label("Number", day->gameObject(), {0, 0}, {60, 40}, std::to_string(i % 31 + 1).c_str());
+            Label("Number", day->gameObject(), {0, 0}, {60, 40},
+                  std::to_string(i % 31 + 1).c_str());
             Img("Tick", day->gameObject(), {20, -20}, {30, 30}, cell);
         }
         host.Step();

@@ -7,7 +7,8 @@
 namespace engine {
 
 Behaviour::~Behaviour() {
-    if (listed_ && gameObject() && gameObject()->scene()) gameObject()->scene()->UnlistBehaviour(this);
+    if (listed_ && gameObject() && gameObject()->scene())
+        gameObject()->scene()->UnlistBehaviour(this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -77,7 +77,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
         }
         if (activeInHierarchy_ != now) return;  // a hook changed activation; it handled the rest
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
@@ -97,8 +98,8 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void GameObject::RemoveComponentNow(Component* c) {
-    auto it = std::find_if(components_.begin(), components_.end(),
-                           [c](auto& p) { return p.get() == c; });
+    auto it =
+        std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     if (it == components_.end()) return;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         if (b->listed_) {
@@ -109,7 +110,8 @@ void GameObject::RemoveComponentNow(Component* c) {
         if (b->awoken_) b->OnDestroy();
     }
     // Hooks may have changed the list; find it again.
-    it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
+    it =
+        std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);
     BumpStructureRevision();
 }
@@ -154,8 +156,12 @@ void GameObject::SetSiblingIndex(int index) {
     list.insert(list.begin() + to, std::move(self));
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* cur = this;

@@ -51,7 +51,8 @@ public:
     // Defers destruction of obj and its subtree to the end of the frame. Null is ignored.
     static void Destroy(GameObject* obj);
     static void Destroy(Component* component);
-    // Finds an object (active or not) by path from the current scene's roots ("Canvas/UIGame/Board").
+    // Finds an object (active or not) by path from the current scene's roots
+    // ("Canvas/UIGame/Board").
     static GameObject* Find(std::string_view path);
 
     ~GameObject() override;

@@ -188,8 +188,8 @@ struct HttpWorker {
                 r.status = 404;
                 r.error = "file not found";
             } else {
-                r.error = readError == FileError::TooLarge ? "response too large"
-                                                           : "cannot read file";
+                r.error =
+                    readError == FileError::TooLarge ? "response too large" : "cannot read file";
             }
             return r;
         }

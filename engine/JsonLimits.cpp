@@ -42,8 +42,7 @@ int JsonDepth(std::string_view text, int limit) {
 
 bool JsonDepthWithin(std::string_view text, std::string* reason, int limit) {
     if (JsonDepth(text, limit) <= limit) return true;
-    if (reason)
-        *reason = "the JSON is nested deeper than " + std::to_string(limit) + " levels";
+    if (reason) *reason = "the JSON is nested deeper than " + std::to_string(limit) + " levels";
     return false;
 }
 

@@ -27,7 +27,9 @@ void LogAt(LogLevel level, std::string_view text) {
         std::lock_guard lock(s.mutex);
         if (!s.enabled) return;
         if (s.toStderr) {
-            const char* prefix = level == LogLevel::Error ? "E " : level == LogLevel::Warning ? "W " : "";
+            const char* prefix = level == LogLevel::Error     ? "E "
+                                 : level == LogLevel::Warning ? "W "
+                                                              : "";
             std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
         }
         sinks = s.sinks;
@@ -36,9 +38,15 @@ void LogAt(LogLevel level, std::string_view text) {
     for (auto& [id, sink] : sinks) sink(level, line);
 }
 
-void Log(std::string_view text) { LogAt(LogLevel::Info, text); }
-void LogWarning(std::string_view text) { LogAt(LogLevel::Warning, text); }
-void LogError(std::string_view text) { LogAt(LogLevel::Error, text); }
+void Log(std::string_view text) {
+    LogAt(LogLevel::Info, text);
+}
+void LogWarning(std::string_view text) {
+    LogAt(LogLevel::Warning, text);
+}
+void LogError(std::string_view text) {
+    LogAt(LogLevel::Error, text);
+}
 
 void SetLogEnabled(bool enabled) {
     std::lock_guard lock(State().mutex);

@@ -8,8 +8,9 @@ namespace engine {
 
 // a + b held at the 32-bit limits instead of wrapping: counters and wallets saturate.
 constexpr int32_t SaturatingAdd(int32_t a, int64_t b) {
-    const int64_t sum = int64_t{a} + (b > INT32_MAX ? INT64_C(1) << 40
-                                      : b < INT32_MIN ? -(INT64_C(1) << 40) : b);
+    const int64_t sum = int64_t{a} + (b > INT32_MAX   ? INT64_C(1) << 40
+                                      : b < INT32_MIN ? -(INT64_C(1) << 40)
+                                                      : b);
     return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
 }
 
@@ -22,8 +23,16 @@ struct Vec2 {
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
     // Component-wise product.
     constexpr Vec2 Scale(Vec2 o) const { return {x * o.x, y * o.y}; }
@@ -79,8 +88,8 @@ struct Affine {
     constexpr Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     constexpr Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     constexpr Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b,      b * o.a + d * o.b,      a * o.c + c * o.d,
-                b * o.c + d * o.d,      a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine Inverse() const {
         float det = a * d - b * c;

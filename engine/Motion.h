@@ -11,8 +11,12 @@ inline bool gReducedMotion = false;
 // The longest a moving or scaling tween lasts with reduced motion on, in seconds.
 inline constexpr float kReducedMotionSeconds = 0.1f;
 
-inline void SetReducedMotion(bool on) { gReducedMotion = on; }
-inline bool ReducedMotion() { return gReducedMotion; }
+inline void SetReducedMotion(bool on) {
+    gReducedMotion = on;
+}
+inline bool ReducedMotion() {
+    return gReducedMotion;
+}
 // The length a moving or scaling tween of `seconds` plays for.
 inline float MotionSeconds(float seconds) {
     return gReducedMotion ? std::min(seconds, kReducedMotionSeconds) : seconds;

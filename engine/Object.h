@@ -1,4 +1,5 @@
-// Base of everything that lives in the scene, and the weak handle that reads as none once it is gone.
+// Base of everything that lives in the scene, and the weak handle that reads as none once it is
+// gone.
 #pragma once
 
 #include <memory>

@@ -8,9 +8,9 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -64,7 +64,8 @@ std::string DamagedName(const std::string& path) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = path + ".damaged-" + stamp;
     std::string name = base;
-    for (int n = 1; Exists(name) || Exists(name + "-wal"); ++n) name = base + "-" + std::to_string(n);
+    for (int n = 1; Exists(name) || Exists(name + "-wal"); ++n)
+        name = base + "-" + std::to_string(n);
     return name;
 }
 
@@ -182,11 +183,21 @@ std::string LenientString(std::string_view body) {
         }
         const char e = body[++i];
         switch (e) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
             case 'u': {
                 const std::string quoted = "\"\\u" + std::string(body.substr(i + 1, 4)) + "\"";
                 const nlohmann::json one = nlohmann::json::parse(quoted, nullptr, false);
@@ -198,7 +209,9 @@ std::string LenientString(std::string_view body) {
                 }
                 break;
             }
-            default: out += e; break;  // \" \\ \/ and a damaged escape alike
+            default:
+                out += e;
+                break;  // \" \\ \/ and a damaged escape alike
         }
     }
     return out;
@@ -255,8 +268,8 @@ LegacyRead ParseLegacy(const std::string& text) {
         const size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
         std::string group = text.substr(starts[i], end - starts[i]);
         // Strip the separator or the closing brace of the whole object after the entry.
-        while (!group.empty() && (std::isspace(static_cast<unsigned char>(group.back())) ||
-                                  group.back() == ',')) {
+        while (!group.empty() &&
+               (std::isspace(static_cast<unsigned char>(group.back())) || group.back() == ',')) {
             group.pop_back();
         }
         nlohmann::json one = nlohmann::json::parse("{" + group + "}", nullptr, false);
@@ -451,7 +464,8 @@ Entries SalvagePages(const std::string& db, const std::string& wal) {
             std::string payload, key;
             Value value;
             if (!Varint(p, pageEnd, total) || !Varint(p, pageEnd, rowid) ||
-                !CellPayload(image, p, pageEnd, total, payload) || !DecodeRow(payload, key, value)) {
+                !CellPayload(image, p, pageEnd, total, payload) ||
+                !DecodeRow(payload, key, value)) {
                 if (i >= declared) break;
                 continue;
             }
@@ -543,7 +557,8 @@ int UserVersion(sqlite3* db) {
 }
 
 bool BindValue(sqlite3_stmt* stmt, int index, const Value& value) {
-    if (const int* i = std::get_if<int>(&value)) return sqlite3_bind_int(stmt, index, *i) == SQLITE_OK;
+    if (const int* i = std::get_if<int>(&value))
+        return sqlite3_bind_int(stmt, index, *i) == SQLITE_OK;
     const auto& text = std::get<std::string>(value);
     return sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
                              SQLITE_TRANSIENT) == SQLITE_OK;
@@ -680,8 +695,7 @@ std::optional<Entries> ReadReadOnly(const std::string& path) {
     }
     const std::optional<std::string> bytes = ReadCapped(path, PlayerPrefs::kMaxFileBytes);
     if (!bytes) return std::nullopt;
-    return SalvagePages(*bytes,
-                        ReadCapped(path + "-wal", PlayerPrefs::kMaxFileBytes).value_or(""));
+    return SalvagePages(*bytes, ReadCapped(path + "-wal", PlayerPrefs::kMaxFileBytes).value_or(""));
 }
 
 // ---- the store ----------------------------------------------------------------------------
@@ -810,8 +824,8 @@ bool ClearNonRegular(const std::string& path, const char* what) {
     const FileKind kind = KindOf(path);
     if (kind != FileKind::NotRegular && kind != FileKind::TooBig) return true;
     const std::string aside = SetAside(path, false);
-    const std::string problem = kind == FileKind::TooBig ? "is larger than the size cap"
-                                                         : "is not a regular file";
+    const std::string problem =
+        kind == FileKind::TooBig ? "is larger than the size cap" : "is not a regular file";
     if (aside.empty()) {
         LogError(std::string("PlayerPrefs: ") + what + " " + path + " " + problem +
                  " and could not be moved aside: " + ErrnoText());
@@ -841,8 +855,7 @@ void MigrateLegacy(Store& s) {
         return;
     }
     for (const auto& [key, value] : read.entries) s.entries.emplace(key, value);
-    const bool ok = Exec(s.db, "BEGIN IMMEDIATE") &&
-                    WriteRows(s.db, read.entries, {}, false) &&
+    const bool ok = Exec(s.db, "BEGIN IMMEDIATE") && WriteRows(s.db, read.entries, {}, false) &&
                     Exec(s.db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str()) &&
                     Exec(s.db, "COMMIT");
     if (!ok) {
@@ -851,8 +864,7 @@ void MigrateLegacy(Store& s) {
         s.writeAll = true;
         return;
     }
-    const std::string done =
-        read.damaged ? DamagedName(legacy) : legacy + ".migrated";
+    const std::string done = read.damaged ? DamagedName(legacy) : legacy + ".migrated";
     std::rename(legacy.c_str(), done.c_str());
     if (read.damaged) {
         LogError("PlayerPrefs: the earlier store " + legacy + " was damaged; " +
@@ -928,8 +940,7 @@ bool OpenFile(Store& s) {
         s.entries = std::move(opened.rows.entries);
         if (opened.rows.droppedAny) {
             const std::string copy = DamagedName(s.path);
-            sqlite3_wal_checkpoint_v2(opened.db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr,
-                                      nullptr);
+            sqlite3_wal_checkpoint_v2(opened.db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
             fs::copy_file(s.path, copy, ec);
             LogWarning("PlayerPrefs: store " + s.path + " holds entries of an unknown form; " +
                        (ec ? "could not copy it aside" : "original copied to " + copy));
@@ -966,7 +977,6 @@ bool OpenFile(Store& s) {
     return clean;
 }
 
-
 void StartRetrier(Store& s);
 
 bool FlushLocked(Store& s) {
@@ -999,7 +1009,8 @@ bool FlushLocked(Store& s) {
             // they are not written over.
             CloseDb(s.db);
             s.unread = true;
-            LogError("PlayerPrefs: " + s.path + " appeared with records this run did not read; "
+            LogError("PlayerPrefs: " + s.path +
+                     " appeared with records this run did not read; "
                      "it is left as it is");
         }
         s.writeAll = (wasAll && !wasRead) || s.writeAll;
@@ -1013,7 +1024,8 @@ bool FlushLocked(Store& s) {
     if (!ok && IsBusyCode(s.db)) {
         // Another program holds the write lock: the changes wait and are retried off the frame.
         if (!s.busyLogged)
-            LogWarning("PlayerPrefs: " + s.path + " is locked by another program; saves wait in "
+            LogWarning("PlayerPrefs: " + s.path +
+                       " is locked by another program; saves wait in "
                        "memory and are written as soon as it is free");
         s.busyLogged = true;
         s.busy = true;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <typeinfo>
 
 #include <nlohmann/json.hpp>
@@ -168,7 +168,9 @@ void WarnUnknownKeys(const json& obj, std::initializer_list<const char*> known,
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         bool ok =
             std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
-        if (!ok) LogProblem(LogLevel::Warning, Place(source, pointer + "/" + it.key()) + ": unknown key, ignored");
+        if (!ok)
+            LogProblem(LogLevel::Warning,
+                       Place(source, pointer + "/" + it.key()) + ": unknown key, ignored");
     }
 }
 
@@ -197,7 +199,8 @@ void ApplyRect(const json& r, GameObject* go, std::string_view source, const std
     fb.Bind("rotation", rt.localRotation);
     fb.Bind("z", rt.z);
     for (auto& name : fb.Unclaimed())
-        LogProblem(LogLevel::Warning, Place(source, pointer + "/" + name) + ": unknown rect field, ignored");
+        LogProblem(LogLevel::Warning,
+                   Place(source, pointer + "/" + name) + ": unknown rect field, ignored");
 }
 
 GameObject* BuildNode(const json& node, const std::string& pointer, GameObject* parent,
@@ -396,8 +399,9 @@ void BindAll(Builder& b) {
             fb.SetRemap(p.remapFrom.Get(), p.remapTo.Get());
             RunBinder(*comp, p, fb);
             for (auto& name : fb.Unclaimed())
-                LogProblem(LogLevel::Warning, Place(p.source, pointer + "/" + name) + ": " + p.typeName +
-                           " has no field \"" + name + "\", ignored");
+                LogProblem(LogLevel::Warning, Place(p.source, pointer + "/" + name) + ": " +
+                                                  p.typeName + " has no field \"" + name +
+                                                  "\", ignored");
         }
     }
 }

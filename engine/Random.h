@@ -1,4 +1,5 @@
-// The engine's random generator: unseeded (from the clock) by default, seedable for tests and tools.
+// The engine's random generator: unseeded (from the clock) by default, seedable for tests and
+// tools.
 #pragma once
 
 #include <cstdint>

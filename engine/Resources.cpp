@@ -43,15 +43,20 @@ void Resources::SetRoots(std::string shipped, std::string generated) {
     State().generated = std::move(generated);
     State().spriteSets.clear();
 }
-const std::string& Resources::ShippedRoot() { return State().shipped; }
-const std::string& Resources::GeneratedRoot() { return State().generated; }
+const std::string& Resources::ShippedRoot() {
+    return State().shipped;
+}
+const std::string& Resources::GeneratedRoot() {
+    return State().generated;
+}
 
 void Resources::ClearCache() {
     std::lock_guard lock(State().mutex);
     State().spriteSets.clear();
 }
 
-std::string Resources::Locate(std::string_view path, std::initializer_list<const char*> extensions) {
+std::string Resources::Locate(std::string_view path,
+                              std::initializer_list<const char*> extensions) {
     if (!SafeRelative(path)) return {};
     std::string roots[2];
     {
@@ -94,10 +99,12 @@ std::vector<Sprite> Resources::LoadAllSprites(std::string_view path) {
     if (file.empty() || fs::path(file).extension() != ".json") return sprites;
     try {
         std::ifstream in(file);
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
         if (std::string reason; !JsonDepthWithin(text, &reason)) throw std::runtime_error(reason);
         nlohmann::json doc = nlohmann::json::parse(text);
-        std::string atlas = (fs::path(file).parent_path() / doc.at("image").get<std::string>()).string();
+        std::string atlas =
+            (fs::path(file).parent_path() / doc.at("image").get<std::string>()).string();
         for (const auto& f : doc.at("frames")) {
             auto data = std::make_shared<SpriteData>();
             data->name = f.value("name", "");

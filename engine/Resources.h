@@ -1,4 +1,5 @@
-// Resources by path: text files and sprite sets under the shipped tree or the build's generated tree.
+// Resources by path: text files and sprite sets under the shipped tree or the build's generated
+// tree.
 //
 // A path has no extension ("Level/normal/1.Novice", "Prefabs/UIGame", "Mahjongs/Mahjong_Fruit").
 // The shipped root is searched first, then the generated root; for each, the path is tried as it

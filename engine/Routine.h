@@ -1,4 +1,5 @@
-// Frame-stepped routines: C++20 coroutines that wait for frames, seconds, fixed steps or each other.
+// Frame-stepped routines: C++20 coroutines that wait for frames, seconds, fixed steps or each
+// other.
 //
 //   engine::Routine Blink(Image* img) {
 //       co_await engine::Seconds{0.5f};

@@ -19,7 +19,7 @@ int OpenRegular(const std::string& path, int flags, FileError& error, struct sta
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) {
         // ENXIO: a FIFO with no reader, opened for writing.
-        error = errno == ENOENT ? FileError::Missing
+        error = errno == ENOENT  ? FileError::Missing
                 : errno == ENXIO ? FileError::NotRegular
                                  : FileError::Failed;
         return -1;

@@ -40,7 +40,9 @@ Scene::~Scene() {
     gCurrent = saved == this ? previous_ : saved;
 }
 
-Scene* Scene::Current() { return gCurrent; }
+Scene* Scene::Current() {
+    return gCurrent;
+}
 
 GameObject* Scene::NewObject(std::string name, GameObject* parent) {
     // The engine's object store: the only place scene objects are allocated.
@@ -69,7 +71,9 @@ void Scene::QueueDestroy(GameObject* obj) {
     destroyQueue_.emplace_back(obj);
 }
 
-void Scene::QueueDestroy(Component* c) { componentDestroyQueue_.emplace_back(c); }
+void Scene::QueueDestroy(Component* c) {
+    componentDestroyQueue_.emplace_back(c);
+}
 
 void Scene::DestroyNow(GameObject* obj) {
     obj->destroying_ = true;
@@ -98,7 +102,8 @@ void Scene::FlushDestroys() {
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
         for (auto& h : comps)
-            if (Component* c = h.Get(); c && c->gameObject()) c->gameObject()->RemoveComponentNow(c);
+            if (Component* c = h.Get(); c && c->gameObject())
+                c->gameObject()->RemoveComponentNow(c);
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (auto& h : objs)
@@ -355,8 +360,14 @@ void Scene::Tick() {
     gCurrent = saved;
 }
 
-float Time::deltaTime() { return Scene::Current() ? Scene::Current()->deltaTime() : 0.0f; }
-double Time::time() { return Scene::Current() ? Scene::Current()->time() : 0.0; }
-long long Time::frameCount() { return Scene::Current() ? Scene::Current()->frameCount() : 0; }
+float Time::deltaTime() {
+    return Scene::Current() ? Scene::Current()->deltaTime() : 0.0f;
+}
+double Time::time() {
+    return Scene::Current() ? Scene::Current()->time() : 0.0;
+}
+long long Time::frameCount() {
+    return Scene::Current() ? Scene::Current()->frameCount() : 0;
+}
 
 }  // namespace engine

@@ -29,7 +29,19 @@ namespace engine {
 enum class SystemPhase { Input, Update, LateUpdate, Draw };
 
 // The keys that move and use the keyboard focus, and the list's paging keys.
-enum class Key : unsigned char { Up, Down, Left, Right, Tab, Enter, Space, PageUp, PageDown, Home, End };
+enum class Key : unsigned char {
+    Up,
+    Down,
+    Left,
+    Right,
+    Tab,
+    Enter,
+    Space,
+    PageUp,
+    PageDown,
+    Home,
+    End
+};
 struct KeyPress {
     Key key = Key::Enter;
     bool shift = false;
@@ -69,8 +81,8 @@ public:
     // behaviour; returning calls OnApplicationPause(false).
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return paused_; }
-    // The back key went down (Escape, Backspace, the Android back key): seen as BackKeyDown() during
-    // the next frame.
+    // The back key went down (Escape, Backspace, the Android back key): seen as BackKeyDown()
+    // during the next frame.
     void PressBackKey() { backKeyQueued_ = true; }
     bool BackKeyDown() const { return backKeyDown_; }
     // Takes a back key that is waiting for the coming frame, so no behaviour sees it: an Input
@@ -84,9 +96,7 @@ public:
     // '-' (zoom), 'q' (Ctrl+Q: quit), 'n' (Ctrl+N: restart the level), '?' (F1: help), 'Z' (redo,
     // Ctrl+Shift+Z), 't' (T: say the time). Seen as ShortcutDown(key) during the next frame.
     void PressShortcut(char key) { shortcutsQueued_.push_back(key); }
-    bool ShortcutDown(char key) const {
-        return shortcutsDown_.find(key) != std::string::npos;
-    }
+    bool ShortcutDown(char key) const { return shortcutsDown_.find(key) != std::string::npos; }
     // A focus or paging key went down. Input systems take the queued keys (TakeKeys: the
     // keyboard focus); what they leave is seen as KeyDown(key) during the next frame.
     void PressKey(Key key, bool shift = false) { keysQueued_.push_back({key, shift}); }
@@ -125,7 +135,9 @@ public:
 
     // --- Routines ---
     // A routine that belongs to no behaviour; it runs until it ends or the scene is destroyed.
-    RoutineRef StartRoutine(Routine routine) { return StartRoutineOwned(std::move(routine), nullptr); }
+    RoutineRef StartRoutine(Routine routine) {
+        return StartRoutineOwned(std::move(routine), nullptr);
+    }
     size_t RoutineCount() const { return routines_.size(); }
 
 private:

@@ -9,7 +9,11 @@ namespace engine {
 
 inline std::uint64_t gScreenActivity = 0;
 
-inline std::uint64_t ScreenActivity() { return gScreenActivity; }
-inline void NoteScreenActivity() { ++gScreenActivity; }
+inline std::uint64_t ScreenActivity() {
+    return gScreenActivity;
+}
+inline void NoteScreenActivity() {
+    ++gScreenActivity;
+}
 
 }  // namespace engine

@@ -52,8 +52,8 @@ private:
         connection_ = spd_open2("jadeloom", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
         if (connection_ == nullptr) {
             failed_ = true;
-            Log(std::string("Speech: no speech service (") + (error != nullptr ? error : "no answer") +
-                "); the game goes on without speech");
+            Log(std::string("Speech: no speech service (") +
+                (error != nullptr ? error : "no answer") + "); the game goes on without speech");
             free(error);
             return false;
         }

@@ -16,7 +16,9 @@ struct SpriteData {
     Rect rect;              // pixel rectangle in the atlas, y down from the atlas's top-left
     std::array<float, 4> border{0, 0, 0, 0};  // nine-slice insets: left, bottom, right, top
     Vec2 pivot{0.5f, 0.5f};
-    bool HasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
+    bool HasBorder() const {
+        return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0;
+    }
 };
 
 // Sprites are shared and immutable; null means "no picture".

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/Motion.h"
+#include "engine/Scene.h"
 #include "engine/ScreenActivity.h"
 
 namespace engine {

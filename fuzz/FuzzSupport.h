@@ -30,8 +30,7 @@ inline void QuietLogs() {
 // A folder of this process's own under the system's temporary folder, emptied on request.
 inline const std::filesystem::path& ScratchDir() {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() /
-                 ("jl-fuzz-" + std::to_string(::getpid()));
+        auto d = std::filesystem::temp_directory_path() / ("jl-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         std::atexit([] {
             std::error_code ec;

@@ -1,7 +1,7 @@
 // Prefab files: JSON object trees with widgets, engine components and bound fields, built under a
 // canvas on a headless scene and run for a frame.
-#include "engine/GameObject.h"
 #include "engine/Prefab.h"
+#include "engine/GameObject.h"
 #include "engine/TestHost.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

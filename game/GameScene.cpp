@@ -12,9 +12,9 @@
 #include "game/daily/UIDailyChallenge.h"
 #include "game/daily/UIDailyChallengeKeys.h"
 #include "game/daily/UITipDailyLogin.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataTheme.h"
-#include "game/rules/GameFlowRules.h"
 #include "game/shell/ShellComponents.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
@@ -76,10 +76,9 @@ UIControl* BuildScene(engine::Scene& scene) {
     }
     // The screens no game can go on without; the others (daily challenge, skins, loading) are
     // left out with a log line of their own.
-    const std::pair<const char*, bool> needed[] = {
-        {"UIHome", control->uiHome != nullptr},
-        {"UILevel", control->uiLevel != nullptr},
-        {"UIGame", control->uiGame != nullptr}};
+    const std::pair<const char*, bool> needed[] = {{"UIHome", control->uiHome != nullptr},
+                                                   {"UILevel", control->uiLevel != nullptr},
+                                                   {"UIGame", control->uiGame != nullptr}};
     for (const auto& [name, built] : needed) {
         if (built) continue;
         engine::LogError(std::string("BuildScene: the game's screen Prefabs/") + name +

@@ -21,9 +21,12 @@ std::string Plain(const std::string& text) {
     std::string out;
     bool inTag = false;
     for (char c : text) {
-        if (c == '<') inTag = true;
-        else if (c == '>' && inTag) inTag = false;
-        else if (!inTag) out += (c == '\n' || c == '\r') ? ' ' : c;
+        if (c == '<')
+            inTag = true;
+        else if (c == '>' && inTag)
+            inTag = false;
+        else if (!inTag)
+            out += (c == '\n' || c == '\r') ? ' ' : c;
     }
     const size_t first = out.find_first_not_of(' ');
     if (first == std::string::npos) return "";
@@ -96,9 +99,8 @@ void Narrator::Update() {
     if (mNavigator.Get() == nullptr) {
         if (engine::ui::FocusNavigator* nav = engine::ui::FocusNavigator::Find(*scene)) {
             mNavigator = engine::Handle<engine::Behaviour>(nav);
-            mFocusListener = nav->onFocusChanged.AddListener([](engine::GameObject* focused) {
-                engine::AnnounceLabel(FocusLabel(focused));
-            });
+            mFocusListener = nav->onFocusChanged.AddListener(
+                [](engine::GameObject* focused) { engine::AnnounceLabel(FocusLabel(focused)); });
         }
     }
     // A dialog is read out once, the frame after it is shown on top (its texts are set by then).

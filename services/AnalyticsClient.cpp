@@ -180,8 +180,7 @@ struct AnalyticsClient::State : std::enable_shared_from_this<AnalyticsClient::St
 
     void LoadState() {
         engine::FileError error = engine::FileError::None;
-        const auto text =
-            engine::ReadRegularFile(StatePath().string(), kMaxStateFileBytes, &error);
+        const auto text = engine::ReadRegularFile(StatePath().string(), kMaxStateFileBytes, &error);
         if (!text) {
             if (error != engine::FileError::Missing)
                 SetAside(StatePath(), engine::FileErrorText(error));

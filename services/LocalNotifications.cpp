@@ -216,8 +216,9 @@ void LocalNotifications::Save() {
     }
     std::error_code ec;
     fs::create_directories(Folder(options_), ec);
-    if (!engine::WriteFileAtomically((Folder(options_) / "scheduled.json").string(),
-                         json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace)))
+    if (!engine::WriteFileAtomically(
+            (Folder(options_) / "scheduled.json").string(),
+            json.dump(1, ' ', false, nlohmann::json::error_handler_t::replace)))
         engine::LogWarning("Notifications: cannot store the schedule");
 }
 

@@ -233,9 +233,12 @@ enum class Format { Interstitial, Rewarded, Banner };
 
 const char* FormatName(Format f) {
     switch (f) {
-        case Format::Interstitial: return "INTER";
-        case Format::Rewarded: return "REWARDED";
-        case Format::Banner: return "BANNER";
+        case Format::Interstitial:
+            return "INTER";
+        case Format::Rewarded:
+            return "REWARDED";
+        case Format::Banner:
+            return "BANNER";
     }
     return "";
 }
@@ -309,16 +312,23 @@ MediationAdEvents& BannerEvents() {
 
 MediationAdEvents& EventsOf(Format f) {
     switch (f) {
-        case Format::Interstitial: return InterstitialEvents();
-        case Format::Rewarded: return RewardedEvents();
-        case Format::Banner: return BannerEvents();
+        case Format::Interstitial:
+            return InterstitialEvents();
+        case Format::Rewarded:
+            return RewardedEvents();
+        case Format::Banner:
+            return BannerEvents();
     }
     return InterstitialEvents();
 }
 
-void Deliver(std::function<void()> fn) { Deliveries().Post(std::move(fn)); }
+void Deliver(std::function<void()> fn) {
+    Deliveries().Post(std::move(fn));
+}
 
-double Now() { return engine::Time::time(); }
+double Now() {
+    return engine::Time::time();
+}
 
 double Uniform(double lo, double hi) {
     if (hi <= lo) return lo;
@@ -359,8 +369,8 @@ MediationCreative NextCreative(int& index) {
     NetworkState& s = State();
     if (s.settings.creatives.empty()) {
         index = 0;
-        return MediationCreative{"house", "Jadeloom", "Clear the board, one pair at a time.", "",
-                                 "", "Play"};
+        return MediationCreative{"house", "Jadeloom", "Clear the board, one pair at a time.",
+                                 "",      "",         "Play"};
     }
     index = s.nextCreative++ % static_cast<int>(s.settings.creatives.size());
     return s.settings.creatives[index];
@@ -454,17 +464,19 @@ MediationErrorInfo LoadOutcome() {
     if (!s.initialized) return {MediationErrorCode::kNotInitialized, "SDK not initialized"};
     const bool keyOk = !s.sdkKey.empty() &&
                        (s.settings.sdkKeys.empty() ||
-                        std::find(s.settings.sdkKeys.begin(), s.settings.sdkKeys.end(),
-                                  s.sdkKey) != s.settings.sdkKeys.end());
+                        std::find(s.settings.sdkKeys.begin(), s.settings.sdkKeys.end(), s.sdkKey) !=
+                            s.settings.sdkKeys.end());
     if (!keyOk) return {MediationErrorCode::kInvalidSdkKey, "Invalid SDK key"};
     const double r = Uniform(0, 1);
-    if (r < s.settings.networkErrorRate) return {MediationErrorCode::kNetworkError, "Network error"};
+    if (r < s.settings.networkErrorRate)
+        return {MediationErrorCode::kNetworkError, "Network error"};
     if (Uniform(0, 1) >= s.settings.fillRate) return {MediationErrorCode::kNoFill, "No Fill"};
     return {};
 }
 
 void PostLoadFailed(Format format, const std::string& unitId, MediationErrorInfo error) {
-    Deliver([format, unitId, error] { EventsOf(format).OnAdLoadFailedEvent.Invoke(unitId, error); });
+    Deliver(
+        [format, unitId, error] { EventsOf(format).OnAdLoadFailedEvent.Invoke(unitId, error); });
 }
 
 void StartLoad(const std::string& unitId, Format format) {
@@ -600,7 +612,8 @@ void UpdateBannerView(const std::string& unitId, BannerState& banner, bool newCr
     view->Place(banner.position, s.settings.bannerHeight);
     view->SetBackground(banner.background);
     if (newCreative) {
-        if (const MediationCreative* c = CreativeAt(s.units[unitId].creative)) view->SetCreative(*c);
+        if (const MediationCreative* c = CreativeAt(s.units[unitId].creative))
+            view->SetCreative(*c);
     }
     if (visible && !view->gameObject()->activeSelf()) BringToFront();
     view->gameObject()->SetActive(visible);
@@ -642,8 +655,8 @@ void MediationNetwork::Tick() {
             // A banner keeps trying on its own, the way its refresh would.
             if (bannerIt != s.banners.end())
                 bannerIt->second.nextLoadAt =
-                    now + std::max(10.0, s.settings.bannerRefresh > 0 ? s.settings.bannerRefresh
-                                                                      : 30.0);
+                    now +
+                    std::max(10.0, s.settings.bannerRefresh > 0 ? s.settings.bannerRefresh : 30.0);
             continue;
         }
         NextCreative(unit.creative);
@@ -675,11 +688,19 @@ void MediationNetwork::Tick() {
 MediationEvent<MediationSdkConfiguration>& MediationSdk::OnSdkInitializedEvent() {
     return SdkInitialized();
 }
-MediationAdEvents& MediationSdk::Interstitial() { return InterstitialEvents(); }
-MediationAdEvents& MediationSdk::Rewarded() { return RewardedEvents(); }
-MediationAdEvents& MediationSdk::Banner() { return BannerEvents(); }
+MediationAdEvents& MediationSdk::Interstitial() {
+    return InterstitialEvents();
+}
+MediationAdEvents& MediationSdk::Rewarded() {
+    return RewardedEvents();
+}
+MediationAdEvents& MediationSdk::Banner() {
+    return BannerEvents();
+}
 
-void MediationSdk::SetSdkKey(const std::string& sdkKey) { State().sdkKey = sdkKey; }
+void MediationSdk::SetSdkKey(const std::string& sdkKey) {
+    State().sdkKey = sdkKey;
+}
 
 void MediationSdk::InitializeSdk() {
     NetworkState& s = State();
@@ -690,9 +711,15 @@ void MediationSdk::InitializeSdk() {
     s.initAt = Now() + s.settings.initDelay;
 }
 
-bool MediationSdk::IsInitialized() { return State().initialized; }
-void MediationSdk::SetMuted(bool muted) { State().muted = muted; }
-bool MediationSdk::IsMuted() { return State().muted; }
+bool MediationSdk::IsInitialized() {
+    return State().initialized;
+}
+void MediationSdk::SetMuted(bool muted) {
+    State().muted = muted;
+}
+bool MediationSdk::IsMuted() {
+    return State().muted;
+}
 
 void MediationSdk::LoadInterstitial(const std::string& adUnitIdentifier) {
     StartLoad(adUnitIdentifier, Format::Interstitial);
@@ -770,7 +797,9 @@ void MediationSdk::ShowConsentDialog() {
     s.showing = MediationFullscreen::Consent;
 }
 
-int MediationSdk::ConsentAnswer() { return StoredConsent(); }
+int MediationSdk::ConsentAnswer() {
+    return StoredConsent();
+}
 
 void MediationSdk::SetHasUserConsent(bool hasConsent) {
     NetworkState& s = State();
@@ -779,7 +808,9 @@ void MediationSdk::SetHasUserConsent(bool hasConsent) {
                 (hasConsent ? "" : " (non-personalised ads only)"));
 }
 
-bool MediationSdk::HasUserConsent() { return State().hasUserConsent; }
+bool MediationSdk::HasUserConsent() {
+    return State().hasUserConsent;
+}
 
 MediationFullscreen MediationSdk::ShowingFullscreen() {
     if (State().showing != MediationFullscreen::None && !State().fullscreenView) EndFullscreen();
@@ -807,7 +838,9 @@ MediationSettings MediationSdk::Settings() {
     return State().settings;
 }
 
-void MediationSdk::WaitForDeliveries() { Deliveries().WaitIdle(); }
+void MediationSdk::WaitForDeliveries() {
+    Deliveries().WaitIdle();
+}
 
 void MediationSdk::ResetForTest() {
     Deliveries().Stop();

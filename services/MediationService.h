@@ -24,7 +24,7 @@ struct MediationAdInfo {
     std::string adFormat;  // "INTER", "REWARDED", "BANNER"
     std::string networkName;
     std::string creativeIdentifier;
-    double revenue = 0;  // in dollars, per impression
+    double revenue = 0;        // in dollars, per impression
     bool personalised = true;  // served with the player's consent to personalised ads
 };
 
@@ -137,11 +137,11 @@ struct MediationCreative {
 // How the network behaves. Read from the resource "Text/mediation_network.json", then from
 // "mediation_network.json" in the data folder when that file exists (its keys win).
 struct MediationSettings {
-    double initDelay = 0.5;       // seconds from InitializeSdk to the SDK-initialised event
-    double loadDelayMin = 0.6;    // seconds a load takes, drawn in [min, max]
+    double initDelay = 0.5;     // seconds from InitializeSdk to the SDK-initialised event
+    double loadDelayMin = 0.6;  // seconds a load takes, drawn in [min, max]
     double loadDelayMax = 1.8;
-    double fillRate = 1.0;        // share of loads that find an ad, 0..1
-    double networkErrorRate = 0;  // share of loads that fail with a network error, 0..1
+    double fillRate = 1.0;              // share of loads that find an ad, 0..1
+    double networkErrorRate = 0;        // share of loads that fail with a network error, 0..1
     double interstitialCloseDelay = 5;  // seconds before an interstitial can be closed
     double rewardedDuration = 15;       // seconds a rewarded video runs
     double bannerRefresh = 45;          // seconds between banner refreshes; 0: never

@@ -156,7 +156,9 @@ void MediationRewardedView::Refresh() {
     }
 }
 
-void MediationRewardedView::Close() { Finish(); }
+void MediationRewardedView::Close() {
+    Finish();
+}
 
 void MediationRewardedView::BindFields(engine::FieldBinder& binder) {
     MediationAdView::BindFields(binder);
@@ -169,7 +171,9 @@ void MediationRewardedView::BindFields(engine::FieldBinder& binder) {
 
 // --- MediationBannerView ---
 
-void MediationBannerView::Awake() { MediationAdView::Awake(); }
+void MediationBannerView::Awake() {
+    MediationAdView::Awake();
+}
 
 void MediationBannerView::Place(MediationBannerPosition position, float height) {
     engine::RectTransform& rect = gameObject()->rect();
@@ -183,9 +187,9 @@ void MediationBannerView::Place(MediationBannerPosition position, float height) 
 
 void MediationBannerView::SetBackground(uint32_t rgba) {
     if (mBackground == nullptr) return;
-    mBackground->color = engine::Color{((rgba >> 24) & 0xFF) / 255.0f,
-                                       ((rgba >> 16) & 0xFF) / 255.0f,
-                                       ((rgba >> 8) & 0xFF) / 255.0f, (rgba & 0xFF) / 255.0f};
+    mBackground->color =
+        engine::Color{((rgba >> 24) & 0xFF) / 255.0f, ((rgba >> 16) & 0xFF) / 255.0f,
+                      ((rgba >> 8) & 0xFF) / 255.0f, (rgba & 0xFF) / 255.0f};
 }
 
 void MediationBannerView::BindFields(engine::FieldBinder& binder) {

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -31,7 +31,7 @@ struct Layer {
 };
 
 // What a program may use: every layer of the game and below.
-#define JL_GAME_AND_BELOW                                                                      \
+#define JL_GAME_AND_BELOW                                                                        \
     "game", "game/board", "game/shell", "game/daily", "game/core", "game/economy", "game/rules", \
         "sdk", "services", "engine"
 
@@ -41,8 +41,7 @@ const std::vector<Layer>& LayerTable() {
         {"game/rules", {"engine"}},
         {"game/economy", {"engine"}},
         {"game/core", {"game/rules", "engine"}},
-        {"game/board",
-         {"game/core", "game/rules", "game/economy", "game/shell", "sdk", "engine"}},
+        {"game/board", {"game/core", "game/rules", "game/economy", "game/shell", "sdk", "engine"}},
         {"game/shell", {"game/core", "game/rules", "game/economy", "sdk", "engine"}},
         {"game/daily", {"game/core", "game/rules", "game/economy", "game/shell", "sdk", "engine"}},
         // The scene that puts the game's layers together.
@@ -62,8 +61,7 @@ const std::vector<Layer>& LayerTable() {
         // Benchmarks and fuzz targets drive the layers as the tests do.
         {"bench", {JL_GAME_AND_BELOW, "engine/sdl"}},
         {"fuzz", {JL_GAME_AND_BELOW, "engine/sdl"}},
-        {"tests",
-         {JL_GAME_AND_BELOW, "engine/sdl", "engine/web", "app", "tools", "tools/shots"}},
+        {"tests", {JL_GAME_AND_BELOW, "engine/sdl", "engine/web", "app", "tools", "tools/shots"}},
     };
     return table;
 }
@@ -196,7 +194,8 @@ std::vector<std::vector<std::string>> IncludeCircles(const fs::path& root) {
         if (rel.rfind("game/", 0) != 0) continue;
         std::set<std::string>& out = edges[unit(rel)];
         for (const Include& inc : IncludesOf(root, rel))
-            if (inc.resolved && inc.resolved->rfind("game/", 0) == 0 && unit(*inc.resolved) != unit(rel))
+            if (inc.resolved && inc.resolved->rfind("game/", 0) == 0 &&
+                unit(*inc.resolved) != unit(rel))
                 out.insert(unit(*inc.resolved));
     }
     // Tarjan's strongly connected components.

@@ -18,9 +18,8 @@ namespace {
 
 // Sent for listeners outside the game (an app embedding the SDK): no listener here.
 const std::set<std::string> kSentForOutsideListeners{
-    "MESSAGE_ANALYTICS_INIT",      "AD_ASSET_DOWNLOAD_COMPLETED",
-    "MESSAGE_ADCONFIG_READY",      "Msg_AdAdMax_OnPaidEvent",
-    "MESSAGE_ADSDK_ADITEMS_READY", "MESSAGE_REWARDED_VIDEO_COMPLETE",
+    "MESSAGE_ANALYTICS_INIT",  "AD_ASSET_DOWNLOAD_COMPLETED", "MESSAGE_ADCONFIG_READY",
+    "Msg_AdAdMax_OnPaidEvent", "MESSAGE_ADSDK_ADITEMS_READY", "MESSAGE_REWARDED_VIDEO_COMPLETE",
 };
 // Listened for from senders outside the game: the reward for a promoted download.
 const std::set<std::string> kSentFromOutside{"MESSAGE_REWARDED_DOWNLOAD_COMPLETE"};
@@ -63,9 +62,8 @@ Uses BusUses(const fs::path& root) {
             if (!std::regex_search(line, m, call)) continue;
             std::string name = m[4].matched ? m[4].str() : m[5].str();
             if (!m[4].matched) {
-                const std::string last = name.substr(name.rfind(':') == std::string::npos
-                                                         ? 0
-                                                         : name.rfind(':') + 1);
+                const std::string last =
+                    name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
                 name = constants.count(last) ? constants[last] : "<unresolved " + name + ">";
             }
             auto& where = m[1].str() == "Broadcast" ? uses.sent : uses.heard;

@@ -1,6 +1,7 @@
 // What the browser test asks the page (jl_web_probe from JavaScript): the screen on top and the
 // points, in CSS pixels of the canvas, where a player would tap next, the board's zoom, the safe
-// area, whether the game is paused, with the saved coins and level progress. Nothing is tapped here: the test taps those points through the browser.
+// area, whether the game is paused, with the saved coins and level progress. Nothing is tapped
+// here: the test taps those points through the browser.
 #include <emscripten.h>
 
 #include <array>

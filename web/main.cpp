@@ -54,9 +54,12 @@ void LogToConsole() {
         EM_ASM(
             {
                 const text = UTF8ToString($1);
-                if ($0 == 2) console.error(text);
-                else if ($0 == 1) console.warn(text);
-                else console.log(text);
+                if ($0 == 2)
+                    console.error(text);
+                else if ($0 == 1)
+                    console.warn(text);
+                else
+                    console.log(text);
             },
             kind, line.c_str());
     });
@@ -69,10 +72,11 @@ int main() {
     EM_ASM({
         FS.mkdir("/data");
         FS.mount(IDBFS, {}, "/data");
-        FS.syncfs(true, function(err) {
-            if (err) console.warn("Jadeloom: browser storage could not be read: " + err);
-            Module.ccall("jl_web_start", null, [], []);
-        });
+        FS.syncfs(
+            true, function(err) {
+                if (err) console.warn("Jadeloom: browser storage could not be read: " + err);
+                Module.ccall("jl_web_start", null, [], []);
+            });
     });
     return 0;
 }

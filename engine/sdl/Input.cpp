@@ -169,19 +169,43 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
                 Key focusKey{};
                 bool isFocusKey = true;
                 switch (code) {
-                    case SDL_SCANCODE_UP: focusKey = Key::Up; break;
-                    case SDL_SCANCODE_DOWN: focusKey = Key::Down; break;
-                    case SDL_SCANCODE_LEFT: focusKey = Key::Left; break;
-                    case SDL_SCANCODE_RIGHT: focusKey = Key::Right; break;
-                    case SDL_SCANCODE_TAB: focusKey = Key::Tab; break;
-                    case SDL_SCANCODE_PAGEUP: focusKey = Key::PageUp; break;
-                    case SDL_SCANCODE_PAGEDOWN: focusKey = Key::PageDown; break;
-                    case SDL_SCANCODE_HOME: focusKey = Key::Home; break;
-                    case SDL_SCANCODE_END: focusKey = Key::End; break;
+                    case SDL_SCANCODE_UP:
+                        focusKey = Key::Up;
+                        break;
+                    case SDL_SCANCODE_DOWN:
+                        focusKey = Key::Down;
+                        break;
+                    case SDL_SCANCODE_LEFT:
+                        focusKey = Key::Left;
+                        break;
+                    case SDL_SCANCODE_RIGHT:
+                        focusKey = Key::Right;
+                        break;
+                    case SDL_SCANCODE_TAB:
+                        focusKey = Key::Tab;
+                        break;
+                    case SDL_SCANCODE_PAGEUP:
+                        focusKey = Key::PageUp;
+                        break;
+                    case SDL_SCANCODE_PAGEDOWN:
+                        focusKey = Key::PageDown;
+                        break;
+                    case SDL_SCANCODE_HOME:
+                        focusKey = Key::Home;
+                        break;
+                    case SDL_SCANCODE_END:
+                        focusKey = Key::End;
+                        break;
                     case SDL_SCANCODE_RETURN:
-                    case SDL_SCANCODE_KP_ENTER: focusKey = Key::Enter; break;
-                    case SDL_SCANCODE_SPACE: focusKey = Key::Space; break;
-                    default: isFocusKey = false; break;
+                    case SDL_SCANCODE_KP_ENTER:
+                        focusKey = Key::Enter;
+                        break;
+                    case SDL_SCANCODE_SPACE:
+                        focusKey = Key::Space;
+                        break;
+                    default:
+                        isFocusKey = false;
+                        break;
                 }
                 const bool press = focusKey == Key::Enter || focusKey == Key::Space;
                 if (isFocusKey && !(press && e.key.repeat)) {
@@ -196,11 +220,21 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
             // level, Ctrl+H hints; F1 is the help, the Pause key pauses.
             if (ctrl && !alt && !shift) {
                 switch (code) {
-                    case SDL_SCANCODE_Q: out.key = 'q'; break;
-                    case SDL_SCANCODE_N: out.key = 'n'; break;
-                    case SDL_SCANCODE_H: out.key = 'h'; break;
-                case SDL_SCANCODE_T: out.key = 't'; break;
-                    default: out.key = 0; break;
+                    case SDL_SCANCODE_Q:
+                        out.key = 'q';
+                        break;
+                    case SDL_SCANCODE_N:
+                        out.key = 'n';
+                        break;
+                    case SDL_SCANCODE_H:
+                        out.key = 'h';
+                        break;
+                    case SDL_SCANCODE_T:
+                        out.key = 't';
+                        break;
+                    default:
+                        out.key = 0;
+                        break;
                 }
                 if (out.key != 0) {
                     out.kind = Kind::Shortcut;
@@ -239,14 +273,25 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
             // Plain keys only: a shortcut with Ctrl, Alt or Cmd belongs to the desktop.
             if ((e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI | KMOD_ALT)) != 0) return false;
             switch (e.key.keysym.scancode) {
-                case SDL_SCANCODE_P: out.key = 'p'; break;
-                case SDL_SCANCODE_H: out.key = 'h'; break;
-                case SDL_SCANCODE_T: out.key = 't'; break;
+                case SDL_SCANCODE_P:
+                    out.key = 'p';
+                    break;
+                case SDL_SCANCODE_H:
+                    out.key = 'h';
+                    break;
+                case SDL_SCANCODE_T:
+                    out.key = 't';
+                    break;
                 case SDL_SCANCODE_EQUALS:
-                case SDL_SCANCODE_KP_PLUS: out.key = '+'; break;
+                case SDL_SCANCODE_KP_PLUS:
+                    out.key = '+';
+                    break;
                 case SDL_SCANCODE_MINUS:
-                case SDL_SCANCODE_KP_MINUS: out.key = '-'; break;
-                default: return false;
+                case SDL_SCANCODE_KP_MINUS:
+                    out.key = '-';
+                    break;
+                default:
+                    return false;
             }
             out.kind = Kind::Shortcut;
             return true;

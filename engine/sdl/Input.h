@@ -29,7 +29,7 @@ struct WindowInput {
         FingerMove,  // position as a 0..1 fraction of the window
         FingerCancel,
         BackKey,
-        UndoKey,  // Ctrl+Z (Cmd+Z)
+        UndoKey,        // Ctrl+Z (Cmd+Z)
         Shortcut,       // a game shortcut key: `key` as Scene::PressShortcut names them
         FocusKey,       // a focus or paging key: `focusKey`, `shift`
         FullScreenKey,  // F11
@@ -41,9 +41,9 @@ struct WindowInput {
     };
     Kind kind = Kind::MouseMove;
     Vec2 position;
-    Vec2 wheel;               // MouseWheel: steps (y > 0 away from the user)
-    std::int64_t finger = 0;  // Finger*: the touch's id
-    char key = 0;             // Shortcut
+    Vec2 wheel;                 // MouseWheel: steps (y > 0 away from the user)
+    std::int64_t finger = 0;    // Finger*: the touch's id
+    char key = 0;               // Shortcut
     Key focusKey = Key::Enter;  // FocusKey
     bool shift = false;
 };
@@ -96,7 +96,7 @@ private:
     bool mouseDown_ = false;
     bool windowEvent_ = false;
     bool activity_ = false;
-    bool musicHeldByPause_ = false;  // music this router paused when the window was hidden
+    bool musicHeldByPause_ = false;        // music this router paused when the window was hidden
     std::map<std::int64_t, int> fingers_;  // touch id -> pointer id (1 and up; the mouse is 0)
 };
 

@@ -93,11 +93,11 @@ bool Renderer::PreparePictures(const std::vector<ui::DrawCmd>& cmds) {
 #else
         // Decoding only: textures belong to the renderer's thread.
         decoding_.emplace(*path, std::async(std::launch::async, [decode] {
-                              Decoded d = decode();
-                              // SDL keeps its error text per thread; this thread is not SDL's.
-                              SDL_TLSCleanup();
-                              return d;
-                          }));
+            Decoded d = decode();
+            // SDL keeps its error text per thread; this thread is not SDL's.
+            SDL_TLSCleanup();
+            return d;
+        }));
 #endif
     }
     for (auto it = decoding_.begin(); it != decoding_.end();) {

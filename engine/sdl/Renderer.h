@@ -56,8 +56,8 @@ public:
     Stats stats() const;
 
     // Starts decoding, each on a worker thread (at once in a build without threads), the picture
-    // files cmds draw that are not loaded yet, and makes textures of those whose decoding has ended. True when every picture cmds
-    // draws is ready, so a frame drawn now shows them all.
+    // files cmds draw that are not loaded yet, and makes textures of those whose decoding has
+    // ended. True when every picture cmds draws is ready, so a frame drawn now shows them all.
     bool PreparePictures(const std::vector<ui::DrawCmd>& cmds);
 
     // The texture for an image file, loaded on first use; null when it cannot be loaded (logged

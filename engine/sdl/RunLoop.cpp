@@ -126,8 +126,8 @@ private:
         if (!targets_) return false;
         if (texture_ && w == width_ && h == height_) return true;
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     w, h);
+        texture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         width_ = w;
         height_ = h;
         valid_ = false;
@@ -257,7 +257,8 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
             std::vector<DisplayBounds> displays;
             for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
                 SDL_Rect r;
-                if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+                if (SDL_GetDisplayUsableBounds(i, &r) == 0)
+                    displays.push_back({r.x, r.y, r.w, r.h});
             }
             const OpenPlacement open = PlacementOnDisplays(*stored, displays);
             openW = open.width;
@@ -297,8 +298,8 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         SDL_Quit();
         return 1;
     }
-    Log("Window: " + std::to_string(openW) + "x" + std::to_string(openH) +
-        " on the " + driver + " video driver");
+    Log("Window: " + std::to_string(openW) + "x" + std::to_string(openH) + " on the " + driver +
+        " video driver");
 
     int exitCode = 0;
     {
@@ -375,10 +376,10 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         // the window asks to be drawn again): a still screen costs its logic ticks, no drawing.
         bool presentedAny = false;
         std::uint64_t shownSignature = 0;
-        int stillTicks = 0;  // ticks in a row whose draw list matched the frame shown
+        int stillTicks = 0;    // ticks in a row whose draw list matched the frame shown
         bool recheck = false;  // a settled look found a change: look again on the next tick
         std::uint64_t lookedRevision = 0;  // the screen-activity count at the last look
-        bool sleeping = false;  // the last wait slept through ticks
+        bool sleeping = false;             // the last wait slept through ticks
         FrameStats stats(EnvSet("JL_FRAME_STATS"));
         while (running && !control.quitRequested()) {
             takeAudio();
@@ -439,12 +440,11 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                 // after a change found that way is looked at too: a lone change (the timer's next
                 // second) goes straight back to the slow looks, a change that goes on (an
                 // animation) is followed every tick.
-                const std::uint64_t revision =
-                    ScreenActivity() + GameObject::StructureRevision();
+                const std::uint64_t revision = ScreenActivity() + GameObject::StructureRevision();
                 const bool poked = revision != lookedRevision;
                 const bool settled = stillTicks >= kSettleTicks && !activity && !screenshotDue;
-                const bool look = !settled || recheck || poked || sleeping ||
-                                  frames % kSettledLookEvery == 0;
+                const bool look =
+                    !settled || recheck || poked || sleeping || frames % kSettledLookEvery == 0;
                 std::uint64_t signature = shownSignature;
                 if (look) {
                     ui::BuildDrawList(scene, cmds);
@@ -475,11 +475,10 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                                windowEvent || screenshotDue);
                     if (screenshotDue) {
                         std::vector<std::uint8_t> pixels(static_cast<size_t>(pixelW) * pixelH * 4);
-                        bool ok = SDL_RenderReadPixels(sdlRenderer, nullptr,
-                                                       SDL_PIXELFORMAT_ABGR8888, pixels.data(),
-                                                       pixelW * 4) == 0 &&
-                                  SavePixelsPng(config.screenshotPath, pixelW, pixelH,
-                                                pixels.data());
+                        bool ok =
+                            SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                                 pixels.data(), pixelW * 4) == 0 &&
+                            SavePixelsPng(config.screenshotPath, pixelW, pixelH, pixels.data());
                         if (ok) Log("Screenshot: wrote " + config.screenshotPath);
                         exitCode = ok ? 0 : 1;
                         break;
@@ -510,7 +509,7 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
             // looks ten times a second.
             sleeping = sleepsWhenStill && !paused && stillTicks >= kSettleTicks && !recheck &&
                        !input.ActivityPending() && !scene.applicationPaused();
-            const double wakeAt = paused    ? now + 0.1
+            const double wakeAt = paused     ? now + 0.1
                                   : sleeping ? due + (kSettledLookEvery - 1) * frameSeconds
                                              : due + lag;
             bool waited = false;

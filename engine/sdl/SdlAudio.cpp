@@ -27,7 +27,9 @@ void SdlAudio::MusicDeleter::operator()(void* music) const {
     Mix_FreeMusic(static_cast<Mix_Music*>(music));
 }
 
-std::unique_ptr<SdlAudio> SdlAudio::Open() { return OpenDevice() ? AdoptDevice() : nullptr; }
+std::unique_ptr<SdlAudio> SdlAudio::Open() {
+    return OpenDevice() ? AdoptDevice() : nullptr;
+}
 
 bool SdlAudio::OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

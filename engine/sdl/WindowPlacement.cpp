@@ -108,8 +108,7 @@ std::optional<WindowPlacement> LoadPlacement(const std::string& path) {
     }
     std::string why;
     auto placement = PlacementFromJson(*text, why);
-    if (!placement)
-        LogError("Window: " + path + ": " + why + "; opening at the default size");
+    if (!placement) LogError("Window: " + path + ": " + why + "; opening at the default size");
     return placement;
 }
 

@@ -102,9 +102,8 @@ bool OfferKey(GameObject* go, const KeyPress& key) {
 std::vector<size_t> ReadingOrder(const std::vector<Rect>& rects) {
     std::vector<size_t> byTop(rects.size());
     std::iota(byTop.begin(), byTop.end(), 0);
-    std::stable_sort(byTop.begin(), byTop.end(), [&](size_t a, size_t b) {
-        return Centre(rects[a]).y > Centre(rects[b]).y;
-    });
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [&](size_t a, size_t b) { return Centre(rects[a]).y > Centre(rects[b]).y; });
     std::vector<size_t> out;
     out.reserve(rects.size());
     for (size_t i = 0; i < byTop.size();) {
@@ -117,8 +116,9 @@ std::vector<size_t> ReadingOrder(const std::vector<Rect>& rects) {
             if (first.y - Centre(r).y >= tolerance) break;
             ++end;
         }
-        std::stable_sort(byTop.begin() + static_cast<long>(i), byTop.begin() + static_cast<long>(end),
-                         [&](size_t a, size_t b) { return Centre(rects[a]).x < Centre(rects[b]).x; });
+        std::stable_sort(
+            byTop.begin() + static_cast<long>(i), byTop.begin() + static_cast<long>(end),
+            [&](size_t a, size_t b) { return Centre(rects[a]).x < Centre(rects[b]).x; });
         out.insert(out.end(), byTop.begin() + static_cast<long>(i),
                    byTop.begin() + static_cast<long>(end));
         i = end;
@@ -190,8 +190,10 @@ void FocusNavigator::OnEnable() {
                 // bottom, top, left, right
                 r.anchorMin = side == 1 ? Vec2{0, 1} : side == 3 ? Vec2{1, 0} : Vec2{0, 0};
                 r.anchorMax = side == 0 ? Vec2{1, 0} : side == 2 ? Vec2{0, 1} : Vec2{1, 1};
-                r.pivot = side == 1 ? Vec2{0.5f, 1} : side == 3 ? Vec2{1, 0.5f}
-                          : side == 0 ? Vec2{0.5f, 0} : Vec2{0, 0.5f};
+                r.pivot = side == 1   ? Vec2{0.5f, 1}
+                          : side == 3 ? Vec2{1, 0.5f}
+                          : side == 0 ? Vec2{0.5f, 0}
+                                      : Vec2{0, 0.5f};
                 r.anchoredPosition = {0, 0};
                 r.sizeDelta = side < 2 ? Vec2{0, kRingLine} : Vec2{kRingLine, 0};
                 auto* image = bar->AddComponent<Image>();
@@ -278,7 +280,8 @@ void FocusNavigator::SetFocus(GameObject* go) {
     GameObject* old = focused_.Get();
     if (old == go) return;
     if (old != nullptr) {
-        std::erase_if(history_, [old](const Handle<GameObject>& h) { return !h || h.Get() == old; });
+        std::erase_if(history_,
+                      [old](const Handle<GameObject>& h) { return !h || h.Get() == old; });
         history_.emplace_back(old);
         if (history_.size() > kHistory) history_.erase(history_.begin());
     }
@@ -537,7 +540,8 @@ void FocusNavigator::ScrollIntoView(GameObject* go) {
         if (shift.x == 0 && shift.y == 0) return;
         // Root units to the content's parent's units.
         const Affine toParent = content->parent() ? content->parent()->LocalToWorld() : Affine{};
-        const float sx = std::hypot(toParent.a, toParent.b), sy = std::hypot(toParent.c, toParent.d);
+        const float sx = std::hypot(toParent.a, toParent.b),
+                    sy = std::hypot(toParent.c, toParent.d);
         scroll->StopMovement();
         content->rect().anchoredPosition.x += sx > 0 ? shift.x / sx : 0;
         content->rect().anchoredPosition.y += sy > 0 ? shift.y / sy : 0;
@@ -553,8 +557,8 @@ void FocusNavigator::PlaceRing() {
     GameObject* ring = ring_.Get();
     if (ring == nullptr) return;
     GameObject* focused = focused_.Get();
-    const bool show = keyboard_ && focused != nullptr && focused->activeInHierarchy() &&
-                      !focused->IsDestroying();
+    const bool show =
+        keyboard_ && focused != nullptr && focused->activeInHierarchy() && !focused->IsDestroying();
     if (ring->activeSelf() != show) ring->SetActive(show);
     if (!show) return;
     // Over everything, adverts included.

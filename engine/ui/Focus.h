@@ -71,8 +71,8 @@ int NearestInDirection(const std::vector<Rect>& rects, const Rect& from, Vec2 di
 // One control that can take the focus now.
 struct FocusItem {
     GameObject* object = nullptr;
-    Rect bounds;                   // scene-root units
-    GameObject* group = nullptr;   // the object of its FocusGroup, if any
+    Rect bounds;                  // scene-root units
+    GameObject* group = nullptr;  // the object of its FocusGroup, if any
     bool isDefault = false;
 };
 

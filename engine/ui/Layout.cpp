@@ -111,14 +111,14 @@ void LayoutGroup::Snapshot(std::vector<float>& out, std::vector<const GameObject
     for (size_t i = 0; i < kids.size(); ++i) {
         GameObject* c = go->Child(i);
         const RectTransform& r = c->rect();
-        out.insert(out.end(), {c->activeSelf() ? 1.f : 0.f, c->IsDestroying() ? 1.f : 0.f,
-                               r.anchorMin.x, r.anchorMin.y, r.anchorMax.x, r.anchorMax.y,
-                               r.pivot.x, r.pivot.y, r.anchoredPosition.x, r.anchoredPosition.y,
-                               r.sizeDelta.x, r.sizeDelta.y});
+        out.insert(out.end(),
+                   {c->activeSelf() ? 1.f : 0.f, c->IsDestroying() ? 1.f : 0.f, r.anchorMin.x,
+                    r.anchorMin.y, r.anchorMax.x, r.anchorMax.y, r.pivot.x, r.pivot.y,
+                    r.anchoredPosition.x, r.anchoredPosition.y, r.sizeDelta.x, r.sizeDelta.y});
         if (const LayoutElement* e = elements_[i]) {
-            out.insert(out.end(), {e->enabled() ? 1.f : 0.f, e->ignoreLayout ? 1.f : 0.f,
-                                   e->preferredWidth, e->preferredHeight, e->flexibleWidth,
-                                   e->flexibleHeight});
+            out.insert(out.end(),
+                       {e->enabled() ? 1.f : 0.f, e->ignoreLayout ? 1.f : 0.f, e->preferredWidth,
+                        e->preferredHeight, e->flexibleWidth, e->flexibleHeight});
         }
         // What a child asks for (its text, a group inside it) only counts where sizes are set.
         if (sizes && c->activeSelf())

@@ -56,20 +56,23 @@ struct HttpWorker {
             auto body = ReadRegularFile(path, req->options_.maxBytes, &readError);
             if (body) {
                 r.status = 200;
-                if (!req->filePath_.empty()) r.error = Store(req->filePath_, *body);
-                else r.text = std::move(*body);
+                if (!req->filePath_.empty())
+                    r.error = Store(req->filePath_, *body);
+                else
+                    r.text = std::move(*body);
             } else if (readError == FileError::Missing || readError == FileError::NotRegular) {
                 r.status = 404;
                 r.error = "file not found";
             } else {
-                r.error = readError == FileError::TooLarge ? "response too large"
-                                                           : "cannot read " + path;
+                r.error =
+                    readError == FileError::TooLarge ? "response too large" : "cannot read " + path;
             }
         }
         Finish(req, std::move(r));
     }
 
-    // Writes a downloaded body next to path, then puts it in place: a failure leaves path as it was.
+    // Writes a downloaded body next to path, then puts it in place: a failure leaves path as it
+    // was.
     static std::string Store(const std::string& path, const std::string& body) {
         return WriteFileAtomically(path, body) ? std::string() : "cannot write " + path;
     }
@@ -94,8 +97,10 @@ struct HttpWorker {
             r.error = "HTTP " + std::to_string(fetch->status);
         } else {
             std::string body(fetch->data, static_cast<size_t>(fetch->numBytes));
-            if (!req->filePath_.empty()) r.error = Store(req->filePath_, body);
-            else r.text = std::move(body);
+            if (!req->filePath_.empty())
+                r.error = Store(req->filePath_, body);
+            else
+                r.text = std::move(body);
         }
         emscripten_fetch_close(fetch);
         Get().Finish(req, std::move(r));

@@ -49,14 +49,15 @@ void SyncDataFolder() {
         }
         const run = function() {
             s.running = true;
-            FS.syncfs(false, function(err) {
-                s.running = false;
-                if (err) console.warn("Jadeloom: saving to browser storage failed: " + err);
-                if (s.again) {
-                    s.again = false;
-                    run();
-                }
-            });
+            FS.syncfs(
+                false, function(err) {
+                    s.running = false;
+                    if (err) console.warn("Jadeloom: saving to browser storage failed: " + err);
+                    if (s.again) {
+                        s.again = false;
+                        run();
+                    }
+                });
         };
         run();
     });
@@ -207,7 +208,9 @@ struct Loop {
         EM_ASM({ Module.jlPresented = (Module.jlPresented | 0) + 1; });
         if (!presentedAny) {
             Log("Window: first frame presented");
-            EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+            EM_ASM({
+                if (Module.onFirstFrame) Module.onFirstFrame();
+            });
         }
         presentedAny = true;
         shownSignature = signature;
@@ -254,9 +257,9 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
     loop->scene = &scene;
     loop->config = config;
     loop->control = &control;
-    loop->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                    SDL_WINDOWPOS_UNDEFINED, width, height,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    loop->window =
+        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (loop->window) {
         loop->sdlRenderer = SDL_CreateRenderer(loop->window, -1, SDL_RENDERER_ACCELERATED);
         if (!loop->sdlRenderer)

@@ -86,7 +86,8 @@ void UIBoardKeys::KeepClearOfTheBars(engine::GameObject* focused) {
         const float limit = std::min(view.y + view.height, bar.y);
         if (limit > view.y) view.height = limit - view.y;
     }
-    if (engine::GameObject* bottom = barOf(mGame->mHintBtn); bottom && bottom->activeInHierarchy()) {
+    if (engine::GameObject* bottom = barOf(mGame->mHintBtn);
+        bottom && bottom->activeInHierarchy()) {
         const engine::Rect bar = WorldBounds(*bottom);
         const float limit = std::max(view.y, bar.y + bar.height);
         if (limit < view.y + view.height) {
@@ -142,7 +143,8 @@ void UIBoardKeys::Update() {
         return;
     // The cursor's tile stays clear of the bars as the board zooms (a key or the wheel).
     if (engine::ui::FocusNavigator* nav = engine::ui::FocusNavigator::Find(*scene);
-        nav != nullptr && nav->ringShown() && (mGame->zoom() != mZoomSeen || mGame->pan() != mPanSeen))
+        nav != nullptr && nav->ringShown() &&
+        (mGame->zoom() != mZoomSeen || mGame->pan() != mPanSeen))
         KeepClearOfTheBars(nav->Focused());
     mZoomSeen = mGame->zoom();
     mPanSeen = mGame->pan();

@@ -280,8 +280,8 @@ void UIGame::StoreWin(const game::MoveResult& win) {
     }
     const int id = mGame.LevelId();
     mWinLastBest = gamewin::StoreLevelWin(id, win.stars, win.time, TheWallet()).lastBest;
-    engine::Log("GameWin stored: " + EventValue() + ", " + std::to_string(win.stars) +
-                " stars, " + std::to_string(win.time) + " s");
+    engine::Log("GameWin stored: " + EventValue() + ", " + std::to_string(win.stars) + " stars, " +
+                std::to_string(win.time) + " s");
     if (mHost != nullptr) mHost->ReportLevelFinish(id);
 }
 

@@ -10,7 +10,11 @@ namespace game {
 
 GameState::GameState(Define::GameMode mode, int levelId, int dailyId, StarLimits limits,
                      board::Board board)
-    : mMode(mode), mLevelId(levelId), mDailyId(dailyId), mLimits(limits), mBoard(std::move(board)) {}
+    : mMode(mode),
+      mLevelId(levelId),
+      mDailyId(dailyId),
+      mLimits(limits),
+      mBoard(std::move(board)) {}
 
 bool GameState::CapRank() {
     if (!Normal()) return false;
@@ -123,8 +127,8 @@ bool GameState::Restore(int time, int shuffles, int undos, int rank, int redealT
                         std::vector<std::array<int, 2>> redo) {
     const int pairs = mBoard.Size() / 2;
     if (time < 0 || time > kMaxTime || shuffles < 0 || shuffles > kMaxTime || undos < 0 ||
-        undos > kMaxTime || rank < 1 || rank > 3 || redealTimes < 0 ||
-        redealTimes > kRedealTimes || static_cast<int>(redo.size()) > pairs) {
+        undos > kMaxTime || rank < 1 || rank > 3 || redealTimes < 0 || redealTimes > kRedealTimes ||
+        static_cast<int>(redo.size()) > pairs) {
         return false;
     }
     // A pair to redo is two tiles on the board, not the same one.

@@ -34,8 +34,7 @@ bool UIDailyChallengeKeys::OnKey(const engine::KeyPress& key) {
     if (!left && !right) return false;
     if (key.key == Key::Left || key.key == Key::Right) {
         // On a day of the calendar the arrows move between the days.
-        engine::ui::FocusNavigator* nav =
-            engine::ui::FocusNavigator::Find(*gameObject()->scene());
+        engine::ui::FocusNavigator* nav = engine::ui::FocusNavigator::Find(*gameObject()->scene());
         engine::GameObject* focused = nav != nullptr ? nav->Focused() : nullptr;
         UIDailyChallengeCalendarMonthItem* calendar = mScreen->mCalendarMonthItem;
         if (focused != nullptr && calendar != nullptr && calendar->mDateItemParent != nullptr &&

@@ -11,15 +11,24 @@ namespace economy {
 
 const char* CauseName(Cause cause) {
     switch (cause) {
-        case Cause::HintPack: return "hint pack";
-        case Cause::Skin: return "skin";
-        case Cause::VideoCoins: return "coin video";
-        case Cause::VideoHint: return "hint video";
-        case Cause::VideoSkin: return "skin video";
-        case Cause::DownloadGift: return "download gift";
-        case Cause::LoginDay: return "login day";
-        case Cause::WinBonus: return "win bonus";
-        case Cause::HintUsed: return "hint used";
+        case Cause::HintPack:
+            return "hint pack";
+        case Cause::Skin:
+            return "skin";
+        case Cause::VideoCoins:
+            return "coin video";
+        case Cause::VideoHint:
+            return "hint video";
+        case Cause::VideoSkin:
+            return "skin video";
+        case Cause::DownloadGift:
+            return "download gift";
+        case Cause::LoginDay:
+            return "login day";
+        case Cause::WinBonus:
+            return "win bonus";
+        case Cause::HintUsed:
+            return "hint used";
     }
     return "?";
 }

@@ -134,7 +134,7 @@ std::vector<int> DrawPair(std::vector<int>& list, std::span<const TilePos> tiles
 // One try at dealing, from scratch.
 struct DealAttempt {
     std::vector<int> pairsPerPass;  // pairs dealt by each pass, in order
-    bool deadEnd = false;  // one free tile, or none, was left with blocked tiles behind it
+    bool deadEnd = false;           // one free tile, or none, was left with blocked tiles behind it
     int tilesLeft = 0;              // tiles this try left undealt (odd tile excluded)
 };
 

@@ -36,8 +36,10 @@ int StarCap(int shuffleTimes, int undoTimes) {
 int RankAfterSecond(int rank, int currentTime, int shuffleTimes, int threeStarsTime,
                     int twoStarsTime, int undoTimes) {
     int cap = StarCap(shuffleTimes, undoTimes);
-    if (currentTime > twoStarsTime) cap = 1;
-    else if (currentTime > threeStarsTime) cap = std::min(cap, 2);
+    if (currentTime > twoStarsTime)
+        cap = 1;
+    else if (currentTime > threeStarsTime)
+        cap = std::min(cap, 2);
     return std::min(rank, cap);
 }
 

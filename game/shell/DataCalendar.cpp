@@ -200,8 +200,9 @@ void DataCalendarChallenge::Init() {
             // The pages cannot be used, but the days completed on those that can still be read
             // are kept by date and shown on the new calendar.
             engine::LogError(std::string("InitData exception = ") + e.what());
-            store->KeepCopy(DataCalendarName, "its pages are damaged; starting from a new "
-                                              "calendar with the completed days kept");
+            store->KeepCopy(DataCalendarName,
+                            "its pages are damaged; starting from a new "
+                            "calendar with the completed days kept");
             DataCalendar fresh;
             fresh.completedDays = loaded->AllCompletions();
             *loaded = std::move(fresh);

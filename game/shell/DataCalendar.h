@@ -45,7 +45,9 @@ public:
     // Marks on every page the days of `all` for its year and month; the rest become
     // completedDays (at most ten years of them, the latest).
     void ShowCompletions(std::vector<int32_t> all);
-    static int32_t DateKey(int year, int month, int day) { return year * 10000 + month * 100 + day; }
+    static int32_t DateKey(int year, int month, int day) {
+        return year * 10000 + month * 100 + day;
+    }
 
     // Throws RecordFormatError when the invariants above do not hold.
     void Validate() const;

@@ -81,29 +81,29 @@ namespace {
 
 // In the sheets' order of each skin (tools/art draws the faces in the same order).
 constexpr const char* kCharacterNames[42] = {
-    "Luck",   "Rank",   "Life",  "Joy",   "Money",  "Lucky",  "Omen",  "Like",  "Mind",
-    "Unity",  "Calm",   "Safe",  "Spring", "Summer", "Autumn", "Winter", "Plum", "Orchid",
-    "Bamboo", "Mum",    "Dragon", "Phoenix", "Tiger", "Turtle", "Sun",  "Moon",  "Star",
-    "Cloud",  "Peak",   "Water", "Fire",  "Wood",   "Gold",   "Earth", "Wind",  "Rain",
-    "Snow",   "Flower", "Bird",  "Fish",  "Sky",    "Heart"};
+    "Luck",   "Rank",   "Life",   "Joy",     "Money",  "Lucky",  "Omen",   "Like", "Mind",
+    "Unity",  "Calm",   "Safe",   "Spring",  "Summer", "Autumn", "Winter", "Plum", "Orchid",
+    "Bamboo", "Mum",    "Dragon", "Phoenix", "Tiger",  "Turtle", "Sun",    "Moon", "Star",
+    "Cloud",  "Peak",   "Water",  "Fire",    "Wood",   "Gold",   "Earth",  "Wind", "Rain",
+    "Snow",   "Flower", "Bird",   "Fish",    "Sky",    "Heart"};
 constexpr const char* kFruitNames[42] = {
-    "Grape",  "WMelon", "Orange", "Lemon",  "Banana", "Pineap", "Mango",  "Apple",  "Pear",
-    "Peach",  "Cherry", "Strawb", "Blueb",  "Kiwi",   "Coco",   "Avo",    "Aubrg",  "Carrot",
-    "Corn",   "Chili",  "Brocc",  "Cuke",   "Garlic", "Melon",  "Peanut", "Pepper", "Bread",
-    "Cheese", "Cake",   "Muffin", "Donut",  "Cookie", "Choc",   "Candy",  "Lolly",  "Honey",
-    "Cone",   "Pie",    "Dango",  "Rice",   "Pancke", "Pretzl"};
+    "Grape",  "WMelon", "Orange", "Lemon", "Banana", "Pineap", "Mango",  "Apple",  "Pear",
+    "Peach",  "Cherry", "Strawb", "Blueb", "Kiwi",   "Coco",   "Avo",    "Aubrg",  "Carrot",
+    "Corn",   "Chili",  "Brocc",  "Cuke",  "Garlic", "Melon",  "Peanut", "Pepper", "Bread",
+    "Cheese", "Cake",   "Muffin", "Donut", "Cookie", "Choc",   "Candy",  "Lolly",  "Honey",
+    "Cone",   "Pie",    "Dango",  "Rice",  "Pancke", "Pretzl"};
 constexpr const char* kNatureNames[42] = {
-    "Blossm", "Rose",   "Sunflw", "Tulip",  "Hibisc", "Lotus",  "Clover", "Maple",  "Cactus",
-    "Palm",   "Fir",    "Shroom", "Grain",  "Sun",    "Moon",   "Star",   "Rainbw", "Snow",
-    "Bolt",   "Fire",   "Drop",   "Wave",   "Btrfly", "Bee",    "Ladybg", "Snail",  "Turtle",
-    "Fish",   "Dolphn", "Octop",  "Swan",   "Frog",   "Bird",   "Owl",    "Pengn",  "Panda",
-    "Fox",    "Rabbit", "Hedgeh", "Shell",  "Volcno", "Parrot"};
+    "Blossm", "Rose",   "Sunflw", "Tulip", "Hibisc", "Lotus", "Clover", "Maple",  "Cactus",
+    "Palm",   "Fir",    "Shroom", "Grain", "Sun",    "Moon",  "Star",   "Rainbw", "Snow",
+    "Bolt",   "Fire",   "Drop",   "Wave",  "Btrfly", "Bee",   "Ladybg", "Snail",  "Turtle",
+    "Fish",   "Dolphn", "Octop",  "Swan",  "Frog",   "Bird",  "Owl",    "Pengn",  "Panda",
+    "Fox",    "Rabbit", "Hedgeh", "Shell", "Volcno", "Parrot"};
 
 }  // namespace
 
 std::string FaceIndexLabel(int face, int skin) {
     if (face < 0) return "";
-    const char* const* names = skin == 2 ? kCharacterNames
+    const char* const* names = skin == 2   ? kCharacterNames
                                : skin == 3 ? kFruitNames
                                : skin == 4 ? kNatureNames
                                            : nullptr;

@@ -43,8 +43,8 @@ struct DataComfort {
 };
 
 // {"cornerIndices": true|false, "zoom": number, "cursorAllTiles": true|false, "largeText":
-// true|false, "reducedMotion": true|false, "speech": true|false}; a record without "zoom" reads as 1, one without one of
-// the switches as that switch off.
+// true|false, "reducedMotion": true|false, "speech": true|false}; a record without "zoom" reads as
+// 1, one without one of the switches as that switch off.
 void to_json(RecordJson& j, const DataComfort& record);
 void from_json(const RecordJson& j, DataComfort& record);
 

@@ -132,7 +132,7 @@ void DataGameProgress::CarryOverProgress(std::vector<DataGameLevelSave>& levels)
 }
 
 DataGameProgress::LevelListRead DataGameProgress::ReadLevelList(std::string_view text,
-                                                               size_t levelCount) {
+                                                                size_t levelCount) {
     LevelListRead read;
     read.slots.resize(levelCount);
     // One entry, or none (with the reason noted) when it cannot be read whole or does not fit.
@@ -278,9 +278,9 @@ std::vector<DataGameLevelSave> DataGameProgress::RebuildLevels(
         return l.levelState == LevelState::unLock;
     });
     if (open == levels.end()) {
-        const auto next = std::find_if(levels.begin(), levels.end(), [](const DataGameLevelSave& l) {
-            return l.levelState != LevelState::isFinish;
-        });
+        const auto next = std::find_if(
+            levels.begin(), levels.end(),
+            [](const DataGameLevelSave& l) { return l.levelState != LevelState::isFinish; });
         if (next != levels.end()) next->levelState = LevelState::unLock;
     }
     return levels;

@@ -99,7 +99,8 @@ std::optional<std::string> DataResumeGame::Unplayable() const {
     if (mode == Define::GameMode::normal) {
         if (levelId < 0 || levelId >= rules::kNormalLevels) return "it names no level";
         DataGameProgress* progress = DataGameProgress::Instance();
-        const DataGameLevelSave* level = progress != nullptr ? progress->GetLevel(levelId) : nullptr;
+        const DataGameLevelSave* level =
+            progress != nullptr ? progress->GetLevel(levelId) : nullptr;
         if (level == nullptr || level->levelState == Define::LevelState::isLock)
             return "its level is locked";
         return std::nullopt;

@@ -1,5 +1,6 @@
 // Counters of games started, games won and application starts, the rated flag, and the time played
-// (a record of its own, "DataPlayTime", so that the counters' record is not rewritten as time passes).
+// (a record of its own, "DataPlayTime", so that the counters' record is not rewritten as time
+// passes).
 #pragma once
 
 #include <cstdint>

@@ -29,7 +29,9 @@ int gHeldFlushes = 0;
 
 }  // namespace
 
-GameSaveData::OneFlush::OneFlush() { ++gHeldFlushes; }
+GameSaveData::OneFlush::OneFlush() {
+    ++gHeldFlushes;
+}
 
 GameSaveData::OneFlush::~OneFlush() {
     if (--gHeldFlushes == 0) engine::PlayerPrefs::Save();
@@ -165,14 +167,14 @@ std::optional<RecordJson> Salvage(std::string_view text, std::vector<std::string
 std::optional<RecordJson> SalvageObjectList(std::string_view text,
                                             std::vector<std::string>& problems, int depth) {
     size_t end = text.rfind(']');
-    std::string_view body = text.substr(1, end == std::string_view::npos || end == 0
-                                               ? std::string_view::npos
-                                               : end - 1);
+    std::string_view body = text.substr(
+        1, end == std::string_view::npos || end == 0 ? std::string_view::npos : end - 1);
     RecordJson out = RecordJson::array();
     size_t start = 0;
     for (;;) {
         const size_t cut = body.find("},{", start);
-        std::string piece(body.substr(start, cut == std::string_view::npos ? body.npos : cut - start));
+        std::string piece(
+            body.substr(start, cut == std::string_view::npos ? body.npos : cut - start));
         if (start > 0) piece.insert(piece.begin(), '{');
         if (cut != std::string_view::npos) piece.push_back('}');
         auto value = Salvage(piece, problems, depth + 1);
@@ -230,8 +232,8 @@ std::optional<RecordJson> Salvage(std::string_view text, std::vector<std::string
         std::vector<std::string> blind;
         auto other = SalvageObjectList(text, blind, depth);
         const size_t found = problems.size() - problemsBefore;
-        if (other && (other->size() > out.size() ||
-                      (other->size() == out.size() && blind.size() < found))) {
+        if (other &&
+            (other->size() > out.size() || (other->size() == out.size() && blind.size() < found))) {
             problems.resize(problemsBefore);
             problems.insert(problems.end(), blind.begin(), blind.end());
             out = std::move(*other);

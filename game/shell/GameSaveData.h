@@ -206,8 +206,9 @@ public:
             const std::string text = GetData(name);
             if (text.empty()) return std::nullopt;
             const std::optional<RecordJson> j = ParseSalvaging(text, salvage.problems);
-            if (!j) throw RecordFormatError(salvage.problems.empty() ? "unreadable"
-                                                                     : salvage.problems.front());
+            if (!j)
+                throw RecordFormatError(salvage.problems.empty() ? "unreadable"
+                                                                 : salvage.problems.front());
             if (j->is_null()) return std::nullopt;
             value = record_json::ReadRoot<T>(*j);
             if (valid) valid(*value);

@@ -12,8 +12,8 @@ constexpr int kStunningBonus = 5;
 
 // What storing a won normal level found and did.
 struct StoredLevelWin {
-    int lastBest = 0;   // the level's best time before this win (0: none)
-    bool bonus = false; // the new three-star record's bonus was paid
+    int lastBest = 0;    // the level's best time before this win (0: none)
+    bool bonus = false;  // the new three-star record's bonus was paid
 };
 
 // Stores a won normal level: finished with its stars and time, the next level opened, the bonus

@@ -16,15 +16,14 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/ui/Graphic.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/AudioSourcePool.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameProgress.h"
-#include "game/shell/DataResumeGame.h"
-#include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
+#include "game/shell/DataResumeGame.h"
 #include "game/shell/DataSetting.h"
 #include "game/shell/DataStatistics.h"
-#include "game/rules/GameFlowRules.h"
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/Speaker.h"
 #include "game/shell/UIHome.h"
@@ -47,9 +46,9 @@
 #include "game/shell/UITipVideoUnavailable.h"
 #include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdLogicManager.h"
+#include "sdk/ads/AdSdk.h"
 #include "sdk/ads/ConsentViews.h"
 #include "sdk/ads/PackageInstalledUtils.h"
-#include "sdk/ads/AdSdk.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/core/Messenger.h"
@@ -397,11 +396,10 @@ bool UIControl::OfferResume() {
         home->SetSonDialog(uiGame.Get());
         home->Close(true);
     };
-    Lumo::LumoCommonMsgDialog::Show(
-        "Unfinished game",
-        what + " is waiting where you left it, " + rules::ClockText(g.time) +
-            " played. Continue it?",
-        buttons, canvas);
+    Lumo::LumoCommonMsgDialog::Show("Unfinished game",
+                                    what + " is waiting where you left it, " +
+                                        rules::ClockText(g.time) + " played. Continue it?",
+                                    buttons, canvas);
     return true;
 }
 
@@ -518,10 +516,10 @@ T* UIControl::Make(std::string_view resourceName) {
 
 void UIControl::HostScreens() {
     if (UILoadingScene* loading = uiLoadingScene.Get()) loading->SetScreenHost(this);
-    for (UIDialog* screen : {static_cast<UIDialog*>(uiHome.Get()),
-                             static_cast<UIDialog*>(uiLevel.Get()), uiDailyChallenge.Get(),
-                             uiGame.Get(), static_cast<UIDialog*>(uiSkin.Get()),
-                             static_cast<UIDialog*>(uiStore.Get())}) {
+    for (UIDialog* screen :
+         {static_cast<UIDialog*>(uiHome.Get()), static_cast<UIDialog*>(uiLevel.Get()),
+          uiDailyChallenge.Get(), uiGame.Get(), static_cast<UIDialog*>(uiSkin.Get()),
+          static_cast<UIDialog*>(uiStore.Get())}) {
         if (screen != nullptr && screen->ScreenHost() != this) screen->SetScreenHost(this);
     }
 }
@@ -793,8 +791,7 @@ void UIControl::PlayRewardedVideo(bool notice, const char* logName, Callback<> o
     OnEvent("UmengClickToWatchVideo", "True");
     ads->ShowRewardedVideo([self, name, reported, onRewarded, onUnrewarded](bool result) {
         if (!name.empty())
-            Lumo::LumoLog::Debug(name + " ShowRewardedVideo result:" +
-                                 (result ? "True" : "False"));
+            Lumo::LumoLog::Debug(name + " ShowRewardedVideo result:" + (result ? "True" : "False"));
         // The rewards are paid through the host: none is left to pay them once it has gone
         // (the scene is ending).
         UIControl* control = self.Get();

@@ -61,7 +61,7 @@ public:
         "Mahjong_Nature"};
 
     // --- Scene references ---
-    engine::GameObject* canvas = nullptr;    // every on-demand dialog is created under it
+    engine::GameObject* canvas = nullptr;  // every on-demand dialog is created under it
     engine::GameObject* canvasAd = nullptr;
     // The board or the daily calendar was up at the last frame (no banner is shown over them).
     bool boardUp() const { return mBoardUp; }  // handed to the SDK for its own views
@@ -283,8 +283,8 @@ private:
     void KeepScreensInTheColumn();
     float mColumnExtra = 0;  // canvas units each backdrop reaches past the column
     bool mBoardUp = false;
-    bool mWinInterstitialUp = false;   // the interstitial started by ShowLevelWin has not closed
+    bool mWinInterstitialUp = false;  // the interstitial started by ShowLevelWin has not closed
     bool mTipRateAfterInterstitial = false;
-    float mBannerBand = 0;  // canvas units kept free for the banner
+    float mBannerBand = 0;                            // canvas units kept free for the banner
     engine::Handle<engine::GameObject> mBannerStrip;  // what shows in them before it comes
 };

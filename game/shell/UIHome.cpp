@@ -3,14 +3,13 @@
 
 #include <string>
 
-#include "game/rules/GameFlowRules.h"
 #include "engine/Prefab.h"
 #include "game/rules/GameFlowRules.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameUser.h"
 #include "sdk/ads/AdLogicManager.h"
-#include "sdk/ads/SelfAdViews.h"
 #include "sdk/ads/AdSdk.h"
+#include "sdk/ads/SelfAdViews.h"
 
 namespace {
 
@@ -42,7 +41,8 @@ void UIHome::BeforeShow() {
         mDailySymbol->SetActive(calendar != nullptr && calendar->GetTodayChallenge());
     }
     UpdateCoinsNum();
-    if (auto* gift = gameObject()->GetComponentInChildren<Lumo::UIGiftIcon>(true)) gift->ShowAdIcon();
+    if (auto* gift = gameObject()->GetComponentInChildren<Lumo::UIGiftIcon>(true))
+        gift->ShowAdIcon();
 }
 
 void UIHome::UpdateCoinsNum() {

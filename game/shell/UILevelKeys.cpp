@@ -12,10 +12,9 @@
 void UILevelKeys::Awake() {
     mLevel = gameObject()->GetComponent<UILevel>();
     // The grid is one stop of the Tab order; the arrows move between its cells.
-    engine::GameObject* grid =
-        mLevel != nullptr && mLevel->mScrollController != nullptr
-            ? mLevel->mScrollController->gameObject()
-            : nullptr;
+    engine::GameObject* grid = mLevel != nullptr && mLevel->mScrollController != nullptr
+                                   ? mLevel->mScrollController->gameObject()
+                                   : nullptr;
     if (grid != nullptr && grid->GetComponent<engine::ui::FocusGroup>() == nullptr)
         grid->AddComponent<engine::ui::FocusGroup>();
 }
@@ -27,11 +26,20 @@ int UILevelKeys::PagedIndex(engine::Key key, int firstShown, int columns, int ro
     const int page = columns * std::max(1, rowsInView);
     int index = firstShown;
     switch (key) {
-        case engine::Key::PageDown: index = firstShown + page; break;
-        case engine::Key::PageUp: index = firstShown - page; break;
-        case engine::Key::Home: index = 0; break;
-        case engine::Key::End: index = count - 1; break;
-        default: break;
+        case engine::Key::PageDown:
+            index = firstShown + page;
+            break;
+        case engine::Key::PageUp:
+            index = firstShown - page;
+            break;
+        case engine::Key::Home:
+            index = 0;
+            break;
+        case engine::Key::End:
+            index = count - 1;
+            break;
+        default:
+            break;
     }
     index = std::clamp(index, 0, count - 1);
     return index - index % columns;

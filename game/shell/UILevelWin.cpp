@@ -60,7 +60,8 @@ void UILevelWin::SetTimeData(int stars, int current, int lastBest) {
 void UILevelWin::BeforeShow() {
     for (engine::ui::AnimationPlayer* star : mStarsAnimation)
         if (star != nullptr) star->gameObject()->rect().localScale = {0, 0};
-    if (auto* gift = gameObject()->GetComponentInChildren<Lumo::UIGiftIcon>(true)) gift->ShowAdIcon();
+    if (auto* gift = gameObject()->GetComponentInChildren<Lumo::UIGiftIcon>(true))
+        gift->ShowAdIcon();
 }
 
 void UILevelWin::AfterShow() {

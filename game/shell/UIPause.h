@@ -22,7 +22,6 @@ private:
     long long mOpenedFrame = -1;
 
 public:
-
     void ClickToggleMusic(bool isOn);
     void ClickToggleSound(bool isOn);
     // Closes; once closed, the board restarts the level.

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "game/rules/GameFlowRules.h"
 #include "engine/Prefab.h"
+#include "game/rules/GameFlowRules.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataTheme.h"
 #include "game/shell/UISkinItem.h"

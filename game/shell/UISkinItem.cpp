@@ -87,7 +87,8 @@ void UISkinItem::ConfirmUnlock() {
             return;
         }
         const int id = mId;
-        const economy::Wallet::Ticket ticket = wallet.Promise({economy::Cause::VideoSkin, 0, 0, id});
+        const economy::Wallet::Ticket ticket =
+            wallet.Promise({economy::Cause::VideoSkin, 0, 0, id});
         host->ShowVideoToPay([self, host, ticket, id] {
             Lumo::LumoLog::Debug("ShowVideoToPay UnlockSkin!");
             // The skin is the player's once the video has rewarded, whether or not the item is
@@ -104,9 +105,13 @@ void UISkinItem::ConfirmUnlock() {
     // The confirmation checked the balance; the wallet checks it again and takes the coins only
     // with the skin, in one flush: a kill never takes one alone.
     switch (wallet.Buy(economy::Cause::Skin, mPrice, {0, mId})) {
-        case economy::BuyResult::Bought: break;
-        case economy::BuyResult::TooFewCoins: host->ShowNoStars(mPrice); return;
-        default: return;
+        case economy::BuyResult::Bought:
+            break;
+        case economy::BuyResult::TooFewCoins:
+            host->ShowNoStars(mPrice);
+            return;
+        default:
+            return;
     }
     ShowSelected();
     host->UpdateCoinsCount();

@@ -15,7 +15,6 @@
 #include "game/shell/UIButton.h"
 #include "game/shell/UIItem.h"
 
-
 class UISkinItem : public UIItem {
 public:
     engine::ui::Image* mIconImage = nullptr;

@@ -31,9 +31,13 @@ void UIStoreItem::BuyHints() {
     host->ShowPayConfirm("+" + std::to_string(good) + " Hints!", price, [host, good, price] {
         // The coins and the hints reach the store file together, or neither moves.
         switch (host->Wallet().Buy(economy::Cause::HintPack, price, {good})) {
-            case economy::BuyResult::Bought: break;
-            case economy::BuyResult::TooFewCoins: host->ShowNoStars(price); return;
-            default: return;
+            case economy::BuyResult::Bought:
+                break;
+            case economy::BuyResult::TooFewCoins:
+                host->ShowNoStars(price);
+                return;
+            default:
+                return;
         }
         host->ShowGetHint(good);
         host->UpdateCoinsCount();

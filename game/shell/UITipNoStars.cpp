@@ -20,7 +20,7 @@ void UITipNoStars::WatchVideo() {
 }
 
 std::string UITipNoStars::MissingText(int coins) {
-    const std::string need = coins <= 0  ? "You need more coins."
+    const std::string need = coins <= 0   ? "You need more coins."
                              : coins == 1 ? "You need 1 more coin."
                                           : "You need " + std::to_string(coins) + " more coins.";
     return need + "\nWatch a short video\nand get 10 coins!";

@@ -9,7 +9,6 @@
 #include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdMaxM.h"
 #include "sdk/ads/AdSdk.h"
-#include "sdk/core/Messenger.h"
 #include "sdk/ads/ConsentViews.h"
 #include "sdk/ads/DataGDPRConfirm.h"
 #include "sdk/ads/DefaultConfig.h"
@@ -22,6 +21,7 @@
 #include "sdk/ads/SelfAdWrapper.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
+#include "sdk/core/Messenger.h"
 #include "sdk/core/Utils.h"
 #include "sdk/views/LumoAdBreak.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
@@ -82,8 +82,8 @@ void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds,
     if (askConsentAtFirstStart && consent != nullptr && consent->GetGDPRFirstShow() &&
         mCanvasGo != nullptr) {
         LumoLog::IntegrationLog("Init...GDPR consent asked first");
-        auto* dialog = LumoFloatDialog::Create<UIGDPRConfirmDialog>(mCanvasGo,
-                                                                    UIGDPRConfirmDialog::PREFAB);
+        auto* dialog =
+            LumoFloatDialog::Create<UIGDPRConfirmDialog>(mCanvasGo, UIGDPRConfirmDialog::PREFAB);
         if (dialog != nullptr) {
             engine::Handle<AdLogicManager> self(this);
             dialog->afterCloseCallback = [self] {
@@ -135,8 +135,7 @@ void AdLogicManager::OnFirebaseChecked(const std::string& status) {
     } else {
         mFirebaseReady = true;
     }
-    LumoLog::IntegrationLog(std::string("Init...Firebase IsFirebaseRady: ") +
-                            Bool(mFirebaseReady));
+    LumoLog::IntegrationLog(std::string("Init...Firebase IsFirebaseRady: ") + Bool(mFirebaseReady));
     // The engine vendor's settings are fetched at start-up, whichever source the policy uses.
     EngineRemoteConfig::StartService();
     LumoLog::IntegrationLog("Init...InitAnalytics...");
@@ -326,7 +325,9 @@ LumoCommonMsgDialog* AdLogicManager::ShowUpgrade(int forceRedirect, const std::s
     const std::string title = "Upgrade";
     const std::string text = "There is a New Version Available. \n Get new Version now!";
     if (forceRedirect == 3) return LumoCommonMsgDialog::Show(title, text, open, canvas);
-    if (forceRedirect == 2) return LumoCommonMsgDialog::Show(title, text, open, [] {}, canvas);
+    if (forceRedirect == 2)
+        return LumoCommonMsgDialog::Show(
+            title, text, open, [] {}, canvas);
     return nullptr;
 }
 

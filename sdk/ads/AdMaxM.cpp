@@ -42,9 +42,8 @@ void AdAPSM::ReadOptions(const AdOpts& opts) {
     rewardVideoId = AdConfig::GetOptAsString(opts, "aps_v", "");
     auto flag = [](bool v) { return std::string(v ? "True" : "False"); };
     LumoLog::Debug(AdBase::TAG, "aps on:" + flag(on) + ",appKey:" + appKey + ",bannerId:" +
-                                    bannerId + ",intiId:" + intiId + ",intiVideoId:" +
-                                    intiVideoId + ",rewardVideoId:" + rewardVideoId +
-                                    ",fv_on:" + flag(fvOn));
+                                    bannerId + ",intiId:" + intiId + ",intiVideoId:" + intiVideoId +
+                                    ",rewardVideoId:" + rewardVideoId + ",fv_on:" + flag(fvOn));
 }
 
 // --- AdMaxM ---
@@ -88,11 +87,11 @@ void AdMaxM::OnSdkInitialized(const services::MediationSdkConfiguration& config)
     const bool showGdpr = policy != nullptr && policy->BoolValue("max_gdpr", false);
     const bool applies =
         config.consentDialogState == services::MediationConsentDialogState::Applies;
-    const char* state = applies ? "Applies"
-                        : config.consentDialogState ==
-                                services::MediationConsentDialogState::DoesNotApply
-                            ? "DoesNotApply"
-                            : "Unknown";
+    const char* state =
+        applies ? "Applies"
+        : config.consentDialogState == services::MediationConsentDialogState::DoesNotApply
+            ? "DoesNotApply"
+            : "Unknown";
     DebugLog(std::string("showGDPR:") + (showGdpr ? "True" : "False") +
              ",sdkConfiguration.ConsentDialogState:" + state);
     if (applies && showGdpr) {
@@ -158,12 +157,13 @@ void AdMaxM::SubscribeHandlers() {
                  RequestAgainNextFrame(false);
              });
          });
-    keep(inter.OnAdRevenuePaidEvent, [this, alive, paid](const std::string& unit, const MediationAdInfo& info) {
-        OnMain(alive, [this, paid, unit, info] {
-            DebugLog("Inti-RevenuePaidEvent");
-            paid(unit, info);
-        });
-    });
+    keep(inter.OnAdRevenuePaidEvent,
+         [this, alive, paid](const std::string& unit, const MediationAdInfo& info) {
+             OnMain(alive, [this, paid, unit, info] {
+                 DebugLog("Inti-RevenuePaidEvent");
+                 paid(unit, info);
+             });
+         });
 
     services::MediationAdEvents& video = MediationSdk::Rewarded();
     keep(video.OnAdLoadedEvent, [this, alive](const std::string&, const MediationAdInfo&) {
@@ -193,12 +193,13 @@ void AdMaxM::SubscribeHandlers() {
             SafeCallback(AdEvent::rewardvideo_click);
         });
     });
-    keep(video.OnAdRevenuePaidEvent, [this, alive, paid](const std::string& unit, const MediationAdInfo& info) {
-        OnMain(alive, [this, paid, unit, info] {
-            DebugLog("RewardedVideo-RevenuePaidEvent");
-            paid(unit, info);
-        });
-    });
+    keep(video.OnAdRevenuePaidEvent,
+         [this, alive, paid](const std::string& unit, const MediationAdInfo& info) {
+             OnMain(alive, [this, paid, unit, info] {
+                 DebugLog("RewardedVideo-RevenuePaidEvent");
+                 paid(unit, info);
+             });
+         });
     keep(video.OnAdHiddenEvent, [this, alive](const std::string&, const MediationAdInfo&) {
         OnMain(alive, [this] {
             DebugLog("RewardedVideo-Hidden");
@@ -231,12 +232,13 @@ void AdMaxM::SubscribeHandlers() {
             SafeCallback(AdEvent::banner_loaded);
         });
     });
-    keep(banner.OnAdLoadFailedEvent, [this, alive](const std::string&, const MediationErrorInfo& e) {
-        OnMain(alive, [this, e] {
-            DebugLog("Banner-LoadFailed");
-            OnBannerLoadFailed(e.message);
-        });
-    });
+    keep(banner.OnAdLoadFailedEvent,
+         [this, alive](const std::string&, const MediationErrorInfo& e) {
+             OnMain(alive, [this, e] {
+                 DebugLog("Banner-LoadFailed");
+                 OnBannerLoadFailed(e.message);
+             });
+         });
     keep(banner.OnAdExpandedEvent, [this, alive](const std::string&, const MediationAdInfo&) {
         OnMain(alive, [this] { DebugLog("Banner-Expanded"); });
     });
@@ -249,12 +251,13 @@ void AdMaxM::SubscribeHandlers() {
             SafeCallback(AdEvent::banner_click);
         });
     });
-    keep(banner.OnAdRevenuePaidEvent, [this, alive, paid](const std::string& unit, const MediationAdInfo& info) {
-        OnMain(alive, [this, paid, unit, info] {
-            DebugLog("Banner-RevenuePaidEvent");
-            paid(unit, info);
-        });
-    });
+    keep(banner.OnAdRevenuePaidEvent,
+         [this, alive, paid](const std::string& unit, const MediationAdInfo& info) {
+             OnMain(alive, [this, paid, unit, info] {
+                 DebugLog("Banner-RevenuePaidEvent");
+                 paid(unit, info);
+             });
+         });
 }
 
 void AdMaxM::Retry(bool video) {
@@ -327,8 +330,12 @@ void AdMaxM::ShowRewardedVideo() {
     if (MediationSdk::IsRewardedAdReady(idVideo)) MediationSdk::ShowRewardedAd(idVideo);
 }
 
-void AdMaxM::ShowBanner() { MediationSdk::ShowBanner(idBanner); }
-void AdMaxM::HideBanner() { MediationSdk::HideBanner(idBanner); }
+void AdMaxM::ShowBanner() {
+    MediationSdk::ShowBanner(idBanner);
+}
+void AdMaxM::HideBanner() {
+    MediationSdk::HideBanner(idBanner);
+}
 
 bool AdMaxM::IsInterstitalLoaded() {
     return !idInterstitail.empty() && MediationSdk::IsInterstitialReady(idInterstitail);
@@ -338,10 +345,16 @@ bool AdMaxM::IsVideoLoaded() {
     return !idVideo.empty() && MediationSdk::IsRewardedAdReady(idVideo);
 }
 
-void AdMaxM::SetMute() { MediationSdk::SetMuted(true); }
+void AdMaxM::SetMute() {
+    MediationSdk::SetMuted(true);
+}
 
-float AdMaxM::BannerHeight() { return MediationSdk::VisibleBannerHeight(); }
+float AdMaxM::BannerHeight() {
+    return MediationSdk::VisibleBannerHeight();
+}
 
-float AdMaxM::BannerSlotHeight() { return MediationSdk::Settings().bannerHeight; }
+float AdMaxM::BannerSlotHeight() {
+    return MediationSdk::Settings().bannerHeight;
+}
 
 }  // namespace Lumo

@@ -56,7 +56,8 @@ std::string PercentDecode(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+        if (text[i] == '%' && i + 2 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
             out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
             i += 2;
@@ -275,7 +276,9 @@ void AdSdk::DrainEvents() {
     for (auto& action : actions) action();
 }
 
-void AdSdk::Update() { DrainEvents(); }
+void AdSdk::Update() {
+    DrainEvents();
+}
 
 void AdSdk::FireEvent(AdBase* ad, AdBase::AdEvent adEvent) {
     using E = AdBase::AdEvent;
@@ -423,7 +426,9 @@ bool AdSdk::ShowInterstitial(const std::vector<std::string>& exclude, Callback<>
     return true;
 }
 
-bool AdSdk::IsInterstitialReady() { return ChooseInterstitial({}) != nullptr; }
+bool AdSdk::IsInterstitialReady() {
+    return ChooseInterstitial({}) != nullptr;
+}
 
 AdBase* AdSdk::ChooseInterstitial(const std::vector<std::string>& exclude) {
     std::vector<AdBase*> candidates;
@@ -450,8 +455,8 @@ AdBase* AdSdk::ChooseInterstitial(const std::vector<std::string>& exclude) {
 engine::Routine AdSdk::ShowInterstitialRoutine(AdBase* ad) {
     AdConfig* policy = Policy();
     if (policy != nullptr && policy->show_delay() > 0) {
-        const int wait =
-            randomInt ? randomInt(policy->show_delay()) : AdUtils::GetRandomInt(policy->show_delay());
+        const int wait = randomInt ? randomInt(policy->show_delay())
+                                   : AdUtils::GetRandomInt(policy->show_delay());
         if (wait > 0) co_await engine::Seconds{static_cast<float>(wait)};
     }
     bool breakShown = false;
@@ -639,8 +644,8 @@ void AdSdk::ChooseAndShowBanner() {
     AdBase* best = nullptr;
     for (auto& [name, ad] : mAdList) {
         if (!ad->IsBannerLoaded()) continue;
-        DebugLog(" ad = " + name + ", IsBannerLoaded = True, priority = " +
-                 std::to_string(ad->priorityBanner));
+        DebugLog(" ad = " + name +
+                 ", IsBannerLoaded = True, priority = " + std::to_string(ad->priorityBanner));
         if (best == nullptr || ad->priorityBanner > best->priorityBanner) best = ad;
     }
     if (best == nullptr) return;
@@ -669,7 +674,9 @@ void AdSdk::ReShowBanner() {
     if (isAutoShowBanner || isShowBanner) ChooseAndShowBanner();
 }
 
-void AdSdk::ShowBanner() { ChooseAndShowBanner(); }
+void AdSdk::ShowBanner() {
+    ChooseAndShowBanner();
+}
 
 void AdSdk::HideBanner() {
     isShowBanner = false;

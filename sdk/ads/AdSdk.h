@@ -38,8 +38,9 @@ using AdCreateAdItemCallback = std::function<AdBase*(const std::string& adProvid
 using AdOpenShowCallback = std::function<void()>;
 // Whether the player has rated the game (the rule of ad_after_rate); unset counts as not rated.
 using AdIsUserRatedCallback = std::function<bool()>;
-// How engaged the player is, for the interstitial hold (full_hold): levels finished (normal wins and
-// completed days) and minutes played in all. Unset counts as a new player: nothing finished yet.
+// How engaged the player is, for the interstitial hold (full_hold): levels finished (normal wins
+// and completed days) and minutes played in all. Unset counts as a new player: nothing finished
+// yet.
 struct AdEngagement {
     int levelsFinished = 0;
     double minutesPlayed = 0;

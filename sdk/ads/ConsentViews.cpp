@@ -85,8 +85,8 @@ void LumoSlider::BindFields(engine::FieldBinder& binder) {
 
 // ---- LumoAgeGate ----
 
-LumoAgeGate* LumoAgeGate::ShowAgeGate(engine::GameObject* parentTrans,
-                                      const std::string& priacyUrl, Callback<> confirmCallback) {
+LumoAgeGate* LumoAgeGate::ShowAgeGate(engine::GameObject* parentTrans, const std::string& priacyUrl,
+                                      Callback<> confirmCallback) {
     AgeGateController* controller = AgeGateController::Instance();
     if (controller == nullptr || !controller->AgeGateOn()) {
         confirmCallback.Invoke();
@@ -127,7 +127,8 @@ bool LumoSlider::OnKey(const engine::KeyPress& key) {
     if (key.key != engine::Key::Left && key.key != engine::Key::Right) return false;
     if (!(keyStep > 0)) return false;
     // Whole steps, a hair above the step so that a reader who rounds down sees the step.
-    const float steps = std::round(mValue / keyStep) + (key.key == engine::Key::Right ? 1.0f : -1.0f);
+    const float steps =
+        std::round(mValue / keyStep) + (key.key == engine::Key::Right ? 1.0f : -1.0f);
     SetValue(std::max(0.0f, steps) * keyStep + keyStep * 0.01f);
     return true;
 }

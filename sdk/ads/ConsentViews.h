@@ -50,8 +50,8 @@ class LumoSlider : public engine::Behaviour,
                    public engine::ui::IKeyHandler {
 public:
     float keyStep = 0.01f;
-    engine::ui::Image* fill = nullptr;       // a filled image showing the value
-    engine::GameObject* knob = nullptr;      // moved along the track
+    engine::ui::Image* fill = nullptr;   // a filled image showing the value
+    engine::GameObject* knob = nullptr;  // moved along the track
     Callback<float> onValueChanged;
 
     float value() const { return mValue; }

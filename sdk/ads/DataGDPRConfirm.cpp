@@ -21,7 +21,9 @@ int DataGDPRConfirm::AddChangeListener(std::function<void()> listener) {
     return nextId;
 }
 
-void DataGDPRConfirm::RemoveChangeListener(int id) { ChangeListeners().erase(id); }
+void DataGDPRConfirm::RemoveChangeListener(int id) {
+    ChangeListeners().erase(id);
+}
 
 void DataGDPRConfirm::NotifyChanged() {
     auto copy = ChangeListeners();  // a listener may remove itself

@@ -76,8 +76,8 @@ engine::Routine SelfAd::OnFetchConfig(std::string content) {
             LumoLog::Warning("SelfAd icon entry skipped, not a plain file name: " + text);
             continue;
         }
-        auto asset = std::make_shared<SelfAdAsset>(entry.package, mIconUrl + entry.file,
-                                                   entry.priority);
+        auto asset =
+            std::make_shared<SelfAdAsset>(entry.package, mIconUrl + entry.file, entry.priority);
         LumoLog::Debug("SelfAd OnFetchConfig " + asset->ToString());
         asset->FetchPicture();
         icons[entry.package].push_back(asset);
@@ -111,16 +111,14 @@ SelfAdCampaignPtr SelfAd::MakeCampaign(const JsonSelfAdJsonApp& app,
             LumoLog::Warning("SelfAd picture entry skipped, not a plain file name: " + text);
             continue;
         }
-        auto asset =
-            std::make_shared<SelfAdAsset>(app.id, mPicUrl + entry.file, entry.priority);
+        auto asset = std::make_shared<SelfAdAsset>(app.id, mPicUrl + entry.file, entry.priority);
         asset->FetchPicture();
         campaign->assetsPortrait.push_back(asset);
     }
     return campaign;
 }
 
-bool SelfAd::TryGetAdCampaign(const std::string& id, bool isPortrait,
-                              SelfAdCampaignPtr& campaign) {
+bool SelfAd::TryGetAdCampaign(const std::string& id, bool isPortrait, SelfAdCampaignPtr& campaign) {
     for (const SelfAdCampaignPtr& c : selfAdUnitList) {
         if (c->id != id || c->packageInstalled) continue;
         const bool icon = c->IsIconLoaded();

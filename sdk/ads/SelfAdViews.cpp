@@ -41,16 +41,16 @@ void BannerRoom::Apply(engine::GameObject* box) {
     r.sizeDelta = mSize;
     const float h = SelfAdWrapper::BANNER_HEIGHT;
     switch (AdSdk::BANNER_POSITION) {
-    case AdBannerPosition::Bottom:
-        r.sizeDelta.y -= h;
-        r.anchoredPosition.y += h * r.pivot.y;
-        break;
-    case AdBannerPosition::Top:
-        r.sizeDelta.y -= h;
-        r.anchoredPosition.y -= h * (1 - r.pivot.y);
-        break;
-    case AdBannerPosition::Custom:
-        break;
+        case AdBannerPosition::Bottom:
+            r.sizeDelta.y -= h;
+            r.anchoredPosition.y += h * r.pivot.y;
+            break;
+        case AdBannerPosition::Top:
+            r.sizeDelta.y -= h;
+            r.anchoredPosition.y -= h * (1 - r.pivot.y);
+            break;
+        case AdBannerPosition::Custom:
+            break;
     }
 }
 

@@ -94,8 +94,7 @@ void SelfAdWrapper::ShowInterstitial() {
         ShowInterstitial(campaign, "Interstitial");
 }
 
-void SelfAdWrapper::ShowInterstitial(const SelfAdCampaignPtr& adUnit,
-                                     const std::string& tracking) {
+void SelfAdWrapper::ShowInterstitial(const SelfAdCampaignPtr& adUnit, const std::string& tracking) {
     const bool on = IsShowSelfAd();
     if (!on) {
         LumoLog::Debug(std::string("AdSdk.Instance.IsShowSelfAd() : ") + Bool(on));

@@ -112,7 +112,9 @@ std::string Utils::GetUrlParameter(std::string_view url, std::string_view parame
     return result;
 }
 
-std::string Utils::Md5Sum(std::string_view strToEncrypt) { return engine::Md5Hex(strToEncrypt); }
+std::string Utils::Md5Sum(std::string_view strToEncrypt) {
+    return engine::Md5Hex(strToEncrypt);
+}
 
 std::string Utils::GetDataPath() {
     const std::string path = engine::Platform::DataDir();

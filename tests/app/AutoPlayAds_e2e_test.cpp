@@ -1,6 +1,6 @@
-// --autoplay with the adverts of the shipped policy: thirty levels (about seven minutes) from a fresh folder, with an
-// interstitial after exactly the wins the pacing and the engagement hold allow, each noted on its
-// level's line.
+// --autoplay with the adverts of the shipped policy: thirty levels (about seven minutes) from a
+// fresh folder, with an interstitial after exactly the wins the pacing and the engagement hold
+// allow, each noted on its level's line.
 #include "app/AutoPlay.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "game/shell/NormalModeFixture.h"
-#include "sdk/ads/AdConfig.h"
-#include "sdk/ads/AdSdk.h"
 #include "game/shell/RateController.h"
 #include "game/shell/UITipRate.h"
+#include "sdk/ads/AdConfig.h"
+#include "sdk/ads/AdSdk.h"
 #include "sdk/ads/DefaultConfig.h"
 #include "sdk/ads/LumoSdkSettings.h"
 #include "sdk/core/TimerUtils.h"
@@ -62,8 +62,8 @@ TEST_F(NormalModeE2E, ThirtyLevelsShowInterstitialsExactlyWhereTheHoldAndThePaci
             const double now = host_->clock().Now();
             const bool paced = !lastStart || now - *lastStart >= policy->show_cd();
             // The win being offered is not recorded yet: the levels before it count.
-            const bool engaged = static_cast<int>(expected.size()) >= 3 && homeAt &&
-                                 now - *homeAt >= 5 * 60;
+            const bool engaged =
+                static_cast<int>(expected.size()) >= 3 && homeAt && now - *homeAt >= 5 * 60;
             expected.push_back(policy->ready() && policy->full_mode() == 1 && paced && engaged &&
                                ads->IsInterstitialReady());
             wonAt.push_back(homeAt ? now - *homeAt : 0);
@@ -104,10 +104,11 @@ TEST_F(NormalModeE2E, ARatePromptDueAtASelfPromotionInterstitialNeverShows) {
     policy["full_opts_extra"] = "video_menu=10;delay=0;times=2;cd=0;full_mode=0";
     policy["full_hold"] = "levels=0;minutes=0";  // the engagement hold is not what is tested
     std::ofstream(folder_.dir / "policy.json") << policy.dump();
-    std::ofstream(folder_.dir / "sdk-settings.json")
-        << nlohmann::json{{"remoteConfigMode", "Engine"},
-                          {"remoteSettingsUrl", "file://" + (folder_.dir / "policy.json").string()}}
-               .dump();
+    std::ofstream(folder_.dir / "sdk-settings.json") << nlohmann::json{
+        {"remoteConfigMode", "Engine"},
+        {"remoteSettingsUrl",
+         "file://" +
+             (folder_.dir / "policy.json").string()}}.dump();
     Lumo::LumoSdkSettings::SetOverrideFile((folder_.dir / "sdk-settings.json").string());
     Lumo::LumoSdkSettings::Reload();
 

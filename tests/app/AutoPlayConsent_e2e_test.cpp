@@ -46,13 +46,13 @@ TEST_F(ConsentE2E, TheFirstStartAsksBeforeAnythingStartsAndTheAnswerIsKept) {
         EXPECT_EQ(Stored("GDPRConfirm"), R"({"firstShow":true,"agree":true})");
 
         int exitCode = -1;
-        AutoPlay* player = AutoPlay::Attach(1, 3, [](const std::string&) {},
-                                            [&](int code) { exitCode = code; });
+        AutoPlay* player = AutoPlay::Attach(
+            1, 3, [](const std::string&) {}, [&](int code) { exitCode = code; });
         player->agreeToConsent = agree;
         ASSERT_TRUE(host_->StepUntil([&] { return exitCode >= 0; }, 900));
         EXPECT_EQ(exitCode, 0);
-        EXPECT_EQ(Stored("GDPRConfirm"), std::string(R"({"firstShow":false,"agree":)") +
-                                             (agree ? "true" : "false") + "}");
+        EXPECT_EQ(Stored("GDPRConfirm"),
+                  std::string(R"({"firstShow":false,"agree":)") + (agree ? "true" : "false") + "}");
         EXPECT_TRUE(Lumo::AdConfig::Instance()->isInit());
         EXPECT_TRUE(Lumo::AnalyticsManager::Instance()->isReady());
         EXPECT_EQ(Lumo::AnalyticsConsent::Given(), agree);

@@ -11,7 +11,6 @@ public:
     void SetUp() override { Lumo::AdLogicManager::askConsentAtFirstStart = false; }
 };
 
-const auto* const kConsentNotAsked =
-    ::testing::AddGlobalTestEnvironment(new ConsentNotAsked());
+const auto* const kConsentNotAsked = ::testing::AddGlobalTestEnvironment(new ConsentNotAsked());
 
 }  // namespace

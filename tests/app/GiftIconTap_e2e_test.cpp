@@ -102,7 +102,8 @@ TEST_F(GiftIconTap, TheHomeIconAppearsOnceTheCampaignsArriveWithoutHomeShowingAg
     host_->StepSeconds(1.5);
     ASSERT_NE(icon->currentCampaign, nullptr);
     // The icon shows once its picture is in (decoded on a worker thread).
-    EXPECT_TRUE(testnet::StepUntilReal(*host_, [&] { return icon->uiGiftGo->activeInHierarchy(); }));
+    EXPECT_TRUE(
+        testnet::StepUntilReal(*host_, [&] { return icon->uiGiftGo->activeInHierarchy(); }));
     // Once shown, it stays with its campaign: no rotation while it is on screen.
     const auto shown = icon->currentCampaign;
     host_->StepSeconds(3);

@@ -39,9 +39,9 @@ TEST(OptionsTest, TheAutomaticPlayerTapsOrUsesKeys) {
     EXPECT_FALSE(tap.options.autoplayKeys);
     // Every key of the game is listed in the usage text.
     const std::string usage = app::Usage();
-    for (const char* key : {"Tab", "Enter", "Space", "Escape", "Pause", "Ctrl+H", "Ctrl+Z",
-                            "Ctrl+Shift+Z", "Ctrl+N", "Ctrl+Q", "F1", "Page Up", "Home", "End",
-                            "F11", "Left, Right"})
+    for (const char* key :
+         {"Tab", "Enter", "Space", "Escape", "Pause", "Ctrl+H", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+N",
+          "Ctrl+Q", "F1", "Page Up", "Home", "End", "F11", "Left, Right"})
         EXPECT_NE(usage.find(key), std::string::npos) << key;
 }
 

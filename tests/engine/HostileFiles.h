@@ -86,7 +86,8 @@ private:
         while (!released_) {
             fired_ = true;
             std::vector<int> fds;
-            for (const auto& fifo : fifos_) fds.push_back(::open(fifo.c_str(), O_RDWR | O_NONBLOCK));
+            for (const auto& fifo : fifos_)
+                fds.push_back(::open(fifo.c_str(), O_RDWR | O_NONBLOCK));
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             for (int fd : fds)
                 if (fd >= 0) ::close(fd);

@@ -235,9 +235,10 @@ TEST(HttpTest, FailuresReportTheirReason) {
 }
 
 TEST(HttpTest, PostSendsItsBodyAndType) {
-    LoopbackServer server({{"/collect", Ok("<echo>")},
-                           {"/moved", {"HTTP/1.1 307 Temporary Redirect\r\nLocation: /collect", ""}},
-                           {"/down", {"HTTP/1.1 503 Service Unavailable", "busy"}}});
+    LoopbackServer server(
+        {{"/collect", Ok("<echo>")},
+         {"/moved", {"HTTP/1.1 307 Temporary Redirect\r\nLocation: /collect", ""}},
+         {"/down", {"HTTP/1.1 503 Service Unavailable", "busy"}}});
     const std::string body(40000, 'e');  // large enough for a multi-packet body
     auto req = Http::Post(server.Url("/collect"), body, "application/json\r\nX-Evil: 1");
     ASSERT_TRUE(WaitDone(req));
@@ -331,7 +332,8 @@ TEST(HttpTest, AFifoAtADownloadsPartFileIsReplacedNotWaitedOn) {
     auto copy = Http::GetFile("file://" + source, target);
     const bool done = WaitDone(copy);
     // Frees a worker stuck on the FIFO, so that a failing run still ends.
-    if (const int fd = ::open((target + ".part").c_str(), O_RDWR | O_NONBLOCK); fd >= 0) ::close(fd);
+    if (const int fd = ::open((target + ".part").c_str(), O_RDWR | O_NONBLOCK); fd >= 0)
+        ::close(fd);
     ASSERT_TRUE(done);
     EXPECT_TRUE(copy->Ok()) << copy->Error();
     EXPECT_EQ(ReadFile(target), "PNGDATA");

@@ -3,8 +3,8 @@
 #include "engine/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sched.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,11 +13,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <thread>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Log.h"
@@ -402,8 +402,8 @@ TEST_F(PlayerPrefsTest, DamagedHeaderByteIsSalvagedIntoAFreshStore) {
 TEST_F(PlayerPrefsTest, StoreCutShortIsSetAsideAndSavedToAgain) {
     WriteProgress(path_);
     const std::string good = ReadText(path_);
-    std::vector<std::string> stores{ReadText(fs::path(JL_TEST_DATA_DIR) /
-                                             "../fuzz/corpus/store_file/found-page-cut-short")};
+    std::vector<std::string> stores{
+        ReadText(fs::path(JL_TEST_DATA_DIR) / "../fuzz/corpus/store_file/found-page-cut-short")};
     ASSERT_EQ(stores[0].size(), 1130u);
     for (size_t keep : {size_t{1130}, size_t{4095}, size_t{4096 + 1000}, good.size() - 100})
         stores.push_back(good.substr(0, keep));
@@ -517,7 +517,8 @@ TEST_F(PlayerPrefsTest, FileThatIsNoDatabaseIsSetAside) {
 // is read back from the pages, and the damaged file is kept aside.
 TEST_F(PlayerPrefsTest, OneDamagedByteKeepsEveryOtherRecord) {
     PlayerPrefs::Entries written;
-    for (int i = 0; i < 40; ++i) written["Record" + std::to_string(i)] = R"({"value":)" + std::to_string(i * 7) + "}";
+    for (int i = 0; i < 40; ++i)
+        written["Record" + std::to_string(i)] = R"({"value":)" + std::to_string(i * 7) + "}";
     for (int i = 0; i < 10; ++i) written["Count" + std::to_string(i)] = i * 1000 - 3;
     written["NormalDataGameLevelSaveName"] = std::string(20000, 'L');
     ASSERT_TRUE(PlayerPrefs::Open(path_));
@@ -554,10 +555,11 @@ TEST_F(PlayerPrefsTest, OneDamagedByteKeepsEveryOtherRecord) {
         }
         int lost = 0;
         for (const auto& [key, value] : written) {
-            const bool same = std::holds_alternative<int>(value)
-                                  ? PlayerPrefs::HasKey(key) &&
-                                        PlayerPrefs::GetInt(key, -99999) == std::get<int>(value)
-                                  : PlayerPrefs::GetString(key, "\x01") == std::get<std::string>(value);
+            const bool same =
+                std::holds_alternative<int>(value)
+                    ? PlayerPrefs::HasKey(key) &&
+                          PlayerPrefs::GetInt(key, -99999) == std::get<int>(value)
+                    : PlayerPrefs::GetString(key, "\x01") == std::get<std::string>(value);
             if (!same) ++lost;
         }
         EXPECT_LE(lost, 2) << "records lost to one byte";
@@ -660,8 +662,8 @@ TEST_F(PlayerPrefsTest, TheJsonStoreIsMigratedOnce) {
 TEST_F(PlayerPrefsTest, ADamagedJsonStoreKeepsItsReadableEntries) {
     std::string json = "{";
     for (int i = 0; i < 30; ++i) {
-        json += std::string(i ? "," : "") + "\n\t\"key" + std::to_string(i) + "\": {\n\t\t\"i\": " +
-                std::to_string(i) + "\n\t}";
+        json += std::string(i ? "," : "") + "\n\t\"key" + std::to_string(i) +
+                "\": {\n\t\t\"i\": " + std::to_string(i) + "\n\t}";
     }
     json += "\n}\n";
     for (size_t at : {size_t{0}, json.size() / 3, json.size() / 2, json.size() - 2}) {
@@ -674,7 +676,8 @@ TEST_F(PlayerPrefsTest, ADamagedJsonStoreKeepsItsReadableEntries) {
 
         PlayerPrefs::Open(path_);
         int kept = 0;
-        for (int i = 0; i < 30; ++i) kept += PlayerPrefs::GetInt("key" + std::to_string(i), -1) == i;
+        for (int i = 0; i < 30; ++i)
+            kept += PlayerPrefs::GetInt("key" + std::to_string(i), -1) == i;
         EXPECT_GE(kept, 29);
         EXPECT_EQ(Logged(engine::LogLevel::Error, "was damaged"), 1);
         const auto aside = FilesLike("prefs.json.damaged-");

@@ -311,7 +311,8 @@ TEST_F(PrefabTest, DeeplyNestedChildrenAreRefusedNotOverflowed) {
         << log.All();
     Write("Prefabs/DeepFile.json", nested(50000));
     EXPECT_EQ(Prefab::Instantiate("Prefabs/DeepFile", canvas), nullptr);
-    EXPECT_TRUE(log.Has("Prefabs/DeepFile: malformed JSON: the JSON is nested deeper")) << log.All();
+    EXPECT_TRUE(log.Has("Prefabs/DeepFile: malformed JSON: the JSON is nested deeper"))
+        << log.All();
     EXPECT_NE(Prefab::InstantiateFromText(nested(40), "Prefabs/Sane", canvas), nullptr);
 }
 

@@ -56,8 +56,7 @@ TEST_F(SafeFileTest, ReadTakesRegularFilesUpToTheCapOnly) {
         FileError error = FileError::Failed;
         std::optional<std::string> got;
         ASSERT_TRUE(hostile::FinishesWithin(
-            5, [&] { got = engine::ReadRegularFile(Path(c.name), c.cap, &error); },
-            {Path("fifo")}))
+            5, [&] { got = engine::ReadRegularFile(Path(c.name), c.cap, &error); }, {Path("fifo")}))
             << c.name;
         EXPECT_EQ(got, c.text) << c.name;
         EXPECT_EQ(error, c.error) << c.name;

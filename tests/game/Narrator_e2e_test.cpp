@@ -97,7 +97,8 @@ TEST_F(NarratorE2E, SaysTheCursorsTileASelectionAMatchTheTimeAndADialog) {
     host_->StepSeconds(1);
     bool dialogHeard = false;
     for (const auto& e : rec_->entries)
-        dialogHeard |= e.politeness == engine::Politeness::Assertive && e.text.rfind("Paused", 0) == 0;
+        dialogHeard |=
+            e.politeness == engine::Politeness::Assertive && e.text.rfind("Paused", 0) == 0;
     EXPECT_TRUE(dialogHeard) << All();
     // Its focused button, by its label.
     host_->scene().PressKey(engine::Key::Tab);

@@ -237,8 +237,10 @@ TEST_F(AnalyticsClientTest, TheAnalyticsOutboxGrowsWithoutBoundWhileTheCollector
     std::multiset<std::string> ids;
     std::vector<Json> reports;
     for (const auto& e : collector.Events()) {
-        if (e.value("kind", "") == "outbox_dropped") reports.push_back(e);
-        else ids.insert(e["id"].get<std::string>());
+        if (e.value("kind", "") == "outbox_dropped")
+            reports.push_back(e);
+        else
+            ids.insert(e["id"].get<std::string>());
     }
     EXPECT_EQ(ids, newest);
     ASSERT_EQ(reports.size(), 1u);
@@ -293,21 +295,21 @@ TEST_F(AnalyticsClientTest, FifosAndDevicesBesideTheStore) {
         if (c.kind == Case::Huge) hostile::MakeSparse(path, 200 << 20);
         LoopbackCollector collector;
         std::unique_ptr<AnalyticsClient> client;
-        ASSERT_TRUE(hostile::FinishesWithin(
-            5,
-            [&] {
-                client = std::make_unique<AnalyticsClient>(Options(collector.Url()));
-                RecordNumbered(*client, 0, 2);
-                client->SealPending();
-            },
-            {path}));
+        ASSERT_TRUE(hostile::FinishesWithin(5,
+                                            [&] {
+                                                client = std::make_unique<AnalyticsClient>(
+                                                    Options(collector.Url()));
+                                                RecordNumbered(*client, 0, 2);
+                                                client->SealPending();
+                                            },
+                                            {path}));
         ASSERT_TRUE(PumpUntil(*client, [&] {
             return client->PendingCount() + client->BatchCount() == 0 && !client->Sending();
         }));
         EXPECT_EQ(Ids(collector.Events()), Expected(2));
         if (c.setAside) {
-            EXPECT_TRUE(fs::exists(fs::symlink_status(path.parent_path() /
-                                                      ("bad-" + path.filename().string()))));
+            EXPECT_TRUE(fs::exists(
+                fs::symlink_status(path.parent_path() / ("bad-" + path.filename().string()))));
         }
         client.reset();
     }

@@ -135,13 +135,12 @@ TEST_F(LocalNotificationsTest, FifosBesideTheScheduleBlockNothing) {
     const fs::path folder = dir / "notifications";
     hostile::MakeFifo(folder / "shown.log");
     hostile::MakeFifo(folder / "scheduled.json");
-    ASSERT_TRUE(hostile::FinishesWithin(
-        5,
-        [&] {
-            auto client = Make();
-            client->ScheduleOneTime(0, "Jadeloom", "due", 3, {}, 1);
-            client->Poll();
-        },
-        {folder / "shown.log", folder / "scheduled.json"}));
+    ASSERT_TRUE(hostile::FinishesWithin(5,
+                                        [&] {
+                                            auto client = Make();
+                                            client->ScheduleOneTime(0, "Jadeloom", "due", 3, {}, 1);
+                                            client->Poll();
+                                        },
+                                        {folder / "shown.log", folder / "scheduled.json"}));
     EXPECT_EQ(shown, std::vector<std::string>{"3 due"});
 }

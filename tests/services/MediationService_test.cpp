@@ -31,9 +31,10 @@ class MediationServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
-        dataDir_ = fs::temp_directory_path() /
-                   ("jl-mediation-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir_ =
+            fs::temp_directory_path() /
+            ("jl-mediation-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir_);
         fs::create_directories(dataDir_);
         engine::Platform::SetDataDir(dataDir_.string());
@@ -48,17 +49,18 @@ protected:
         settings.bannerRefresh = 0;
         settings.seed = 7;
         settings.sdkKeys = {"good-key"};
-        settings.creatives = {{"c1", "Headline", "Body", "Pictures/1",
-                               "Mahjongs/MahjongIcon:Mahjong_Fruit", "Play"}};
+        settings.creatives = {
+            {"c1", "Headline", "Body", "Pictures/1", "Mahjongs/MahjongIcon:Mahjong_Fruit", "Play"}};
         Record(MediationSdk::Interstitial(), "inter");
         Record(MediationSdk::Rewarded(), "video");
         Record(MediationSdk::Banner(), "banner");
-        MediationSdk::OnSdkInitializedEvent() += [this](const services::MediationSdkConfiguration& c) {
-            Push(std::string("sdk-initialized ") +
-                 (c.consentDialogState == services::MediationConsentDialogState::Applies
-                      ? "applies"
-                      : "does-not-apply"));
-        };
+        MediationSdk::OnSdkInitializedEvent() +=
+            [this](const services::MediationSdkConfiguration& c) {
+                Push(std::string("sdk-initialized ") +
+                     (c.consentDialogState == services::MediationConsentDialogState::Applies
+                          ? "applies"
+                          : "does-not-apply"));
+            };
     }
     void TearDown() override {
         MediationSdk::ResetForTest();
@@ -73,35 +75,38 @@ protected:
         threads_.push_back(std::this_thread::get_id());
     }
     void Record(services::MediationAdEvents& events, const std::string& kind) {
-        events.OnAdLoadedEvent += [=, this](const std::string& unit, const services::MediationAdInfo&) {
-            Push(kind + " loaded " + unit);
-        };
-        events.OnAdLoadFailedEvent += [=, this](const std::string& unit,
-                                                const services::MediationErrorInfo& e) {
-            Push(kind + " load-failed " + unit + " " + std::to_string(e.code));
-        };
-        events.OnAdDisplayedEvent += [=, this](const std::string&, const services::MediationAdInfo&) {
-            Push(kind + " displayed");
-        };
-        events.OnAdDisplayFailedEvent += [=, this](const std::string&,
-                                                   const services::MediationErrorInfo& e,
-                                                   const services::MediationAdInfo&) {
-            Push(kind + " display-failed " + std::to_string(e.code));
-        };
-        events.OnAdRevenuePaidEvent += [=, this](const std::string&, const services::MediationAdInfo&) {
-            Push(kind + " revenue");
-        };
+        events.OnAdLoadedEvent +=
+            [=, this](const std::string& unit, const services::MediationAdInfo&) {
+                Push(kind + " loaded " + unit);
+            };
+        events.OnAdLoadFailedEvent +=
+            [=, this](const std::string& unit, const services::MediationErrorInfo& e) {
+                Push(kind + " load-failed " + unit + " " + std::to_string(e.code));
+            };
+        events.OnAdDisplayedEvent +=
+            [=, this](const std::string&, const services::MediationAdInfo&) {
+                Push(kind + " displayed");
+            };
+        events.OnAdDisplayFailedEvent +=
+            [=, this](const std::string&, const services::MediationErrorInfo& e,
+                      const services::MediationAdInfo&) {
+                Push(kind + " display-failed " + std::to_string(e.code));
+            };
+        events.OnAdRevenuePaidEvent +=
+            [=, this](const std::string&, const services::MediationAdInfo&) {
+                Push(kind + " revenue");
+            };
         events.OnAdClickedEvent += [=, this](const std::string&, const services::MediationAdInfo&) {
             Push(kind + " clicked");
         };
         events.OnAdHiddenEvent += [=, this](const std::string&, const services::MediationAdInfo&) {
             Push(kind + " hidden");
         };
-        events.OnAdReceivedRewardEvent += [=, this](const std::string&,
-                                                    const services::MediationReward& r,
-                                                    const services::MediationAdInfo&) {
-            Push(kind + " reward " + std::to_string(r.amount));
-        };
+        events.OnAdReceivedRewardEvent +=
+            [=, this](const std::string&, const services::MediationReward& r,
+                      const services::MediationAdInfo&) {
+                Push(kind + " reward " + std::to_string(r.amount));
+            };
     }
     std::vector<std::string> Events() {
         MediationSdk::WaitForDeliveries();
@@ -192,7 +197,8 @@ TEST_F(MediationServiceTest, LoadsAfterTheirDelayOrFailTheWayTheNetworkFails) {
         const auto got = Events();
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got.back(), c.expected);
-        EXPECT_EQ(MediationSdk::IsInterstitialReady(c.unit), c.expected.find("loaded") != std::string::npos);
+        EXPECT_EQ(MediationSdk::IsInterstitialReady(c.unit),
+                  c.expected.find("loaded") != std::string::npos);
         EXPECT_FALSE(MediationSdk::IsRewardedAdReady(c.unit));
     }
 }
@@ -327,11 +333,11 @@ TEST_F(MediationServiceTest, SettingsFileOverridesTheShippedOnesAndBadValuesKeep
         R"({"fillRate": 3, "loadDelayMin": 2, "loadDelayMax": 1, "rewardedDuration": "long",
             "sdkKeys": ["k", 5], "creatives": [{"headline": "no id"}]})",
         base, &error));
-    EXPECT_EQ(base.fillRate, 1.0);          // clamped
-    EXPECT_EQ(base.loadDelayMax, 2.0);      // never below the minimum
-    EXPECT_EQ(base.rewardedDuration, 15);   // wrong type: kept
+    EXPECT_EQ(base.fillRate, 1.0);         // clamped
+    EXPECT_EQ(base.loadDelayMax, 2.0);     // never below the minimum
+    EXPECT_EQ(base.rewardedDuration, 15);  // wrong type: kept
     EXPECT_EQ(base.sdkKeys, std::vector<std::string>{"k"});
-    EXPECT_TRUE(base.creatives.empty());    // a creative without an id is dropped
+    EXPECT_TRUE(base.creatives.empty());  // a creative without an id is dropped
     EXPECT_FALSE(MediationSettings::Parse("[1, 2]", base, &error));
     EXPECT_EQ(error, "not a JSON object");
 

@@ -66,8 +66,11 @@ void Flower(Image& img, Vec2 c, float s) {
 }
 
 void Koi(Image& img, Vec2 c, float s) {
-    Fill(img, Polygon{{{c.x + s * 0.45f, c.y}, {c.x + s, c.y - s * 0.42f},
-                       {c.x + s * 0.86f, c.y}, {c.x + s, c.y + s * 0.42f}}},
+    Fill(img,
+         Polygon{{{c.x + s * 0.45f, c.y},
+                  {c.x + s, c.y - s * 0.42f},
+                  {c.x + s * 0.86f, c.y},
+                  {c.x + s, c.y + s * 0.42f}}},
          H(0xF08A3C));
     Fill(img, Ellipse{c.x - s * 0.1f, c.y, s * 0.62f, s * 0.3f},
          Linear({c.x, c.y - s * 0.3f}, {c.x, c.y + s * 0.3f}, H(0xFFB067), H(0xE0531F)));
@@ -96,9 +99,10 @@ void Teacup(Image& img, Vec2 c, float s) {
     Fill(img, Ellipse{c.x, c.y - s * 0.34f, s * 0.6f, s * 0.12f}, H(0x8A4B22));
     for (int i = 0; i < 3; ++i) {
         const float x = c.x - s * 0.3f + i * s * 0.3f;
-        Fill(img, Polyline{QuadPoints({x, c.y - s * 0.5f}, {x + s * 0.16f, c.y - s * 0.72f},
-                                      {x, c.y - s * 0.95f}),
-                           s * 0.05f},
+        Fill(img,
+             Polyline{QuadPoints({x, c.y - s * 0.5f}, {x + s * 0.16f, c.y - s * 0.72f},
+                                 {x, c.y - s * 0.95f}),
+                      s * 0.05f},
              WithAlpha(H(0xFFFFFF), 0.7f));
     }
 }
@@ -110,8 +114,7 @@ const std::vector<Game>& Games() {
         {"koiriver", "games.jadeloom.koiriver", "Koi River", "A calm solitaire by the water",
          H(0x8FD3F0), H(0x1F3A6E), H(0xF08A3C), H(0x0E2244), Koi},
         {"lanternwords", "games.jadeloom.lanternwords", "Lantern Words",
-         "Light the night with words", H(0x3A2A5E), H(0x120B24), H(0xFFD27A), H(0x05030C),
-         Lantern},
+         "Light the night with words", H(0x3A2A5E), H(0x120B24), H(0xFFD27A), H(0x05030C), Lantern},
         {"teahouse", "games.jadeloom.teahouse", "Teahouse Sort", "Sort the cups, serve the tea",
          H(0xF3C98B), H(0x8A4B22), H(0x2F6F73), H(0x3B1E0C), Teacup},
     };

@@ -332,14 +332,16 @@ void DrawUndo(Image& g, float s) {
 void DrawLevels(Image& g, float s) {
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
-            Fill(g, RoundRect{s * (0.22f + 0.2f * col), s * (0.22f + 0.2f * row), s * 0.16f, s * 0.16f,
-                              s * 0.03f},
+            Fill(g,
+                 RoundRect{s * (0.22f + 0.2f * col), s * (0.22f + 0.2f * row), s * 0.16f, s * 0.16f,
+                           s * 0.03f},
                  kW);
 }
 
 // A chevron pointing up: the handle that brings the toolbar back.
 void DrawChevron(Image& g, float s) {
-    Fill(g, Polyline{{{s * 0.2f, s * 0.66f}, {s * 0.5f, s * 0.34f}, {s * 0.8f, s * 0.66f}}, s * 0.1f},
+    Fill(g,
+         Polyline{{{s * 0.2f, s * 0.66f}, {s * 0.5f, s * 0.34f}, {s * 0.8f, s * 0.66f}}, s * 0.1f},
          kW);
 }
 

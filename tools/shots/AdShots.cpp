@@ -14,14 +14,17 @@ namespace {
 
 // The ad network answers from its own thread in real time: each virtual frame leaves it a moment.
 bool StepUntilAnswered(engine::TestHost& host, const std::function<bool()>& pred, double seconds) {
-    return host.StepUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return pred();
-    }, seconds);
+    return host.StepUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return pred();
+        },
+        seconds);
 }
 
 void StepSeconds(engine::TestHost& host, double seconds) {
-    StepUntilAnswered(host, [] { return false; }, seconds);
+    StepUntilAnswered(
+        host, [] { return false; }, seconds);
 }
 
 }  // namespace
@@ -31,20 +34,23 @@ std::string WriteAdShots(engine::TestHost& host, UIControl& control, const Write
     if (ads == nullptr) return "no ad orchestration";
     // The first start asks for consent before any advert is requested.
     const std::string agree = "CanvasAd/UIGDPRConfirmDialog/Panel/Buttons/Agree";
-    if (StepUntilAnswered(host, [&] { return host.IsActive(agree); }, 2)) {
+    if (StepUntilAnswered(
+            host, [&] { return host.IsActive(agree); }, 2)) {
         StepSeconds(host, 0.5);
         if (!host.Tap(agree)) return "the consent dialog's agree took no tap";
         StepSeconds(host, 1.0);
     }
     // The policy falls back to its local defaults after ten seconds; the network then loads.
-    if (!StepUntilAnswered(host, [&] { return ads->IsVideoReady() && ads->IsInterstitialReady(); }, 30))
+    if (!StepUntilAnswered(
+            host, [&] { return ads->IsVideoReady() && ads->IsInterstitialReady(); }, 30))
         return "no advert loaded";
     StepSeconds(host, 1.0);
     if (ads->VisibleBannerHeight() <= 0) return "no banner on home";
     write("ad_banner_home");
 
     if (!host.Tap("Canvas/UIHome/Bottom/Video/Button")) return "home's video button took no tap";
-    if (!StepUntilAnswered(host, [&] { return host.IsActive("MediationNetwork/Rewarded"); }, 3))
+    if (!StepUntilAnswered(
+            host, [&] { return host.IsActive("MediationNetwork/Rewarded"); }, 3))
         return "the rewarded video did not show";
     StepSeconds(host, 6.0);
     write("ad_rewarded");
@@ -56,7 +62,8 @@ std::string WriteAdShots(engine::TestHost& host, UIControl& control, const Write
     host.PressBack();
     StepSeconds(host, 1.0);
 
-    if (!StepUntilAnswered(host, [&] { return ads->IsInterstitialReady(); }, 10))
+    if (!StepUntilAnswered(
+            host, [&] { return ads->IsInterstitialReady(); }, 10))
         return "no interstitial loaded";
     if (!ads->ShowInterstitial({}, nullptr)) return "the interstitial was refused";
     StepSeconds(host, 0.4);
@@ -66,7 +73,8 @@ std::string WriteAdShots(engine::TestHost& host, UIControl& control, const Write
     write("ad_interstitial");
     StepSeconds(host, 5.0);
     write("ad_interstitial_closable");
-    if (!host.Tap("MediationNetwork/Interstitial/Close")) return "the interstitial's close took no tap";
+    if (!host.Tap("MediationNetwork/Interstitial/Close"))
+        return "the interstitial's close took no tap";
     StepSeconds(host, 1.0);
     write("ad_after");
 

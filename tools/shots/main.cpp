@@ -1,9 +1,9 @@
 // jadeloom-shots: plays the game headless and writes pictures of its screens for visual review:
-// the loading screen, home, the options, level select, the skin screen and its confirmations, the board of a
-// 144-tile level (also with the tile labels on), the
-// pause dialog and the tips over it, the store and its confirmation, the board in each skin, the
-// level-win dialog, and the daily challenge (its screen, a swipe, the help and the challenge win)
-// on a calendar opened on 15 May 2024.
+// the loading screen, home, the options, level select, the skin screen and its confirmations, the
+// board of a 144-tile level (also with the tile labels on), the pause dialog and the tips over it,
+// the store and its confirmation, the board in each skin, the level-win dialog, and the daily
+// challenge (its screen, a swipe, the help and the challenge win) on a calendar opened on 15 May
+// 2024.
 //
 //   jadeloom-shots --out DIR [--level ID] [--size WxH] [--ads]
 //
@@ -28,22 +28,22 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/GameScene.h"
-#include "game/rules/BoardRules.h"
-#include "game/rules/Levels.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
+#include "game/rules/BoardRules.h"
+#include "game/rules/Levels.h"
 #include "game/shell/DataComfort.h"
 #include "game/shell/GameSaveData.h"
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
 #include "game/shell/UILevel.h"
 #include "game/shell/UITipNoMatch.h"
+#include "sdk/ads/AdSdk.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "tools/shots/AdShots.h"
 #include "tools/shots/DailyShots.h"
 #include "tools/shots/EconomyShots.h"
 #include "tools/shots/SdkShots.h"
-#include "sdk/ads/AdSdk.h"
 
 namespace {
 
@@ -164,8 +164,7 @@ int main(int argc, char** argv) {
         shots.host.StepSeconds(1);
         shots.Write("levels");
         shots.host.PressBack();
-        if (!shots.Until([&] { return Lumo::CurrentTopDialog::Get() == control.uiHome.Get(); },
-                         5))
+        if (!shots.Until([&] { return Lumo::CurrentTopDialog::Get() == control.uiHome.Get(); }, 5))
             return Fail("home did not show after level select");
         shots.host.StepSeconds(0.5);
     }

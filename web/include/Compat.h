@@ -13,7 +13,8 @@ namespace std {
 
 // Floating-point from_chars (general format), over strtod in the "C" locale the program keeps.
 // Like the standard one: no leading space or '+', no hexadecimal prefix, ERANGE reported.
-inline from_chars_result __jl_from_chars_double(const char* first, const char* last, double& value) {
+inline from_chars_result __jl_from_chars_double(const char* first, const char* last,
+                                                double& value) {
     if (first == last || std::isspace(static_cast<unsigned char>(*first)) || *first == '+')
         return {first, errc::invalid_argument};
     const char* digits = first + (*first == '-' ? 1 : 0);

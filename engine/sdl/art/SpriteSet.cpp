@@ -184,8 +184,8 @@ bool SpriteSetBuilder::Write(const std::string& root, const std::string& name, i
     return WriteSpriteSet(root, name, packed.atlas, std::move(packed.index), writePng);
 }
 
-bool SpriteSetBuilder::WritePaged(const std::string& root, const std::string& name,
-                                  size_t perPage, int maxSize, PngWriter writePng) const {
+bool SpriteSetBuilder::WritePaged(const std::string& root, const std::string& name, size_t perPage,
+                                  int maxSize, PngWriter writePng) const {
     namespace fs = std::filesystem;
     if (perPage == 0) perPage = entries_.size();
     SpriteSetIndex all;

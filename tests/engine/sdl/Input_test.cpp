@@ -133,8 +133,8 @@ TEST_F(InputTest, CtrlZIsTheUndoKeySeenDuringTheNextFrame) {
         EXPECT_EQ(mapped && in.kind == Kind::UndoKey, undo) << "mod " << mod;
     }
     // Ctrl+Shift+Z (Cmd+Shift+Z) is the redo shortcut 'Z'.
-    for (const int mod : {KMOD_LCTRL | KMOD_LSHIFT, KMOD_RCTRL | KMOD_RSHIFT,
-                          KMOD_LGUI | KMOD_LSHIFT}) {
+    for (const int mod :
+         {KMOD_LCTRL | KMOD_LSHIFT, KMOD_RCTRL | KMOD_RSHIFT, KMOD_LGUI | KMOD_LSHIFT}) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.scancode = SDL_SCANCODE_Z;
@@ -166,16 +166,16 @@ TEST(InputKeys, DesktopKeysMapToFocusKeysAndShortcuts) {
         char shortcut;  // Shortcut only
     } cases[] = {
         {"arrow", KMOD_NONE, SDL_SCANCODE_LEFT, false, Kind::FocusKey, Key::Left, false, 0},
-        {"held arrow repeats", KMOD_NONE, SDL_SCANCODE_DOWN, true, Kind::FocusKey, Key::Down,
-         false, 0},
+        {"held arrow repeats", KMOD_NONE, SDL_SCANCODE_DOWN, true, Kind::FocusKey, Key::Down, false,
+         0},
         {"Tab", KMOD_NONE, SDL_SCANCODE_TAB, false, Kind::FocusKey, Key::Tab, false, 0},
         {"Shift+Tab", KMOD_LSHIFT, SDL_SCANCODE_TAB, false, Kind::FocusKey, Key::Tab, true, 0},
         {"Enter", KMOD_NONE, SDL_SCANCODE_RETURN, false, Kind::FocusKey, Key::Enter, false, 0},
-        {"keypad Enter", KMOD_NONE, SDL_SCANCODE_KP_ENTER, false, Kind::FocusKey, Key::Enter,
-         false, 0},
+        {"keypad Enter", KMOD_NONE, SDL_SCANCODE_KP_ENTER, false, Kind::FocusKey, Key::Enter, false,
+         0},
         {"Space", KMOD_NONE, SDL_SCANCODE_SPACE, false, Kind::FocusKey, Key::Space, false, 0},
-        {"Page Down", KMOD_NONE, SDL_SCANCODE_PAGEDOWN, false, Kind::FocusKey, Key::PageDown,
-         false, 0},
+        {"Page Down", KMOD_NONE, SDL_SCANCODE_PAGEDOWN, false, Kind::FocusKey, Key::PageDown, false,
+         0},
         {"End", KMOD_NONE, SDL_SCANCODE_END, false, Kind::FocusKey, Key::End, false, 0},
         {"P", KMOD_NONE, SDL_SCANCODE_P, false, Kind::Shortcut, Key::Enter, false, 'p'},
         {"the Pause key", KMOD_NONE, SDL_SCANCODE_PAUSE, false, Kind::Shortcut, Key::Enter, false,

@@ -160,7 +160,8 @@ TEST_F(RendererTest, RedrawingTheChangedAreaMatchesAWholeFrame) {
     std::vector<std::uint64_t> before;
     engine::ui::DrawCmdHashes(target_->lastDrawList(), before);
     std::vector<engine::Rect> boundsBefore;
-    for (const auto& cmd : target_->lastDrawList()) boundsBefore.push_back(engine::ui::DrawCmdBounds(cmd));
+    for (const auto& cmd : target_->lastDrawList())
+        boundsBefore.push_back(engine::ui::DrawCmdBounds(cmd));
 
     panel->color = engine::Color(0.8f, 0.2f, 0.2f);
     label->text = "00 : 44 overflowing";

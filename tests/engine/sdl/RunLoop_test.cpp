@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -192,10 +192,12 @@ TEST_F(RunLoopTest, AStillScreenRunsItsTicksInGroupsOfWholeFrames) {
     engine::sdl::RunControl control;
     Recorder* recorder = nullptr;
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(engine::sdl::RunWindowed(scene, config, control, [&] {
-                  BuildPanel();
-                  recorder = GameObject::Create("Recorder")->AddComponent<Recorder>();
-              }),
+    ASSERT_EQ(engine::sdl::RunWindowed(
+                  scene, config, control,
+                  [&] {
+                      BuildPanel();
+                      recorder = GameObject::Create("Recorder")->AddComponent<Recorder>();
+                  }),
               0);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -243,13 +245,15 @@ TEST_F(RunLoopTest, AudioAskedForBeforeTheDeviceOpensCarriesOver) {
     engine::sdl::RunControl control;
     Watcher* watcher = nullptr;
     bool nullWhileBuilding = false;
-    ASSERT_EQ(engine::sdl::RunWindowed(scene, config, control, [&] {
-                  nullWhileBuilding =
-                      dynamic_cast<engine::NullAudio*>(&engine::Audio::Get()) != nullptr;
-                  engine::Audio::Get().SetMuted(true);
-                  watcher = GameObject::Create("Watcher")->AddComponent<Watcher>();
-                  watcher->control = &control;
-              }),
+    ASSERT_EQ(engine::sdl::RunWindowed(
+                  scene, config, control,
+                  [&] {
+                      nullWhileBuilding =
+                          dynamic_cast<engine::NullAudio*>(&engine::Audio::Get()) != nullptr;
+                      engine::Audio::Get().SetMuted(true);
+                      watcher = GameObject::Create("Watcher")->AddComponent<Watcher>();
+                      watcher->control = &control;
+                  }),
               0);
     EXPECT_TRUE(nullWhileBuilding);
     ASSERT_TRUE(watcher->tookOver);

@@ -16,8 +16,8 @@ using engine::sdl::DisplayBounds;
 using engine::sdl::WindowPlacement;
 
 TEST(WindowPlacement, RoundTripsThroughItsFile) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("jl-placement-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("jl-placement-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "window.json").string();
     EXPECT_FALSE(engine::sdl::LoadPlacement(path)) << "no file yet";
@@ -30,26 +30,28 @@ TEST(WindowPlacement, RoundTripsThroughItsFile) {
 
 // A FIFO at window.json (or at its temporary name) used to hold the start-up for ever.
 TEST(WindowPlacement, AFifoOrADeviceAtWindowJsonBlocksStartUp) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("jl-placement-fifo-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("jl-placement-fifo-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "window.json").string();
     for (const char* kind : {"fifo", "/dev/zero"}) {
         SCOPED_TRACE(kind);
         std::filesystem::remove(path);
-        if (std::string(kind) == "fifo") hostile::MakeFifo(path);
-        else hostile::LinkToDevZero(path);
+        if (std::string(kind) == "fifo")
+            hostile::MakeFifo(path);
+        else
+            hostile::LinkToDevZero(path);
         std::optional<WindowPlacement> loaded;
-        ASSERT_TRUE(hostile::FinishesWithin(
-            5, [&] { loaded = engine::sdl::LoadPlacement(path); }, {path}));
+        ASSERT_TRUE(
+            hostile::FinishesWithin(5, [&] { loaded = engine::sdl::LoadPlacement(path); }, {path}));
         EXPECT_FALSE(loaded);
     }
     std::filesystem::remove(path);
     hostile::MakeFifo(path + ".tmp");
     const WindowPlacement p{10, 20, 900, 700, false};
     bool saved = false;
-    ASSERT_TRUE(hostile::FinishesWithin(
-        5, [&] { saved = engine::sdl::SavePlacement(path, p); }, {path + ".tmp"}));
+    ASSERT_TRUE(hostile::FinishesWithin(5, [&] { saved = engine::sdl::SavePlacement(path, p); },
+                                        {path + ".tmp"}));
     EXPECT_TRUE(saved);
     EXPECT_EQ(engine::sdl::LoadPlacement(path), p);
     std::filesystem::remove_all(dir);
@@ -75,7 +77,8 @@ TEST(WindowPlacement, DamagedTextIsRefusedWithTheReason) {
         EXPECT_EQ(error, c.error) << c.text;
     }
     std::string error;
-    const auto ok = engine::sdl::PlacementFromJson(R"({"x":1,"y":2,"width":540,"height":960})", error);
+    const auto ok =
+        engine::sdl::PlacementFromJson(R"({"x":1,"y":2,"width":540,"height":960})", error);
     ASSERT_TRUE(ok);
     EXPECT_FALSE(ok->fullScreen);
 }

@@ -1,5 +1,5 @@
-// The keyboard focus: the reading order and the arrows' nearest rule on rectangles; Tab, the arrows,
-// Enter and Space on a screen with a dialog over it; groups as one Tab stop; the ring.
+// The keyboard focus: the reading order and the arrows' nearest rule on rectangles; Tab, the
+// arrows, Enter and Space on a screen with a dialog over it; groups as one Tab stop; the ring.
 #include "engine/ui/Focus.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +37,8 @@ TEST(FocusRules, ReadingOrderIsRowsFromTheTopLeftToRight) {
 
 TEST(FocusRules, TheArrowGoesToTheNearestAheadWeighingDistanceAsideTwice) {
     // A 3 x 2 grid of cells 100 apart, and a far button under it.
-    const std::vector<Rect> grid = {At(-100, 50), At(0, 50), At(100, 50),
-                                    At(-100, -50), At(0, -50), At(100, -50), At(150, -400)};
+    const std::vector<Rect> grid = {At(-100, 50), At(0, 50),    At(100, 50),  At(-100, -50),
+                                    At(0, -50),   At(100, -50), At(150, -400)};
     const struct {
         const char* name;
         int from;
@@ -142,8 +142,8 @@ TEST_F(FocusTest, AGroupIsOneTabStopAndTheArrowsLeaveItOnlyWhereNoMemberLies) {
     std::vector<Button*> cells;
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 3; ++col)
-            cells.push_back(MakeButton("Cell", grid, {-200.0f + 200 * col, 100.0f - 200 * row},
-                                       &clicks));
+            cells.push_back(
+                MakeButton("Cell", grid, {-200.0f + 200 * col, 100.0f - 200 * row}, &clicks));
     Button* bottom = MakeButton("Bottom", canvas, {0, -400}, &clicks);
     Press(Key::Tab);  // shows the ring: nothing is default, so the first in order
     EXPECT_EQ(Focused(), top->gameObject());

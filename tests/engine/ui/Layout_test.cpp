@@ -142,34 +142,51 @@ TEST_F(LayoutTest, StillGroupIsNotPlacedAgainAndAChangedOneIs) {
     auto rowOf = [](GameObject* g) { return g->GetComponent<HorizontalLayoutGroup>(); };
     const std::vector<Case> cases = {
         {"a child added", true,
-         [](GameObject* g, Kids_&) { MakeRect("New", g, {0, 0}, {10, 10}); },
+         [](GameObject* g, Kids_&) {
+             MakeRect("New", g, {0, 0}, {10, 10});
+         },
          [](GameObject* g, Kids_&) {
              EXPECT_EQ(BoxInGroup(g->Child(4)), (Rect{60, 60, 50, 50}));
          }},
-        {"a child destroyed", true,
-         [](GameObject*, Kids_& kids) { GameObject::Destroy(kids[0]); },
-         [](GameObject*, Kids_& kids) { EXPECT_EQ(BoxInGroup(kids[1]), (Rect{0, 0, 50, 50})); }},
+        {"a child destroyed", true, [](GameObject*, Kids_& kids) { GameObject::Destroy(kids[0]); },
+         [](GameObject*, Kids_& kids) {
+             EXPECT_EQ(BoxInGroup(kids[1]), (Rect{0, 0, 50, 50}));
+         }},
         {"a child hidden", true, [](GameObject*, Kids_& kids) { kids[1]->SetActive(false); },
-         [](GameObject*, Kids_& kids) { EXPECT_EQ(BoxInGroup(kids[2]), (Rect{60, 0, 50, 50})); }},
+         [](GameObject*, Kids_& kids) {
+             EXPECT_EQ(BoxInGroup(kids[2]), (Rect{60, 0, 50, 50}));
+         }},
         {"a hidden child shown", true,
          [](GameObject*, Kids_& kids) {
              kids[3]->SetActive(false);
              kids[3]->SetActive(true);
              kids[3]->rect().anchoredPosition = {500, 500};
          },
-         [](GameObject*, Kids_& kids) { EXPECT_EQ(BoxInGroup(kids[3]), (Rect{0, 60, 50, 50})); }},
+         [](GameObject*, Kids_& kids) {
+             EXPECT_EQ(BoxInGroup(kids[3]), (Rect{0, 60, 50, 50}));
+         }},
         {"a child moved", true,
-         [](GameObject*, Kids_& kids) { kids[2]->rect().anchoredPosition = {-300, 7}; },
-         [](GameObject*, Kids_& kids) { EXPECT_EQ(BoxInGroup(kids[2]), (Rect{120, 0, 50, 50})); }},
+         [](GameObject*, Kids_& kids) {
+             kids[2]->rect().anchoredPosition = {-300, 7};
+         },
+         [](GameObject*, Kids_& kids) {
+             EXPECT_EQ(BoxInGroup(kids[2]), (Rect{120, 0, 50, 50}));
+         }},
         {"a child resized", false,
-         [](GameObject*, Kids_& kids) { kids[0]->rect().sizeDelta = {80, 40}; },
+         [](GameObject*, Kids_& kids) {
+             kids[0]->rect().sizeDelta = {80, 40};
+         },
          [](GameObject*, Kids_& kids) { EXPECT_FLOAT_EQ(BoxInGroup(kids[1]).x, 90); }},
         {"a child ignored", false,
-         [](GameObject*, Kids_& kids) { kids[0]->AddComponent<LayoutElement>()->ignoreLayout = true; },
+         [](GameObject*, Kids_& kids) {
+             kids[0]->AddComponent<LayoutElement>()->ignoreLayout = true;
+         },
          [](GameObject*, Kids_& kids) { EXPECT_FLOAT_EQ(BoxInGroup(kids[1]).x, 0); }},
         {"the grid's settings", true,
          [&](GameObject* g, Kids_&) { gridOf(g)->constraintCount = 2; },
-         [](GameObject*, Kids_& kids) { EXPECT_EQ(BoxInGroup(kids[2]), (Rect{0, 60, 50, 50})); }},
+         [](GameObject*, Kids_& kids) {
+             EXPECT_EQ(BoxInGroup(kids[2]), (Rect{0, 60, 50, 50}));
+         }},
         {"the row's spacing", false, [&](GameObject* g, Kids_&) { rowOf(g)->spacing = 30; },
          [](GameObject*, Kids_& kids) { EXPECT_FLOAT_EQ(BoxInGroup(kids[1]).x, 80); }},
         {"the group resized", false,

@@ -52,7 +52,8 @@ TEST_F(WidgetTest, CachedGroupAnswersFollowEveryChangeAbove) {
     auto* dialog = MakeRect("Dialog", canvas, {0, 0}, {400, 400});
     auto* panel = MakeRect("Panel", dialog, {0, 0}, {300, 300});
     auto* other = MakeRect("Other", canvas, {0, 0}, {400, 400});
-    auto* button = MakeImage("Btn", panel, {0, 0}, {100, 100})->gameObject()->AddComponent<Button>();
+    auto* button =
+        MakeImage("Btn", panel, {0, 0}, {100, 100})->gameObject()->AddComponent<Button>();
     EXPECT_TRUE(button->IsInteractable());
 
     auto* group = dialog->AddComponent<CanvasGroup>();

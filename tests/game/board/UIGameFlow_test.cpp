@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "BoardTestUtil.h"
+#include "engine/LogCapture.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/TestHost.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
-#include "game/shell/DataStatistics.h"
-#include "engine/LogCapture.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataGameUser.h"
+#include "game/shell/DataStatistics.h"
 #include "sdk/core/Singleton.h"
 
 namespace {
@@ -223,8 +223,8 @@ TEST_F(UIGameFlowTest, ALevelThatCannotBeDealtIsReportedOnceAndSkipped) {
         game->StartNewGame();
         host.StepSeconds(5);
         EXPECT_EQ(skips(), 1) << log.All();
-        EXPECT_TRUE(log.Has("Level " + std::to_string(id + 1) + " (line " +
-                            std::to_string(id + 1) + " of pack 1) cannot be played"))
+        EXPECT_TRUE(log.Has("Level " + std::to_string(id + 1) + " (line " + std::to_string(id + 1) +
+                            " of pack 1) cannot be played"))
             << log.All();
         EXPECT_FALSE(log.Has("ReStartGame!"));
         EXPECT_EQ(DataStatistics::Instance()->playTimes(), playsBefore);  // never counted
@@ -246,8 +246,8 @@ TEST_F(UIGameFlowTest, AnOddTileCountLeavesNoLoneTileBehind) {
     DataLevelCsv* tables = DataLevelCsv::Instance();
     tables->Clear();
     tables->normalLevelData.assign(20, {});
-    tables->normalLevelData[0].assign(
-        60, LineOf({P::At(0, 4, 4), P::At(0, 4, 6), P::At(0, 4, 8), P::At(0, 8, 4), P::At(0, 8, 8)}));
+    tables->normalLevelData[0].assign(60, LineOf({P::At(0, 4, 4), P::At(0, 4, 6), P::At(0, 4, 8),
+                                                  P::At(0, 8, 4), P::At(0, 8, 8)}));
     hooks.levelId = 0;
     game->StartNewGame();
     host.StepSeconds(3);

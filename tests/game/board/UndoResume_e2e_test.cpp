@@ -2,10 +2,10 @@
 // player would: the shipped layouts, taps, the keyboard, quitting and a killed process.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 
 #include <array>
 #include <nlohmann/json.hpp>
@@ -131,9 +131,8 @@ TEST_F(BoardE2E, AGameLeftByQuittingIsOfferedAtTheNextStartWhereItWasWithItsTime
     ASSERT_TRUE(host_->StepUntil([&] { return Message() != nullptr; }, 3));
     char played[16];
     std::snprintf(played, sizeof played, "%02d:%02d", seconds / 60, seconds % 60);
-    EXPECT_EQ(Message()->uiContent->text,
-              std::string("Stage 1 is waiting where you left it, ") + played +
-                  " played. Continue it?");
+    EXPECT_EQ(Message()->uiContent->text, std::string("Stage 1 is waiting where you left it, ") +
+                                              played + " played. Continue it?");
     AnswerOffer(1);
     ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
     UIGame* board = Board();
@@ -262,14 +261,30 @@ TEST_F(BoardE2E, AHostileResumeRecordIsNotOfferedAndTheGameGoesOnFromHome) {
         {"a locked level", {{"levelId", 1199}}},
         {"a level past the last", {{"levelId", 5000}}},
         {"a time of INT_MAX", {{"time", 2147483647}}},
-        {"a daily day that does not exist", {{"mode", "daily"}, {"dailyId", 31}, {"dailyMonth", 1},
-                                             {"dailyDate", 31}, {"dailyYear", 2024}}},
-        {"a daily day that has not come", {{"mode", "daily"}, {"dailyId", 136}, {"dailyMonth", 5},
-                                           {"dailyDate", 16}, {"dailyYear", 2024}}},
-        {"a daily day off the calendar", {{"mode", "daily"}, {"dailyId", 135}, {"dailyMonth", 5},
-                                          {"dailyDate", 15}, {"dailyYear", 2019}}},
-        {"a daily id of another day", {{"mode", "daily"}, {"dailyId", 7}, {"dailyMonth", 5},
-                                       {"dailyDate", 15}, {"dailyYear", 2024}}},
+        {"a daily day that does not exist",
+         {{"mode", "daily"},
+          {"dailyId", 31},
+          {"dailyMonth", 1},
+          {"dailyDate", 31},
+          {"dailyYear", 2024}}},
+        {"a daily day that has not come",
+         {{"mode", "daily"},
+          {"dailyId", 136},
+          {"dailyMonth", 5},
+          {"dailyDate", 16},
+          {"dailyYear", 2024}}},
+        {"a daily day off the calendar",
+         {{"mode", "daily"},
+          {"dailyId", 135},
+          {"dailyMonth", 5},
+          {"dailyDate", 15},
+          {"dailyYear", 2019}}},
+        {"a daily id of another day",
+         {{"mode", "daily"},
+          {"dailyId", 7},
+          {"dailyMonth", 5},
+          {"dailyDate", 15},
+          {"dailyYear", 2024}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -30,8 +30,8 @@ protected:
         if (!rows || !rows->count("NormalDataGameLevelSaveName") ||
             !rows->count("DataGameUserSave"))
             return std::nullopt;
-        const auto levels = nlohmann::json::parse(
-            std::get<std::string>(rows->at("NormalDataGameLevelSaveName")));
+        const auto levels =
+            nlohmann::json::parse(std::get<std::string>(rows->at("NormalDataGameLevelSaveName")));
         const auto user =
             nlohmann::json::parse(std::get<std::string>(rows->at("DataGameUserSave")));
         Flushed f;

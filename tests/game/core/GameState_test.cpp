@@ -65,23 +65,45 @@ TEST(GameStateMoves, EachTapReturnsWhatItDid) {
         Expected last;  // what the last tap returns
     };
     const Case cases[] = {
-        {"a free tile is selected", TwoFreePairs, {0}, {MoveKind::selected, -1, {-1, -1}, false, false}},
-        {"the selection again is deselected", TwoFreePairs, {0, 0},
+        {"a free tile is selected",
+         TwoFreePairs,
+         {0},
+         {MoveKind::selected, -1, {-1, -1}, false, false}},
+        {"the selection again is deselected",
+         TwoFreePairs,
+         {0, 0},
          {MoveKind::deselected, 0, {-1, -1}, false, false}},
-        {"another face moves the selection", TwoFreePairs, {0, 2},
+        {"another face moves the selection",
+         TwoFreePairs,
+         {0, 2},
          {MoveKind::selected, 0, {-1, -1}, false, false}},
-        {"one face is a pair, selection first", TwoFreePairs, {1, 0},
+        {"one face is a pair, selection first",
+         TwoFreePairs,
+         {1, 0},
          {MoveKind::matched, 1, {1, 0}, false, false}},
-        {"the last pair wins", TwoFreePairs, {0, 1, 3, 2},
+        {"the last pair wins",
+         TwoFreePairs,
+         {0, 1, 3, 2},
          {MoveKind::matched, 3, {3, 2}, true, false}},
-        {"a covered-in tile is blocked", RowOfThree, {1}, {MoveKind::blocked, -1, {-1, -1}, false, false}},
-        {"a blocked tap keeps the selection", RowOfThree, {0, 1},
+        {"a covered-in tile is blocked",
+         RowOfThree,
+         {1},
+         {MoveKind::blocked, -1, {-1, -1}, false, false}},
+        {"a blocked tap keeps the selection",
+         RowOfThree,
+         {0, 1},
          {MoveKind::blocked, 0, {-1, -1}, false, false}},
-        {"a match that frees the middle", RowOfThree, {0, 2},
+        {"a match that frees the middle",
+         RowOfThree,
+         {0, 2},
          {MoveKind::matched, 0, {0, 2}, false, false}},
-        {"a match leaving no free pair", FreePairAndAStack, {0, 1},
+        {"a match leaving no free pair",
+         FreePairAndAStack,
+         {0, 1},
          {MoveKind::matched, 0, {0, 1}, false, true}},
-        {"a tap off the board does nothing", TwoFreePairs, {9},
+        {"a tap off the board does nothing",
+         TwoFreePairs,
+         {9},
          {MoveKind::nothing, -1, {-1, -1}, false, false}},
     };
     for (const Case& c : cases) {
@@ -127,18 +149,23 @@ TEST(GameStateStars, TheStarsFollowTheTimeTheShufflesAndTheUndos) {
         int stars;
     };
     const Case cases[] = {
-        {GameMode::normal, 0, 0, 0, 3},   {GameMode::normal, 150, 0, 0, 3},
-        {GameMode::normal, 151, 0, 0, 2}, {GameMode::normal, 240, 0, 0, 2},
-        {GameMode::normal, 241, 0, 0, 1}, {GameMode::normal, 10, 1, 0, 1},
-        {GameMode::normal, 10, 0, 1, 2},  {GameMode::normal, 0, 0, 1, 2},
-        {GameMode::normal, 241, 0, 1, 1}, {GameMode::normal, 100, 1, 1, 1},
+        {GameMode::normal, 0, 0, 0, 3},
+        {GameMode::normal, 150, 0, 0, 3},
+        {GameMode::normal, 151, 0, 0, 2},
+        {GameMode::normal, 240, 0, 0, 2},
+        {GameMode::normal, 241, 0, 0, 1},
+        {GameMode::normal, 10, 1, 0, 1},
+        {GameMode::normal, 10, 0, 1, 2},
+        {GameMode::normal, 0, 0, 1, 2},
+        {GameMode::normal, 241, 0, 1, 1},
+        {GameMode::normal, 100, 1, 1, 1},
         // A daily game counts no shuffle.
         {GameMode::daily, 10, 1, 0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Define::GameModeName(c.mode)) + " " + std::to_string(c.seconds) +
-                     " s, " + std::to_string(c.shuffles) + " shuffles, " +
-                     std::to_string(c.undos) + " undos");
+                     " s, " + std::to_string(c.shuffles) + " shuffles, " + std::to_string(c.undos) +
+                     " undos");
         GameState g(c.mode, 0, 1, {150, 240}, TwoFreePairs());
         for (int i = 0; i < c.undos; ++i) {
             g.Tap(0);

@@ -16,8 +16,8 @@
 #include "game/shell/UIControl.h"
 #include "game/shell/UIHome.h"
 #include "sdk/ads/AdSdk.h"
-#include "sdk/views/LumoCommonMsgDialog.h"
 #include "sdk/views/CurrentTopDialog.h"
+#include "sdk/views/LumoCommonMsgDialog.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/shell/DataGameUser.h"
 #include "game/rules/GameFlowRules.h"
+#include "game/shell/DataGameUser.h"
 #include "game/shell/UIHome.h"
 #include "tests/game/shell/ScreenFixture.h"
 

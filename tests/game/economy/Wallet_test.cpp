@@ -173,9 +173,15 @@ TEST_F(WalletTest, EveryFlushOfAShoppingRunIsAStateAKillMayLeave) {
         economy::Reward reward;
     };
     const std::vector<Step> run{
-        {100, {0, 2}, {}},     {0, {}, {Cause::VideoCoins, 10}}, {50, {10, -1}, {}},
-        {300, {0, 3}, {}},     {0, {}, {Cause::LoginDay, 75}},   {5, {1, -1}, {}},
-        {0, {}, {Cause::VideoHint, 0, 1}}, {100, {0, 2}, {}},   {200, {50, -1}, {}},
+        {100, {0, 2}, {}},
+        {0, {}, {Cause::VideoCoins, 10}},
+        {50, {10, -1}, {}},
+        {300, {0, 3}, {}},
+        {0, {}, {Cause::LoginDay, 75}},
+        {5, {1, -1}, {}},
+        {0, {}, {Cause::VideoHint, 0, 1}},
+        {100, {0, 2}, {}},
+        {200, {50, -1}, {}},
     };
     for (const Step& step : run) {
         const Disk before = store.now;

@@ -85,10 +85,19 @@ TEST(GameFlowRulesTest, EventValueNamesTheModeAndItsId) {
 // wider than four figures and a letter, for any count up to the counters' limit.
 TEST(CountTextTest, EveryCountUpToTheLimitFitsFourFiguresAndALetter) {
     const std::pair<int, const char*> cases[] = {
-        {0, "0"},          {25, "25"},          {99'999, "99999"},     {100'000, "100K"},
-        {999'999, "999K"}, {1'000'000, "1.0M"}, {1'234'567, "1.2M"},   {9'999'999, "9.9M"},
-        {10'000'000, "10M"}, {999'999'999, "999M"}, {1'000'000'000, "1.0B"},
-        {2'147'483'647, "2.1B"}, {-5, "0"},
+        {0, "0"},
+        {25, "25"},
+        {99'999, "99999"},
+        {100'000, "100K"},
+        {999'999, "999K"},
+        {1'000'000, "1.0M"},
+        {1'234'567, "1.2M"},
+        {9'999'999, "9.9M"},
+        {10'000'000, "10M"},
+        {999'999'999, "999M"},
+        {1'000'000'000, "1.0B"},
+        {2'147'483'647, "2.1B"},
+        {-5, "0"},
     };
     for (const auto& [count, text] : cases) {
         EXPECT_EQ(rules::CountText(count), text) << count;

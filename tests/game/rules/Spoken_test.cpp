@@ -10,15 +10,28 @@ TEST(FaceName, NamesTheFacesEachSkinShows) {
         int skin, face;
         const char* name;
     } cases[] = {
-        {0, 0, "Character 1"},  {0, 11, "Bamboo 3"},     {0, 26, "Circle 9"},
-        {0, 27, "East Wind"},   {0, 30, "North Wind"},   {0, 31, "Red Dragon"},
-        {0, 33, "White Dragon"}, {1, 32, "Green Dragon"}, {1, 34, "Plum"},
-        {1, 41, "Winter"},      {2, 0, "Fortune"},       {2, 41, "Heart"},
-        {3, 1, "Watermelon"},   {3, 41, "Pretzel"},      {4, 22, "Butterfly"},
-        {4, 41, "Parrot"},      {0, 42, ""},             {5, 0, ""},
+        {0, 0, "Character 1"},
+        {0, 11, "Bamboo 3"},
+        {0, 26, "Circle 9"},
+        {0, 27, "East Wind"},
+        {0, 30, "North Wind"},
+        {0, 31, "Red Dragon"},
+        {0, 33, "White Dragon"},
+        {1, 32, "Green Dragon"},
+        {1, 34, "Plum"},
+        {1, 41, "Winter"},
+        {2, 0, "Fortune"},
+        {2, 41, "Heart"},
+        {3, 1, "Watermelon"},
+        {3, 41, "Pretzel"},
+        {4, 22, "Butterfly"},
+        {4, 41, "Parrot"},
+        {0, 42, ""},
+        {5, 0, ""},
         {0, -1, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(FaceName(c.skin, c.face), c.name) << c.skin << "/" << c.face;
+    for (const Case& c : cases)
+        EXPECT_EQ(FaceName(c.skin, c.face), c.name) << c.skin << "/" << c.face;
 }
 
 TEST(FaceName, EveryFaceOfASkinHasItsOwnName) {

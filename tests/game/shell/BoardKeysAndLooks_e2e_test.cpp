@@ -1,6 +1,7 @@
 // The board from a desktop keyboard and how its tiles read: P (or the Pause key) pauses, hiding the
-// board, and resumes, H (or Ctrl+H) shows a hint; a higher tile casts a longer, darker shadow; a blocked tile carries a mark as well as its
-// darker tint; the options' tile labels put a small corner index on every tile.
+// board, and resumes, H (or Ctrl+H) shows a hint; a higher tile casts a longer, darker shadow; a
+// blocked tile carries a mark as well as its darker tint; the options' tile labels put a small
+// corner index on every tile.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,11 +11,11 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
 #include "game/shell/DataComfort.h"
 #include "game/shell/DataGameUser.h"
-#include "engine/ui/Text.h"
 #include "game/shell/NormalModeFixture.h"
 #include "game/shell/UIControl.h"
 #include "sdk/views/CurrentTopDialog.h"
@@ -154,7 +155,9 @@ TEST_F(BoardKeysE2E, TileLabelsFromTheOptionsShowOnEveryTileAndAreStoredInTheirO
     host_->StepSeconds(1);
     ASSERT_TRUE(host_->Tap("Canvas/UIOption/Panel/Indices/Toggle"));
     host_->Step(2);
-    EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":true,"cursorAllTiles":false,"largeText":false,"reducedMotion":false,"speech":false,"zoom":1.0})");
+    EXPECT_EQ(
+        Stored(DataComfort::kKey),
+        R"({"cornerIndices":true,"cursorAllTiles":false,"largeText":false,"reducedMotion":false,"speech":false,"zoom":1.0})");
     host_->PressBack();
     host_->StepSeconds(1);
     ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));
@@ -164,7 +167,8 @@ TEST_F(BoardKeysE2E, TileLabelsFromTheOptionsShowOnEveryTileAndAreStoredInTheirO
     ASSERT_FALSE(Board()->uiMjList.empty());
     for (UIMahjong* tile : Board()->uiMjList) {
         ASSERT_TRUE(tile->mIndex->activeInHierarchy());
-        EXPECT_EQ(tile->mIndex->GetComponent<engine::ui::Text>()->text, FaceIndexLabel(tile->mSuit));
+        EXPECT_EQ(tile->mIndex->GetComponent<engine::ui::Text>()->text,
+                  FaceIndexLabel(tile->mSuit));
     }
 }
 

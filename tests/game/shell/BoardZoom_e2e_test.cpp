@@ -164,7 +164,8 @@ TEST_F(BoardZoomE2E, ANewDealStartsAtFit) {
     Press('+', 3);
     ASSERT_GT(Board()->zoom(), 1);
     Board()->ReStartGame();
-    ASSERT_TRUE(host_->StepUntil([&] { return !Board()->uiMjList.empty() && Board()->zoom() == 1; }, 5));
+    ASSERT_TRUE(
+        host_->StepUntil([&] { return !Board()->uiMjList.empty() && Board()->zoom() == 1; }, 5));
     host_->StepSeconds(1);
     EXPECT_FLOAT_EQ(Board()->zoom(), 1);
     EXPECT_FLOAT_EQ(Board()->pan().x, 0);
@@ -193,7 +194,9 @@ TEST_F(BoardZoomE2E, TheComfortRecordReadsOldAndDamagedZooms) {
     DataComfort written;
     written.zoom = 1.5f;
     written.Save();
-    EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":false,"cursorAllTiles":false,"largeText":false,"reducedMotion":false,"speech":false,"zoom":1.5})");
+    EXPECT_EQ(
+        Stored(DataComfort::kKey),
+        R"({"cornerIndices":false,"cursorAllTiles":false,"largeText":false,"reducedMotion":false,"speech":false,"zoom":1.5})");
 }
 
 }  // namespace

@@ -119,8 +119,7 @@ TEST_F(DataCalendarTest, LongGapWithALaterMonthInFrontStillEndsWithTheCurrentMon
 
     // A year on, every month up to the current one has come round again.
     auto& later = StartOn({2028, 4, 1});
-    EXPECT_EQ(Pages(later.dataCalendar),
-              Join(Range(2024, 5, 12), Range(2028, 1, 4)));
+    EXPECT_EQ(Pages(later.dataCalendar), Join(Range(2024, 5, 12), Range(2028, 1, 4)));
 }
 
 // A clock set back below the pages' year lays the calendar out for the current year again

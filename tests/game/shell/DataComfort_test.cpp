@@ -29,7 +29,9 @@ TEST_F(DataComfortTest, DamagedRecordIsSetAsideOnceAndTheDefaultsStored) {
         EXPECT_EQ(ErrorLines(), 1);
         EXPECT_EQ(Stored("DataComfort.bad"), damaged);
         EXPECT_FALSE(engine::PlayerPrefs::HasKey("DataComfort.bad2"));
-        EXPECT_EQ(Stored(DataComfort::kKey), R"({"cornerIndices":false,"cursorAllTiles":false,"largeText":false,"reducedMotion":false,"speech":false,"zoom":1.0})");
+        EXPECT_EQ(
+            Stored(DataComfort::kKey),
+            R"({"cornerIndices":false,"cursorAllTiles":false,"largeText":false,"reducedMotion":false,"speech":false,"zoom":1.0})");
     }
 }
 

@@ -190,7 +190,6 @@ TEST_F(DataGameProgressTest, IdsAreMadePositionsWhenFixIdIsMissing) {
     EXPECT_EQ(progress.GetLevel(4)->levelState, LevelState::isFinish);  // progress untouched
     EXPECT_EQ(StoredLevels()[3].id, 3);
     EXPECT_EQ(Stored("FixId"), "true");
-
 }
 
 // Regression: with the marker stored, garbage ids were left as they were (the level select then
@@ -269,7 +268,8 @@ TEST_F(DataGameProgressTest, OneBadEntryAmongTheLevelsCostsOnlyThatEntry) {
 
 // The stored list of a player with levels 0 to 119 won (stars and times of their own), 120 open.
 std::vector<DataGameLevelSave> ProgressOf120() {
-    std::vector<DataGameLevelSave> levels = DataGameProgress::LevelsOfPacks(DataGameProgress::NewPacks());
+    std::vector<DataGameLevelSave> levels =
+        DataGameProgress::LevelsOfPacks(DataGameProgress::NewPacks());
     for (int id = 0; id < 120; ++id) {
         levels[id].levelState = LevelState::isFinish;
         levels[id].rank = 1 + id % 3;
@@ -339,7 +339,8 @@ TEST_F(DataGameProgressTest, ShortLevelListKeepsTheOpenLevel) {
     }
     // A text cut inside an entry: the entries before the cut are kept.
     engine::PlayerPrefs::OpenInMemory();
-    Store(DataGameProgress::NormalDataGameLevelSaveName, text.substr(0, text.find("\"id\":90,") + 12));
+    Store(DataGameProgress::NormalDataGameLevelSaveName,
+          text.substr(0, text.find("\"id\":90,") + 12));
     Store(DataGameProgress::FixIdName, "true");
     const auto& levels = Start().GetAllLevels();
     for (size_t i = 0; i < 90; ++i) EXPECT_EQ(levels[i], good[i]) << i;
@@ -362,8 +363,8 @@ TEST_F(DataGameProgressTest, DamagedLevelListInTheEarlierJsonStoreIsMigratedAndS
     ASSERT_NE(entry, std::string::npos);
     json[entry + 1] = 'x';
     ASSERT_TRUE(RecordJson::parse(json, nullptr, false).is_discarded());
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("jl-migrate-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("jl-migrate-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "prefs.json", std::ios::binary) << json;
@@ -396,7 +397,8 @@ TEST_F(DataGameProgressTest, ALevelListCutShortKeepsItsLevelsAndGetsTheMissingOn
         auto levels = StoredLevels();
         levels.resize(5);
         GameSaveData::Instance()->Save(DataGameProgress::NormalDataGameLevelSaveName, levels);
-        if (!withPacks) engine::PlayerPrefs::DeleteKey(DataGameProgress::NormalDataGameModeSaveName);
+        if (!withPacks)
+            engine::PlayerPrefs::DeleteKey(DataGameProgress::NormalDataGameModeSaveName);
 
         const auto& loaded = Start().GetAllLevels();
         ASSERT_EQ(loaded.size(), 1200u);

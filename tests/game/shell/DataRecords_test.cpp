@@ -109,7 +109,8 @@ TEST_F(DataRecordsTest, WalletChangesAreSavedAndHaveNoLowerBound) {
 // Coins, hints and the play, win and start counts held at the 32-bit limits, never wrapped.
 TEST_F(DataRecordsTest, CountersAndWalletSaturateAtThe32BitLimits) {
     Store("DataGameUserSave", R"({"coins":2147483640,"Hints":-2147483640})");
-    Store("DataStatistics", R"({"playtimes":2147483647,"wintimes":2147483647,"apptimes":2147483647})");
+    Store("DataStatistics",
+          R"({"playtimes":2147483647,"wintimes":2147483647,"apptimes":2147483647})");
     DataGameUser user;
     user.InitData();
     user.AddUserCoins(5);

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "engine/ui/Button.h"
 #include "engine/Motion.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Focus.h"
 #include "engine/ui/Text.h"
 #include "game/board/UIGame.h"
@@ -27,9 +27,7 @@ using engine::Key;
 
 class DialogKeysE2E : public NormalModeE2E {
 protected:
-    engine::ui::FocusNavigator& Nav() {
-        return *engine::ui::FocusNavigator::Get(host_->scene());
-    }
+    engine::ui::FocusNavigator& Nav() { return *engine::ui::FocusNavigator::Get(host_->scene()); }
     void Press(Key key, bool shift = false) {
         host_->scene().PressKey(key, shift);
         host_->Step();
@@ -187,8 +185,7 @@ TEST_F(DialogKeysE2E, TheLargerTextAndReducedMotionSwitchesStoreAndApplyTheirOwn
         std::function<bool(const DataComfort&)> stored;
         std::function<bool()> applied;
     } cases[] = {
-        {"Canvas/UIOption/Panel/LargeText/Toggle",
-         [](const DataComfort& c) { return c.largeText; },
+        {"Canvas/UIOption/Panel/LargeText/Toggle", [](const DataComfort& c) { return c.largeText; },
          [] { return engine::ui::Text::Scale() == DataComfort::kLargeTextScale; }},
         {"Canvas/UIOption/Panel/ReducedMotion/Toggle",
          [](const DataComfort& c) { return c.reducedMotion; },

@@ -36,9 +36,10 @@ protected:
     bool CellInView(int index) const {
         engine::GameObject* cell = Levels()->mScrollController->GetShownItemByItemIndex(index);
         if (cell == nullptr || !cell->activeInHierarchy()) return false;
-        auto* scroll = Levels()->mScrollController->gameObject()->GetComponent<engine::ui::ScrollRect>();
-        engine::GameObject* viewport = scroll && scroll->viewport ? scroll->viewport.Get()
-                                                                  : scroll->gameObject();
+        auto* scroll =
+            Levels()->mScrollController->gameObject()->GetComponent<engine::ui::ScrollRect>();
+        engine::GameObject* viewport =
+            scroll && scroll->viewport ? scroll->viewport.Get() : scroll->gameObject();
         using namespace engine::ui;
         const Frame cf = FrameOf(*cell), vf = FrameOf(*viewport);
         const engine::Rect c = TransformedBounds(cf.world, cf.LocalRect());
@@ -116,14 +117,17 @@ namespace {
 TEST_F(LevelSelectE2E, AWheelNotchMovesARowAndThePagingKeysAScreenOrToTheEnds) {
     StartGame();
     ToLevelSelect();
-    auto* scroll = Levels()->mScrollController->gameObject()->GetComponent<engine::ui::ScrollRect>();
+    auto* scroll =
+        Levels()->mScrollController->gameObject()->GetComponent<engine::ui::ScrollRect>();
     ASSERT_NE(scroll, nullptr);
     engine::GameObject* content = scroll->content.Get();
     // A row is a cell of 236 and a gap of 22; one notch is 60 units of wheel.
     const float row = 236 + 22;
     const float before = content->rect().anchoredPosition.y;
     engine::ui::EventSystem::Get(host_->scene())
-        ->Process({engine::ui::PointerAction::Scroll, 0, scroll->gameObject()->WorldPosition(),
+        ->Process({engine::ui::PointerAction::Scroll,
+                   0,
+                   scroll->gameObject()->WorldPosition(),
                    {0, -1 * 60}});
     host_->Step(2);
     EXPECT_GE(content->rect().anchoredPosition.y - before, row - 1);

@@ -21,10 +21,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/GameScene.h"
-#include "game/rules/ClearPlan.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
 #include "game/daily/UITipDailyLogin.h"
+#include "game/rules/ClearPlan.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/GameFolder.h"
 #include "game/shell/GameSaveData.h"
@@ -120,8 +120,8 @@ protected:
         UIGame* board = Board();
         while (!board->uiMjList.empty()) {
             const auto plan = board->mGame.Board().PlanClear();
-            ASSERT_FALSE(plan.empty()) << board->mGame.Board().TilesLeft()
-                                       << " tiles left without a way to clear";
+            ASSERT_FALSE(plan.empty())
+                << board->mGame.Board().TilesLeft() << " tiles left without a way to clear";
             ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][0])->mImage));
             host_->Step(3);
             ASSERT_TRUE(engine::ui::TapObject(board->TileView(plan[0][1])->mImage));

@@ -166,7 +166,8 @@ TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel
     }
     if (Open("MediationNetwork/Interstitial")) {
         EXPECT_FALSE(host_->Tap("Canvas/UILevelWin/Panel/Buttons/Next"));  // the ad is on top
-        ASSERT_TRUE(host_->StepUntil([&] { return Open("MediationNetwork/Interstitial/Close"); }, 6));
+        ASSERT_TRUE(
+            host_->StepUntil([&] { return Open("MediationNetwork/Interstitial/Close"); }, 6));
         ASSERT_TRUE(host_->Tap("MediationNetwork/Interstitial/Close"));
         host_->Step(3);
     }

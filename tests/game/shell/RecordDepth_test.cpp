@@ -65,13 +65,18 @@ class RecordDepthTest : public RecordTest {};
 // whole to compare it with what it read as). Every record now gets a 100,000-deep value.
 TEST_F(RecordDepthTest, DeeplyNestedRecordsCrashNoStartAndAreKeptAside) {
     const std::vector<std::string> keys{
-        DataGameUser::DataGameUserSaveName,     DataStatistics::keyData,
-        DataSetting::SaveName,                  DataTheme::DataThemeName,
+        DataGameUser::DataGameUserSaveName,
+        DataStatistics::keyData,
+        DataSetting::SaveName,
+        DataTheme::DataThemeName,
         DataGameProgress::NormalDataGameModeSaveName,
         DataGameProgress::NormalDataGameLevelSaveName,
-        DataGameProgress::FixIdName,            DataCalendarChallenge::DataCalendarName,
-        RateController::kSaveName,              DataAutoFit::kKey,
-        DataComfort::kKey,                      DataResumeGame::kKey,
+        DataGameProgress::FixIdName,
+        DataCalendarChallenge::DataCalendarName,
+        RateController::kSaveName,
+        DataAutoFit::kKey,
+        DataComfort::kKey,
+        DataResumeGame::kKey,
     };
     for (const std::string& text : DeepTexts()) {
         SCOPED_TRACE(text.substr(0, 40));

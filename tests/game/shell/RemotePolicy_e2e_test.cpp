@@ -76,7 +76,8 @@ TEST_F(RemotePolicyE2E, AFileThatSwitchesInterstitialsOffIsThePolicy) {
 // With the engagement hold at 0 and 0 the counting rule is exactly the one before the hold, for a
 // player who has finished nothing yet.
 TEST_F(RemotePolicyE2E, AFileThatChangesTimesChangesTheCountingRule) {
-    UsePolicyFile({{"full_opts_extra", "full_mode=0;times=2"}, {"full_hold", "levels=0;minutes=0"}});
+    UsePolicyFile(
+        {{"full_opts_extra", "full_mode=0;times=2"}, {"full_hold", "levels=0;minutes=0"}});
     Lumo::AdConfig* config = StartWithPolicy();
     EXPECT_TRUE(config->showInterstitial());
     EXPECT_EQ(config->full_mode(), Lumo::AdConfig::FULL_MODE_TIMES);
@@ -123,7 +124,8 @@ TEST_F(RemotePolicyE2E, AdAfterRateIsNeverLifted) {
 // The shipped hold, 3 levels and 5 minutes, as a remote value changes it: a player with two
 // levels and a minute meets none on a file that asks for 2 and 1.
 TEST_F(RemotePolicyE2E, AFileThatLowersTheHoldLetsInterstitialsInSooner) {
-    UsePolicyFile({{"full_opts_extra", "full_mode=0;times=1"}, {"full_hold", "levels=2;minutes=1"}});
+    UsePolicyFile(
+        {{"full_opts_extra", "full_mode=0;times=1"}, {"full_hold", "levels=2;minutes=1"}});
     Lumo::AdConfig* config = StartWithPolicy();
     EXPECT_EQ(config->hold_levels(), 2);
     EXPECT_EQ(config->hold_minutes(), 1);

@@ -155,8 +155,10 @@ protected:
         ASSERT_FALSE(Board()->uiMjList.empty());
         for (UIMahjong* tile : Board()->uiMjList) {
             const engine::Rect b = ShownBox(tile->gameObject());
-            EXPECT_GE(b.y, top.y + top.height - 1) << tile->gameObject()->name() << " under the top bar";
-            EXPECT_LE(b.y + b.height, bottom.y + 1) << tile->gameObject()->name() << " under the toolbar";
+            EXPECT_GE(b.y, top.y + top.height - 1)
+                << tile->gameObject()->name() << " under the top bar";
+            EXPECT_LE(b.y + b.height, bottom.y + 1)
+                << tile->gameObject()->name() << " under the toolbar";
             EXPECT_GE(b.x, -1);
             EXPECT_LE(b.x + b.width, width_ + 1);
         }
@@ -183,11 +185,13 @@ protected:
         // The way back reads as what it does (it was a lone gear that read as "settings"): a
         // "Tools" handle whose chevron points up, and down once the bar is back.
         ASSERT_NE(host_->Find("Canvas/UIGame/Bottom/Tab/Label"), nullptr);
-        EXPECT_EQ(host_->Find("Canvas/UIGame/Bottom/Tab/Label")->GetComponent<engine::ui::Text>()->text,
-                  "Tools");
+        EXPECT_EQ(
+            host_->Find("Canvas/UIGame/Bottom/Tab/Label")->GetComponent<engine::ui::Text>()->text,
+            "Tools");
         engine::GameObject* chevron = host_->Find("Canvas/UIGame/Bottom/Tab/Icon");
         EXPECT_EQ(chevron->rect().localScale.y, 1.0f);
-        EXPECT_GE(ShownBox(tab).y + ShownBox(tab).height, height_ - 1.0f) << "the handle is on screen";
+        EXPECT_GE(ShownBox(tab).y + ShownBox(tab).height, height_ - 1.0f)
+            << "the handle is on screen";
         EXPECT_LE(ShownBox(tab).y, height_ - 20.0f) << "the handle is on screen";
         Board()->SetBottomToggle(true);
         host_->StepSeconds(0.6);
@@ -250,8 +254,8 @@ protected:
 };
 
 TEST_F(ScreenLayoutE2E, EveryScreenIsUsableAtPhoneTabletAndDesktopSizes) {
-    const int sizes[][2] = {{360, 640}, {540, 960}, {540, 700}, {900, 700}, {1920, 1080},
-                            {360, 800}, {2560, 1440}};
+    const int sizes[][2] = {{360, 640},   {540, 960}, {540, 700},  {900, 700},
+                            {1920, 1080}, {360, 800}, {2560, 1440}};
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s[0]) + "x" + std::to_string(s[1]));
         StopGame();

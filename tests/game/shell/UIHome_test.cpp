@@ -6,18 +6,18 @@
 
 #include <cmath>
 #include <filesystem>
-#include <tuple>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
+#include "engine/Platform.h"
 #include "engine/ui/Button.h"
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameUser.h"
 #include "game/shell/DataSetting.h"
 #include "game/shell/UILevel.h"
 #include "game/shell/UIOption.h"
-#include "engine/Platform.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
 #include "sdk/views/LumoQuitWindow.h"
@@ -219,8 +219,8 @@ TEST(ShippedLayouts, EverySwitchTurnsAPictureOfItsOwn) {
                     const bool own = graphic.find('/') == std::string::npos ||
                                      graphic.rfind("./", 0) == 0 ||
                                      (!path.empty() && graphic.rfind(path + "/", 0) == 0);
-                    EXPECT_TRUE(own) << entry.path().filename().string() << ": " << path
-                                     << " turns " << graphic;
+                    EXPECT_TRUE(own)
+                        << entry.path().filename().string() << ": " << path << " turns " << graphic;
                 }
                 for (const auto& child : node.value("children", nlohmann::json::array())) {
                     const std::string name = child.value("name", "");
@@ -258,10 +258,13 @@ TEST(ShippedLayouts, RewardedVideoStatusIsReadableOverAnyPicture) {
         return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
     };
     const double alpha = plateColour.size() == 9 ? channel(plateColour, 3) : 1.0;
-    const double text = luminance(channel(textColour, 0), channel(textColour, 1), channel(textColour, 2));
+    const double text =
+        luminance(channel(textColour, 0), channel(textColour, 1), channel(textColour, 2));
     // The picture behind: white, the yellow of the coin art, black.
     for (auto [r, g, b] : {std::tuple{1.0, 1.0, 1.0}, {1.0, 0.85, 0.2}, {0.0, 0.0, 0.0}}) {
-        auto mix = [&](int i, double under) { return channel(plateColour, i) * alpha + under * (1 - alpha); };
+        auto mix = [&](int i, double under) {
+            return channel(plateColour, i) * alpha + under * (1 - alpha);
+        };
         const double back = luminance(mix(0, r), mix(1, g), mix(2, b));
         const double ratio = (std::max(text, back) + 0.05) / (std::min(text, back) + 0.05);
         EXPECT_GE(ratio, 4.5) << "over " << r << "," << g << "," << b;

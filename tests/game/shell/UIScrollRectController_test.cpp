@@ -134,8 +134,8 @@ TEST_F(ScrollControllerTest, FlickInASinglePointerMoveTurnsOnePage) {
         double seconds;  // 0: one move
         int page;
     };
-    const Case cases[] = {{-200, 0, 1}, {-40, 0, 2}, {-500, 0.3, 3}, {60, 0, 2}, {30, 0.2, 1},
-                          {420, 0, 0}};
+    const Case cases[] = {{-200, 0, 1}, {-40, 0, 2},  {-500, 0.3, 3},
+                          {60, 0, 2},   {30, 0.2, 1}, {420, 0, 0}};
     for (const Case& c : cases) {
         ASSERT_TRUE(engine::ui::TestDrag(host_, at, at + engine::Vec2{c.dx, 0}, c.seconds));
         host_.StepSeconds(1.5);

@@ -15,8 +15,8 @@
 #include "game/shell/UITipPayConfirm.h"
 #include "game/shell/UITipVideoOpen.h"
 #include "game/shell/UITipVideoUnavailable.h"
-#include "sdk/views/CurrentTopDialog.h"
 #include "sdk/analytics/AnalyticsManager.h"
+#include "sdk/views/CurrentTopDialog.h"
 #include "tests/game/shell/FakeAds.h"
 #include "tests/game/shell/ScreenFixture.h"
 
@@ -196,9 +196,12 @@ TEST_F(UIStoreTest, TheStoresVideoGivesOneHintAndClosesTheStore) {
 namespace {
 
 TEST(UITipNoStarsText, SaysHowManyCoinsAreMissing) {
-    EXPECT_EQ(UITipNoStars::MissingText(75), "You need 75 more coins.\nWatch a short video\nand get 10 coins!");
-    EXPECT_EQ(UITipNoStars::MissingText(1), "You need 1 more coin.\nWatch a short video\nand get 10 coins!");
-    EXPECT_EQ(UITipNoStars::MissingText(0), "You need more coins.\nWatch a short video\nand get 10 coins!");
+    EXPECT_EQ(UITipNoStars::MissingText(75),
+              "You need 75 more coins.\nWatch a short video\nand get 10 coins!");
+    EXPECT_EQ(UITipNoStars::MissingText(1),
+              "You need 1 more coin.\nWatch a short video\nand get 10 coins!");
+    EXPECT_EQ(UITipNoStars::MissingText(0),
+              "You need more coins.\nWatch a short video\nand get 10 coins!");
 }
 
 }  // namespace

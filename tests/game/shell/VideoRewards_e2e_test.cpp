@@ -22,23 +22,28 @@ class VideoRewardsE2E : public NormalModeE2E {
 protected:
     // The network answers from its own thread in real time: each frame leaves it a moment.
     bool Await(const std::function<bool()>& pred, double seconds) {
-        return host_->StepUntil([&] {
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-            return pred();
-        }, seconds);
+        return host_->StepUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                return pred();
+            },
+            seconds);
     }
     void StartAtHome() {
         StartGame();
         ASSERT_TRUE(CollectDailyReward());
         ads_ = Lumo::AdSdk::Instance();
-        ASSERT_TRUE(Await([&] { return ads_->IsVideoReady() && ads_->VisibleBannerHeight() > 0; }, 30));
+        ASSERT_TRUE(
+            Await([&] { return ads_->IsVideoReady() && ads_->VisibleBannerHeight() > 0; }, 30));
     }
     int Coins() const { return DataGameUser::Instance()->GetUserCoins(); }
     // Waits for the video, then closes it at once or after its end.
     void PlayVideo(bool watch) {
         ASSERT_TRUE(Await([&] { return Open("MediationNetwork/Rewarded"); }, 3));
-        if (watch) host_->StepSeconds(15.2);
-        else host_->StepSeconds(2);
+        if (watch)
+            host_->StepSeconds(15.2);
+        else
+            host_->StepSeconds(2);
         ASSERT_TRUE(host_->Tap("MediationNetwork/Rewarded/Close"));
         ASSERT_TRUE(Await([&] { return !Open("MediationNetwork/Rewarded"); }, 1));
         Await([] { return false; }, 0.5);

@@ -223,10 +223,10 @@ TEST_F(AdConfigTest, ShippedDefaultsHoldThePolicyTheGameNeeds) {
     Lumo::DefaultConfig local;
     local.Init();
     ASSERT_TRUE(local.Ready());
-    for (const char* key :
-         {"ad_provider", "adm_provider", "ad_break", "app_opts", "ad_opts", "full_opts_extra",
-          "full_hold", "age_opts", "recommend_ads", "own_opts", "maxm_ids", "banner_opts", "full_opts",
-          "video_opts", "rect_opts", "rfull_opts", "aps_id", "max_gdpr", "notification"})
+    for (const char* key : {"ad_provider", "adm_provider", "ad_break", "app_opts", "ad_opts",
+                            "full_opts_extra", "full_hold", "age_opts", "recommend_ads", "own_opts",
+                            "maxm_ids", "banner_opts", "full_opts", "video_opts", "rect_opts",
+                            "rfull_opts", "aps_id", "max_gdpr", "notification"})
         EXPECT_EQ(local.params().count(key), 1u) << key;
     EXPECT_FALSE(log.Has("is empty!"));
     EXPECT_FALSE(log.Has("fewer than three fields"));

@@ -68,8 +68,8 @@ protected:
 TEST_F(UpgradePromptTest, ForcedHasOneButtonOfferedTwoOtherwiseNone) {
     ShowAndConfirm(3, "https%3A%2F%2Fstore.example%2Fapp%3Fv%3D2", 1);
     ShowAndConfirm(2, "market://details?id=a.b", 2);
-    EXPECT_EQ(opened_,
-              (std::vector<std::string>{"https://store.example/app?v=2", "market://details?id=a.b"}));
+    EXPECT_EQ(opened_, (std::vector<std::string>{"https://store.example/app?v=2",
+                                                 "market://details?id=a.b"}));
     for (int mode : {0, 1, 4})
         EXPECT_EQ(AdLogicManager::ShowUpgrade(mode, "https://a.b/", canvas_), nullptr) << mode;
     EXPECT_EQ(AdLogicManager::ShowUpgrade(3, "https://a.b/", nullptr), nullptr);

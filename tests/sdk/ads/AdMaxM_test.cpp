@@ -28,8 +28,9 @@ using services::MediationSdk;
 std::map<std::string, std::string> MaxPolicy() {
     return {
         {"adm_provider", "maxm=1"},
-        {"ad_opts", "banner_on=1;full_on=1;rewardedvideo_on=1;mediation=1;retry_times=3;"
-                    "retry_interval=30"},
+        {"ad_opts",
+         "banner_on=1;full_on=1;rewardedvideo_on=1;mediation=1;retry_times=3;"
+         "retry_interval=30"},
         {"full_opts_extra", "times=1;full_mode=0"},
         {"maxm_ids", "maxm_b=ban;maxm_f=inter;maxm_v=video;app_key=key-1"},
         {"banner_opts", "maxm_b=1"},
@@ -43,7 +44,8 @@ protected:
     void SetUp() override {
         AdFixture::SetUp();
         dir_ = std::filesystem::temp_directory_path() /
-               ("jl-admaxm-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("jl-admaxm-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         engine::Platform::SetDataDir(dir_.string());
         engine::ui::InstallTestDriver(host);
@@ -57,7 +59,8 @@ protected:
         settings.seed = 3;
         settings.sdkKeys = {"key-1"};
         Lumo::Messenger::AddListener<AdBase*, AdEvent>(
-            "MESSAGE_ADSDK_EVENT", [this](AdBase*, AdEvent e) { events.push_back(AdBase::AdEventName(e)); });
+            "MESSAGE_ADSDK_EVENT",
+            [this](AdBase*, AdEvent e) { events.push_back(AdBase::AdEventName(e)); });
     }
     void TearDown() override {
         MediationSdk::ResetForTest();
@@ -79,15 +82,19 @@ protected:
         remotes.push_back(std::make_unique<adtest::TableSource>(std::move(policy)));
         Lumo::AdConfig::Instance()->Init(std::move(remotes));
         AdSdk* ads = AdSdk::Instance();
-        ads->Init(nullptr, [](const std::string& name) -> AdBase* {
-            return name == "maxm" ? new AdMaxM() : nullptr;
-        }, true);
+        ads->Init(
+            nullptr,
+            [](const std::string& name) -> AdBase* {
+                return name == "maxm" ? new AdMaxM() : nullptr;
+            },
+            true);
         Settle(1.0);
         return ads;
     }
     std::vector<std::string> After(const std::string& from) {
         auto it = std::find(events.begin(), events.end(), from);
-        return it == events.end() ? std::vector<std::string>{} : std::vector<std::string>(it, events.end());
+        return it == events.end() ? std::vector<std::string>{}
+                                  : std::vector<std::string>(it, events.end());
     }
 
     services::MediationSettings settings;
@@ -191,8 +198,9 @@ TEST_F(AdMaxMTest, EventsDeliveredWhileTheAdapterIsDestroyedTouchNothingOfIt) {
 }
 
 // One run per case: the dialog comes only where consent applies and the policy asks for it.
-class AdMaxMConsentTest : public AdMaxMTest,
-                          public ::testing::WithParamInterface<std::tuple<bool, std::string, bool>> {};
+class AdMaxMConsentTest
+    : public AdMaxMTest,
+      public ::testing::WithParamInterface<std::tuple<bool, std::string, bool>> {};
 
 TEST_P(AdMaxMConsentTest, ConsentDialogOnlyWhereConsentAppliesAndThePolicyAsks) {
     const auto& [applies, maxGdpr, dialog] = GetParam();
@@ -249,7 +257,9 @@ TEST_P(AdMaxMPersonalisedTest, NetworkFollowsTheConsentAnswerAndItsChanges) {
     consent->SetGDPRFirstShow(false);
     std::vector<bool> configConsent;
     const int id = MediationSdk::OnSdkInitializedEvent().Add(
-        [&](const services::MediationSdkConfiguration& c) { configConsent.push_back(c.hasUserConsent); });
+        [&](const services::MediationSdkConfiguration& c) {
+            configConsent.push_back(c.hasUserConsent);
+        });
     AdSdk* ads = StartMax();
     MediationSdk::OnSdkInitializedEvent().Remove(id);
     ASSERT_TRUE(ads->isMediationInited());
@@ -308,7 +318,9 @@ INSTANTIATE_TEST_SUITE_P(Positions, AdMaxMBannerTest,
 TEST_F(AdMaxMTest, FailedLoadsAreRetriedWhileFewerThanRetryTimesFailed) {
     settings.fillRate = 0;
     StartMax();
-    auto requests = [&] { return std::count(events.begin(), events.end(), "interstitial_request"); };
+    auto requests = [&] {
+        return std::count(events.begin(), events.end(), "interstitial_request");
+    };
     EXPECT_EQ(requests(), 1);
     Settle(30.5);
     EXPECT_EQ(requests(), 2);
@@ -325,7 +337,8 @@ TEST(AdAPSMTest, ReadsItsOptionsAndNeverBids) {
         "on=1;fv_on=2;app_key=k;aps_b=b;aps_f=f;aps_fv=fv;aps_v=v"));
     EXPECT_TRUE(aps.on);
     EXPECT_FALSE(aps.IsIntiVideoOn());  // only 1 counts as on
-    EXPECT_EQ(aps.appKey + aps.bannerId + aps.intiId + aps.intiVideoId + aps.rewardVideoId, "kbffvv");
+    EXPECT_EQ(aps.appKey + aps.bannerId + aps.intiId + aps.intiVideoId + aps.rewardVideoId,
+              "kbffvv");
     EXPECT_FALSE(aps.IsInited());
     bool called = false;
     aps.RequestIntiAdMax([&](bool, std::string, void*) { called = true; });

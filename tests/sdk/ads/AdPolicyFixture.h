@@ -39,7 +39,8 @@ private:
 // An ad item whose loaded formats the test sets; it records what it was asked.
 class ScriptedItem : public Lumo::AdBase {
 public:
-    ScriptedItem(std::string name, bool mediation) : name_(std::move(name)), mediation_(mediation) {}
+    ScriptedItem(std::string name, bool mediation)
+        : name_(std::move(name)), mediation_(mediation) {}
     std::string ToString() const override { return name_; }
     bool IsMediationClass() override { return mediation_; }
     bool IsBannerLoaded() override { return banner; }
@@ -51,7 +52,9 @@ public:
     void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
     void ShowRewardedVideo() override { calls.push_back("ShowRewardedVideo"); }
     void ShowRewardedInterstitial() override { calls.push_back("ShowRewardedInterstitial"); }
-    void OnPause(bool paused) override { calls.push_back(paused ? "OnPause(true)" : "OnPause(false)"); }
+    void OnPause(bool paused) override {
+        calls.push_back(paused ? "OnPause(true)" : "OnPause(false)");
+    }
     void Report(AdEvent e) { SafeCallback(e); }
     int Count(const std::string& call) const {
         int n = 0;
@@ -110,13 +113,16 @@ protected:
         Lumo::AdConfig::Instance()->Init(std::move(remotes));
         Lumo::AdSdk* ads = Lumo::AdSdk::Instance();
         ads->randomInt = [this](int max) { return max <= 0 ? 0 : draw % max; };
-        ads->Init(nullptr, [this](const std::string& name) -> Lumo::AdBase* {
-            auto it = made.find(name);
-            if (it != made.end() || !factory.count(name)) return nullptr;
-            auto* item = new ScriptedItem(name, factory[name]);
-            made[name] = item;
-            return item;
-        }, true);
+        ads->Init(
+            nullptr,
+            [this](const std::string& name) -> Lumo::AdBase* {
+                auto it = made.find(name);
+                if (it != made.end() || !factory.count(name)) return nullptr;
+                auto* item = new ScriptedItem(name, factory[name]);
+                made[name] = item;
+                return item;
+            },
+            true);
         host.StepUntil([&] { return ads->isAdInited(); }, 2);
         return ads;
     }
@@ -126,8 +132,8 @@ protected:
     std::map<std::string, bool> factory{{"a", false}, {"b", false}};  // name -> mediation class
     std::map<std::string, ScriptedItem*> made;
     int draw = 0;
-    std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point{} +
-                                                std::chrono::hours(24 * 365 * 50);
+    std::chrono::system_clock::time_point now =
+        std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 50);
 };
 
 }  // namespace adtest

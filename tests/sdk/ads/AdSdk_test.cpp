@@ -25,8 +25,9 @@ protected:
         Lumo::Messenger::AddListener<AdSdkError>("MESSAGE_ADSDK_ERROR_EVENT",
                                                  [this](AdSdkError e) { errors.push_back(e); });
         Lumo::Messenger::AddListener<AdBase*, AdEvent>(
-            "MESSAGE_ADSDK_EVENT",
-            [this](AdBase* ad, AdEvent e) { fired.push_back(ad->ToString() + ":" + AdBase::AdEventName(e)); });
+            "MESSAGE_ADSDK_EVENT", [this](AdBase* ad, AdEvent e) {
+                fired.push_back(ad->ToString() + ":" + AdBase::AdEventName(e));
+            });
     }
     std::vector<AdSdkError> errors;
     std::vector<std::string> fired;
@@ -67,7 +68,8 @@ TEST_F(AdSdkTest, DelayCallbackWaitsItsSecondsAlsoWhenAskedFromAnotherThread) {
 TEST_F(AdSdkTest, PolicyLateByTwentySecondsIsReportedOnceAndStartUpKeepsWaiting) {
     Listen();
     AdSdk* ads = AdSdk::Instance();
-    ads->Init(nullptr, [](const std::string&) -> AdBase* { return nullptr; }, true);
+    ads->Init(
+        nullptr, [](const std::string&) -> AdBase* { return nullptr; }, true);
     host.StepSeconds(19.9, 0.05);
     EXPECT_TRUE(errors.empty());
     host.StepSeconds(0.3, 0.05);
@@ -101,10 +103,9 @@ TEST(AdRulesTest, EngagementHold) {
         bool held;
     };
     const Case cases[] = {
-        {3, 5, 0, 0, true},      {3, 5, 2, 60, true},  {3, 5, 3, 4.99, true},
-        {3, 5, 3, 5, false},     {3, 5, 40, 90, false}, {3, 0, 2, 0, true},
-        {3, 0, 3, 0, false},     {0, 5, 0, 4.9, true},  {0, 5, 0, 5, false},
-        {0, 0, 0, 0, false},     {-1, -1, 0, 0, false},
+        {3, 5, 0, 0, true},    {3, 5, 2, 60, true}, {3, 5, 3, 4.99, true}, {3, 5, 3, 5, false},
+        {3, 5, 40, 90, false}, {3, 0, 2, 0, true},  {3, 0, 3, 0, false},   {0, 5, 0, 4.9, true},
+        {0, 5, 0, 5, false},   {0, 0, 0, 0, false}, {-1, -1, 0, 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HoldInterstitial(c.levels, c.minutes, c.finished, c.played), c.held)
@@ -293,7 +294,8 @@ TEST_F(AdSdkTest, RewardedVideoResultsComeFromTheEvents) {
     ASSERT_TRUE(ads->IsVideoReady());
     std::vector<std::string> results;
     auto record = [&](const char* tag) {
-        return Callback<bool>([&results, tag](bool r) { results.push_back(std::string(tag) + (r ? "+" : "-")); });
+        return Callback<bool>(
+            [&results, tag](bool r) { results.push_back(std::string(tag) + (r ? "+" : "-")); });
     };
     // Watched: true once; the close afterwards calls nothing.
     ads->ShowRewardedVideo(record("watched"));
@@ -358,7 +360,8 @@ TEST_F(AdSdkTest, AdAfterRateStopsBannersInterstitialsAndRectanglesButNotVideos)
     auto policy = BasePolicy();
     policy["app_opts"] = "ad_after_rate=1";
     AdSdk* ads = Start(policy);
-    for (auto* item : {Item("a"), Item("b")}) item->banner = item->interstitial = item->video = true;
+    for (auto* item : {Item("a"), Item("b")})
+        item->banner = item->interstitial = item->video = true;
     ads->ShowBanner();
     EXPECT_EQ(ads->CurrentBanner(), nullptr);
     EXPECT_FALSE(ads->ShowInterstitial({}, nullptr));

@@ -40,9 +40,8 @@ protected:
 
 TEST_F(AgeGateTest, AskedUntilAnAgeIsChosenAndConfirmedThenStored) {
     int confirmed = 0;
-    LumoAgeGate* gate = LumoAgeGate::ShowAgeGate(canvas_, "https://privacy.example/", [&] {
-        ++confirmed;
-    });
+    LumoAgeGate* gate =
+        LumoAgeGate::ShowAgeGate(canvas_, "https://privacy.example/", [&] { ++confirmed; });
     ASSERT_NE(gate, nullptr);
     host_.StepSeconds(0.5);
     ASSERT_TRUE(gate->IsShow());

@@ -119,8 +119,8 @@ TEST_F(SelfAdViewsTest, InterstitialShowsTheCampaignOpensItsLinkAndReportsTheClo
     ASSERT_TRUE(view->adUnit);
     EXPECT_EQ(view->adUnit->id, "a");
     EXPECT_EQ(view->tracking, "Interstitial");
-    ASSERT_TRUE(testnet::StepUntilReal(
-        host, [&] { return view->uiAdImage->gameObject()->activeSelf(); }));
+    ASSERT_TRUE(
+        testnet::StepUntilReal(host, [&] { return view->uiAdImage->gameObject()->activeSelf(); }));
     ASSERT_TRUE(view->uiAdImage->texture);
     EXPECT_EQ(view->uiAdImage->texture->height, 100);
     // Room is left for the bottom banner (before the show, a frame after Show): the box's lower
@@ -132,8 +132,8 @@ TEST_F(SelfAdViewsTest, InterstitialShowsTheCampaignOpensItsLinkAndReportsTheClo
     host.Step(30);
     EXPECT_FALSE(Lumo::AdSdk::IsFullScreenAdShowing()) << "closed by the tap";
     EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=a"}));
-    EXPECT_EQ(events, (std::vector<Lumo::AdBase::AdEvent>{
-                          Lumo::AdBase::AdEvent::interstitial_closed}));
+    EXPECT_EQ(events,
+              (std::vector<Lumo::AdBase::AdEvent>{Lumo::AdBase::AdEvent::interstitial_closed}));
 }
 
 TEST_F(SelfAdViewsTest, OnlyHttpHttpsAndMarketLinksAreOpened) {
@@ -143,8 +143,7 @@ TEST_F(SelfAdViewsTest, OnlyHttpHttpsAndMarketLinksAreOpened) {
     };
     for (Case k : {Case{"https://example.invalid/c", true}, Case{"http://x.invalid/", true},
                    Case{"market://details?id=c", true}, Case{"file:///etc/passwd", false},
-                   Case{"javascript:alert(1)", false}, Case{"$(reboot)", false},
-                   Case{"", false}}) {
+                   Case{"javascript:alert(1)", false}, Case{"$(reboot)", false}, Case{"", false}}) {
         SCOPED_TRACE(k.link);
         auto campaign = std::make_shared<Lumo::SelfAdCampaign>();
         campaign->url = k.link;
@@ -176,7 +175,8 @@ TEST_F(SelfAdViewsTest, GiftIconRotatesThroughTheRecommendedListAndHidesWhenOff)
     auto* home = engine::GameObject::Create("Home", canvas);
     auto* giftGo = engine::GameObject::Create("Gift", home);
     auto* button = giftGo->AddComponent<engine::ui::Button>();
-    auto* picture = engine::GameObject::Create("Icon", giftGo)->AddComponent<engine::ui::RawImage>();
+    auto* picture =
+        engine::GameObject::Create("Icon", giftGo)->AddComponent<engine::ui::RawImage>();
     home->SetActive(false);
     auto* gift = home->AddComponent<Lumo::UIGiftIcon>();
     gift->uiGiftGo = giftGo;

@@ -153,12 +153,12 @@ TEST_F(SelfAdTest, CampaignsRotateAndASecondStartUsesTheCache) {
     std::vector<std::string> order;
     for (int i = 0; i < 4; ++i) order.push_back(selfAd->GetInterstitial(true)->id);
     EXPECT_EQ(order, (std::vector<std::string>{"com.maker.a", "com.maker.b", "com.maker.c",
-                                                "com.maker.a"}));
+                                               "com.maker.a"}));
     EXPECT_EQ(selfAd->GetInterstitial(false), nullptr);
     Lumo::SelfAdCampaignPtr c;
     ASSERT_TRUE(selfAd->TryGetAdCampaign("com.maker.b", true, c));
-    EXPECT_EQ(c->GetIconUnit(), Lumo::AssetDownloader::CachePath(
-                                    server.Url("/remote_config/icon/com.maker.b.png")));
+    EXPECT_EQ(c->GetIconUnit(),
+              Lumo::AssetDownloader::CachePath(server.Url("/remote_config/icon/com.maker.b.png")));
     EXPECT_EQ(c->GetInterstitial(true),
               Lumo::AssetDownloader::CachePath(server.Url("/remote_config/pic/com.maker.b_p.png")));
     const int firstRun = server.requests();
@@ -206,12 +206,12 @@ TEST_F(SelfAdTest, BadConfigurationsAndPicturesGiveNoCampaign) {
         {"[1,2]", "", 0, false},
         {"{\"app\":[{\"id\":\"x\",\"portrait_pic\":[\"x.png\"]}]}", "picture", 1, true},
         // Not a picture: deleted from the cache, never shown.
-        {"{\"icon\":[],\"app\":[{\"id\":\"x\",\"portrait_pic\":[\"x.png\"]}]}", "<html>", 1,
-         false},
+        {"{\"icon\":[],\"app\":[{\"id\":\"x\",\"portrait_pic\":[\"x.png\"]}]}", "<html>", 1, false},
         // A way out of the picture folder is refused.
         {"{\"icon\":[],\"app\":[{\"id\":\"x\",\"portrait_pic\":[\"../x.png\"]}]}", "picture", 1,
          false},
-        {"{\"icon\":[],\"app\":[{\"id\":\"x\",\"priority\":\"high\",\"portrait_pic\":[\"x.png,z\"]}]}",
+        {"{\"icon\":[],\"app\":[{\"id\":\"x\",\"priority\":\"high\",\"portrait_pic\":[\"x.png,z\"]}"
+         "]}",
          "picture", 1, true},
     };
     for (const Case& k : cases) {

@@ -152,9 +152,9 @@ TEST_F(LumoPrefsTest, DamagedRecordGivesNoneAndIsKeptAside) {
         LumoPrefs::SetString("DataGameUserSave", damaged[i]);
         EXPECT_FALSE(LumoPrefs::LoadFromJson<UserSave>("DataGameUserSave"));
         EXPECT_EQ(LumoPrefs::GetString(key, ""), damaged[i]);
-        EXPECT_TRUE(Logged(engine::LogLevel::Warning,
-                           "Load name: DataGameUserSave , FromJson error! Stored text kept as " +
-                               key));
+        EXPECT_TRUE(
+            Logged(engine::LogLevel::Warning,
+                   "Load name: DataGameUserSave , FromJson error! Stored text kept as " + key));
     }
     EXPECT_EQ(LumoPrefs::GetString("DataGameUserSave_damaged", ""), damaged[0]);
 }

@@ -92,8 +92,8 @@ TEST_F(GeneratedArt, NamedPicturesTheControllerLooksUp) {
 TEST_F(GeneratedArt, SoundsAreRealFiles) {
     fs::path dir = root_ / "StreamingAssets" / "Sound";
     if (!fs::exists(dir)) GTEST_SKIP() << "sox was not available to this build";
-    for (const char* name : {"btn_click.mp3", "pickup.mp3", "match.mp3", "mismatch.mp3", "congratulation.mp3",
-                             "getstar.mp3", "newrecord.mp3", "bgm.mp3"}) {
+    for (const char* name : {"btn_click.mp3", "pickup.mp3", "match.mp3", "mismatch.mp3",
+                             "congratulation.mp3", "getstar.mp3", "newrecord.mp3", "bgm.mp3"}) {
         ASSERT_TRUE(fs::exists(dir / name)) << name;
         std::ifstream in(dir / name, std::ios::binary);
         char head[3] = {};
