@@ -36,17 +36,12 @@ print_times() {  # on exit: the time of each stage, and the stage that failed, i
 }
 trap print_times EXIT
 
-# The layout comes first: it fails in a second. Until the tree's one formatting commit lands, the
-# marker file .format-pending at the root turns the check into a notice.
-stage "layout (clang-format)"
-if [ -f "$root/.format-pending" ]; then
-  echo "format check SKIPPED: .format-pending is present (the tree is not formatted yet)"
-else
-  "$root/scripts/format.sh" --check
-fi
-
 stage "packages"
 "$root/scripts/setup.sh"
+
+# The layout comes before any build: it fails in a second.
+stage "layout (clang-format)"
+"$root/scripts/format.sh" --check
 
 stage "build (Release)"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DJL_WERROR=ON
