@@ -44,6 +44,11 @@ MoveResult GameState::Tap(int id) {
     result.kind = MoveKind::matched;
     result.pair = mBoard.Removed().back();
     mRedo.clear();
+    EndPairOff(result);
+    return result;
+}
+
+void GameState::EndPairOff(MoveResult& result) {
     if (mBoard.Cleared()) {
         mWon = true;
         result.won = true;
@@ -52,7 +57,6 @@ MoveResult GameState::Tap(int id) {
     } else {
         result.noMovesLeft = !mBoard.HasFreePair();
     }
-    return result;
 }
 
 MoveResult GameState::Undo() {
@@ -86,14 +90,7 @@ MoveResult GameState::Redo() {
     mRedo.pop_back();
     result.kind = MoveKind::redone;
     result.pair = pair;
-    if (mBoard.Cleared()) {
-        mWon = true;
-        result.won = true;
-        result.stars = mRank;
-        result.time = mTime;
-    } else {
-        result.noMovesLeft = !mBoard.HasFreePair();
-    }
+    EndPairOff(result);
     return result;
 }
 

@@ -126,6 +126,9 @@ public:
 private:
     // The stars a normal game keeps after its shuffles and undos.
     bool CapRank();
+    // After a pair went off (a match or a redo): the win when the board is clear, else whether a
+    // free pair is left.
+    void EndPairOff(MoveResult& result);
 
     Define::GameMode mMode = Define::GameMode::normal;
     int mLevelId = 0;
