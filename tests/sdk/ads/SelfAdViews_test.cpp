@@ -192,8 +192,9 @@ TEST_F(SelfAdViewsTest, GiftIconRotatesThroughTheRecommendedListAndHidesWhenOff)
     gift->ShowAdIcon();
     ASSERT_TRUE(gift->currentCampaign);
     EXPECT_EQ(gift->currentCampaign->id, "b");
-    // The icon showed a flat grey square until its picture came: it shows with the picture.
-    EXPECT_FALSE(giftGo->activeSelf()) << "no picture yet";
+    // The icon showed a flat grey square until its picture came: it shows with the picture, and
+    // never without it (the picture is a local file, so it may already be there by now).
+    EXPECT_TRUE(!giftGo->activeSelf() || picture->texture) << "shown without its picture";
     ASSERT_TRUE(testnet::StepUntilReal(host, [&] { return giftGo->activeSelf(); }));
     EXPECT_TRUE(picture->texture);
     button->onClick.Invoke();  // the interstitial for b, then the next recommended campaign
