@@ -74,9 +74,11 @@ TEST_F(VideoRewardsE2E, HomeCoinVideoPaysTenWhenWatchedAndNothingWhenClosed) {
 // Home jumped by the banner's height when the banner arrived after home was shown (a tap aimed
 // at one button hit another): the strip is kept free from the start, so nothing moves.
 TEST_F(VideoRewardsE2E, HomeDoesNotMoveWhenTheBannerArrives) {
-    // A slow network: the banner comes seconds after home shows.
+    // A slow network: the banner comes seconds after home shows. It still fills every request
+    // (the shipped file fails one in ten, and a failed banner waits for its refresh).
     std::ofstream(folder_.dir / "mediation_network.json")
-        << R"({"loadDelayMin": 6, "loadDelayMax": 6})";
+        << R"({"loadDelayMin": 6, "loadDelayMax": 6, "fillRate": 1, "networkErrorRate": 0,
+               "seed": 1})";
     StartGame();
     ads_ = Lumo::AdSdk::Instance();
     engine::GameObject* play = host_->Find("Canvas/UIHome/Menu/Play");
