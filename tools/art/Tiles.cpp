@@ -363,7 +363,8 @@ Color AverageColor(const Image& img) {
 }
 
 // The faces of an emoji skin, in the face table's order.
-SpriteSetBuilder EmojiSkin(Fonts& fonts, const TileStyle& style, std::span<const rules::Face> faces) {
+SpriteSetBuilder EmojiSkin(Fonts& fonts, const TileStyle& style,
+                           std::span<const rules::Face> faces) {
     SpriteSetBuilder set;
     Image body = TileBody(style);
     Font* font = fonts.Get(fonts.options->fontEmoji, 109);
@@ -372,7 +373,8 @@ SpriteSetBuilder EmojiSkin(Fonts& fonts, const TileStyle& style, std::span<const
         Image e = font ? font->RenderGlyph(faces[i].codePoint, Color::White()) : Image{};
         PixelRect b = OpaqueBounds(e, 8);
         if (b.Empty()) {
-            engine::LogWarning("jadeloom-art: no emoji U+" + std::to_string(static_cast<unsigned long>(faces[i].codePoint)));
+            engine::LogWarning("jadeloom-art: no emoji U+" +
+                               std::to_string(static_cast<unsigned long>(faces[i].codePoint)));
         } else {
             e = Crop(e, b);
             Vec2 c{kFaceX + kFaceW / 2.0f, kFaceY + kFaceH / 2.0f};
@@ -475,10 +477,8 @@ bool MakeSkins(const Options& options, Fonts& fonts, Built& built) {
     SpriteSetBuilder classic0 =
         ClassicSkin(fonts, symbols, ClassicTwoStyle(), ClassicTwoInks(), true, 1.0f);
     SpriteSetBuilder character = CharacterSkin(fonts);
-    SpriteSetBuilder fruit =
-        EmojiSkin(fonts, FruitStyle(), rules::SkinFaces(3));
-    SpriteSetBuilder nature =
-        EmojiSkin(fonts, NatureStyle(), rules::SkinFaces(4));
+    SpriteSetBuilder fruit = EmojiSkin(fonts, FruitStyle(), rules::SkinFaces(3));
+    SpriteSetBuilder nature = EmojiSkin(fonts, NatureStyle(), rules::SkinFaces(4));
 
     SpriteSetBuilder icons;
     icons.Add("Mahjong_Classic1", SkinIcon(classic1, {0, 18, 31}));

@@ -107,11 +107,13 @@ TEST(FaceTable, TheEmojiAreThePicturesTheirNamesSay) {
     ASSERT_FALSE(names.empty()) << kEmojiTest << " is missing (Debian's unicode-data)";
     // Where the game says it shorter or in British English than the emoji's short name.
     const std::map<std::string, std::string> kOurWord = {
-        {"kiwi fruit", "kiwi"},        {"eggplant", "aubergine"},     {"ear of corn", "corn"},
-        {"cheese wedge", "cheese"},    {"chocolate bar", "chocolate"}, {"candy", "sweet"},
+        {"kiwi fruit", "kiwi"},          {"eggplant", "aubergine"},
+        {"ear of corn", "corn"},         {"cheese wedge", "cheese"},
+        {"chocolate bar", "chocolate"},  {"candy", "sweet"},
         {"soft ice cream", "ice cream"}, {"evergreen tree", "fir tree"},
-        {"sheaf of rice", "rice sheaf"}, {"high voltage", "lightning"}, {"water wave", "wave"},
-        {"honeybee", "bee"},           {"lady beetle", "ladybird"},   {"rabbit face", "rabbit"},
+        {"sheaf of rice", "rice sheaf"}, {"high voltage", "lightning"},
+        {"water wave", "wave"},          {"honeybee", "bee"},
+        {"lady beetle", "ladybird"},     {"rabbit face", "rabbit"},
         {"spiral shell", "shell"}};
     for (int skin : {3, 4}) {
         ASSERT_EQ(rules::SkinFaces(skin).size(), 42u);
@@ -133,8 +135,8 @@ TEST(FaceTable, TheCharacterSkinShowsChineseSignsByTheirMeaning) {
         int face;
         const char* sign;
         const char* name;
-    } cases[] = {{0, "福", "Fortune"}, {3, "喜", "Joy"},      {12, "春", "Spring"},
-                 {20, "龙", "Dragon"}, {29, "水", "Water"},    {41, "心", "Heart"}};
+    } cases[] = {{0, "福", "Fortune"}, {3, "喜", "Joy"},    {12, "春", "Spring"},
+                 {20, "龙", "Dragon"}, {29, "水", "Water"}, {41, "心", "Heart"}};
     for (const Case& c : cases) {
         EXPECT_EQ(rules::SkinFace(2, c.face)->Utf8(), c.sign) << c.face;
         EXPECT_STREQ(rules::SkinFace(2, c.face)->name, c.name) << c.face;
