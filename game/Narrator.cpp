@@ -1,6 +1,7 @@
-// The focused control's label and the dialogs' texts, to the announcer.
+// The focused control's label, the dialogs' texts and the screens' titles, to the announcer.
 #include "game/Narrator.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/Announcer.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Focus.h"
 #include "engine/ui/Text.h"
 #include "game/board/UIMahjong.h"
+#include "game/shell/UIDialog.h"
 #include "game/shell/UIFloatDialog.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "sdk/views/LumoFloatDialog.h"
@@ -93,6 +95,53 @@ std::string Narrator::DialogText(engine::GameObject* dialog) {
     return out;
 }
 
+std::string Narrator::ScreenTitle(engine::GameObject* screen) {
+    if (screen == nullptr) return "";
+    // Breadth first: the screen's own title before one in a list item.
+    std::vector<engine::GameObject*> level{screen};
+    while (!level.empty()) {
+        std::vector<engine::GameObject*> next;
+        for (engine::GameObject* go : level) {
+            if (go != screen && go->name() == "Title") {
+                std::string title;
+                AppendTexts(go, title, false);
+                if (!title.empty()) return title;
+            }
+            for (const auto& child : go->Children()) next.push_back(child.get());
+        }
+        level = std::move(next);
+    }
+    std::string name = screen->name();
+    if (name.size() > 2 && name.compare(0, 2, "UI") == 0) name.erase(0, 2);
+    return name;
+}
+
+namespace {
+
+// How long a screen's announcement waits for the focus to come onto it (the navigator moves it
+// there in the frames after the screen shows, when the keyboard is in use).
+constexpr int kFocusWaitFrames = 10;
+
+}  // namespace
+
+std::string Narrator::TopText(Lumo::LumoView* top, int frames) const {
+    IScreenHost* host = ScreenHostOf(top->gameObject());
+    if (host == nullptr || !host->IsFullScreen(top)) {
+        // A dialog: all its words.
+        const bool floating = dynamic_cast<UIFloatDialog*>(top) != nullptr ||
+                              dynamic_cast<Lumo::LumoFloatDialog*>(top) != nullptr;
+        return floating ? DialogText(top->gameObject()) : std::string();
+    }
+    engine::GameObject* focused = nullptr;
+    if (auto* nav = dynamic_cast<engine::ui::FocusNavigator*>(mNavigator.Get()))
+        focused = nav->Focused();
+    const bool focusOnIt = focused != nullptr && focused->IsChildOf(top->gameObject());
+    if (!focusOnIt && frames < kFocusWaitFrames) return "";
+    const std::string title = ScreenTitle(top->gameObject());
+    const std::string label = focusOnIt ? FocusLabel(focused) : "";
+    return label.empty() ? title : title + ". " + label;
+}
+
 void Narrator::Update() {
     engine::Scene* scene = gameObject()->scene();
     if (scene == nullptr) return;
@@ -103,18 +152,27 @@ void Narrator::Update() {
                 [](engine::GameObject* focused) { engine::AnnounceLabel(FocusLabel(focused)); });
         }
     }
-    // A dialog is read out once, the frame after it is shown on top (its texts are set by then).
+    std::erase_if(mScreens, [](const engine::Handle<Lumo::LumoView>& screen) {
+        return screen.Get() == nullptr || !screen.Get()->IsShow();
+    });
+    // A view is read out once, from the frame after it is shown on top (its texts are set by
+    // then); a full screen once the focus is on it, or without it a moment later.
     Lumo::LumoView* top = Lumo::CurrentTopDialog::Get();
     if (!(mTop == top)) {
         mTop = engine::Handle<Lumo::LumoView>(top);
-        mTopAnnounced = top == nullptr || (dynamic_cast<UIFloatDialog*>(top) == nullptr &&
-                                           dynamic_cast<Lumo::LumoFloatDialog*>(top) == nullptr);
+        // Back on the screen under a dialog that closed: the screen did not open again.
+        mTopAnnounced = top == nullptr || std::any_of(mScreens.begin(), mScreens.end(),
+                                                      [top](const auto& s) { return s == top; });
+        mTopFrames = 0;
         return;
     }
-    if (!mTopAnnounced && top->IsShow()) {
-        mTopAnnounced = true;
-        engine::Announce(DialogText(top->gameObject()), engine::Politeness::Assertive);
-    }
+    if (mTopAnnounced || !top->IsShow()) return;
+    const std::string text = TopText(top, ++mTopFrames);
+    if (text.empty() && mTopFrames < kFocusWaitFrames) return;
+    mTopAnnounced = true;
+    IScreenHost* host = ScreenHostOf(top->gameObject());
+    if (host != nullptr && host->IsFullScreen(top)) mScreens.emplace_back(top);
+    if (!text.empty()) engine::Announce(text, engine::Politeness::Assertive);
 }
 
 void Narrator::OnDisable() {

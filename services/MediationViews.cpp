@@ -7,6 +7,7 @@
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/ui/Frame.h"
 
 namespace services {
 
@@ -173,6 +174,24 @@ void MediationRewardedView::BindFields(engine::FieldBinder& binder) {
 
 void MediationBannerView::Awake() {
     MediationAdView::Awake();
+}
+
+void MediationBannerView::Update() {
+    FitHeadline();
+}
+
+void MediationBannerView::FitHeadline() {
+    if (mHeadline == nullptr || mHeadline->gameObject()->scene() == nullptr) return;
+    const float width = engine::ui::FrameOf(*mHeadline->gameObject()).size.x;
+    if (mHeadline->text == mFittedHeadline && width == mFittedWidth) return;
+    mFittedHeadline = mHeadline->text;
+    mFittedWidth = width;
+    if (mHeadlineSize <= 0) mHeadlineSize = mHeadline->fontSize;
+    mHeadline->fontSize = mHeadlineSize;
+    const float wanted = mHeadline->PreferredWidth();
+    if (wanted <= width || wanted <= 0 || width <= 0) return;
+    mHeadline->fontSize =
+        std::max(mHeadlineSize * kHeadlineLeast, std::floor(mHeadlineSize * width / wanted));
 }
 
 void MediationBannerView::Place(MediationBannerPosition position, float height) {

@@ -96,11 +96,20 @@ public:
     void Place(MediationBannerPosition position, float height);
     void SetBackground(uint32_t rgba);
     void Awake() override;
+    void Update() override;
     void BindFields(engine::FieldBinder& binder) override;
     const char* TypeName() const override { return "MediationBannerView"; }
 
 private:
+    // A headline wider than its place between the icon and the button is set smaller, down to
+    // kHeadlineLeast of the layout's size, rather than losing its last words; measured again
+    // only when the headline or its width change.
+    static constexpr float kHeadlineLeast = 0.7f;
+    void FitHeadline();
     engine::ui::Image* mBackground = nullptr;
+    float mHeadlineSize = 0;  // the layout's size, read at the first fit
+    std::string mFittedHeadline;
+    float mFittedWidth = -1;
 };
 
 // The network's consent dialog: agree or decline personalised ads.

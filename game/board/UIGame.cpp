@@ -649,6 +649,8 @@ void UIGame::Update() {
     if (scene == nullptr) return;
     if (mComfortRevision != DataComfort::Revision() && !mTileViews.empty()) ApplyComfort();
     KeepToolbarOnTheBottomEdge();
+    // A window made wider or narrower refits the board at once, keeping the zoom.
+    if (!uiMjList.empty() && FitAreaWidth() != mFitAreaWidth) AutoFitMahjong(false);
     if (!IsShow() || HasFloatSonDialog() || Lumo::CurrentTopDialog::Get() != this) return;
     if (scene->UndoKeyDown()) Undo();
     if (scene->ShortcutDown('Z')) Redo();
@@ -788,8 +790,16 @@ void UIGame::Shuffle() {
 
 // --- Fitting ---
 
+float UIGame::FitAreaWidth() const {
+    // The screen keeps the design's width in the middle of a wide window; the board may use the
+    // whole width between the bars.
+    if (gameObject() == nullptr || gameObject()->scene() == nullptr) return board::kFitWidth;
+    return board::FitAreaWidth(gameObject()->scene()->screenSize.x);
+}
+
 void UIGame::AutoFitMahjong(bool anim) {
-    const auto fit = board::ComputeFit(PositionsOf(uiMjList));
+    mFitAreaWidth = FitAreaWidth();
+    const auto fit = board::ComputeFit(PositionsOf(uiMjList), mFitAreaWidth);
     // An empty board keeps its last fit: there is nothing to frame.
     if (!fit) return;
     mScale = fit->scale;

@@ -69,6 +69,8 @@ public:
     float mScale = 1;
     // The fit last applied to the board; the zoom and pan are laid over it.
     board::BoardFit mFit;
+    // The width the last fit was made for (the screen's, in layout units, less the margins).
+    float mFitAreaWidth = board::kFitWidth;
     float mZoom = 1;
     engine::Vec2 mPan{0, 0};
 
@@ -158,6 +160,8 @@ public:
 
     // --- Fitting ---
     void AutoFitMahjong(bool anim);
+    // The fit's width for the screen as it is now.
+    float FitAreaWidth() const;
     void AutoFit(bool ison);
     // The corner indices as the stored comfort settings say.
     void ApplyComfort();

@@ -575,14 +575,25 @@ BoxSize BoxExtent(const TileBounds& b, float tileWidth, float tileHeight) {
             kLayerUnits * b.maxLayer + kRowUnits * (b.maxRow - b.minRow) + tileHeight};
 }
 
-std::optional<BoardFit> ComputeFit(std::span<const TilePos> tiles) {
+float FitAreaWidth(float screenWidth) {
+    return std::max(kFitWidth, screenWidth - 2 * kFitSideMargin);
+}
+
+float FitMaxScale(float areaWidth) {
+    const float widen = std::clamp(areaWidth / kFitWidth, 1.0f, kFitScaleHeight / kFitWidth);
+    return kFitMaxScale * widen;
+}
+
+std::optional<BoardFit> ComputeFit(std::span<const TilePos> tiles, float areaWidth) {
     const auto bounds = Bounds(tiles);
     if (!bounds) return std::nullopt;
     const BoxSize box = BoxExtent(*bounds);
+    areaWidth = std::max(areaWidth, kFitWidth);
     BoardFit fit;
     fit.width = box.width;
     fit.height = box.height;
-    fit.scale = std::min({kFitWidth / fit.width, kFitScaleHeight / fit.height, kFitMaxScale});
+    fit.scale =
+        std::min({areaWidth / fit.width, kFitScaleHeight / fit.height, FitMaxScale(areaWidth)});
     fit.x = ((kFitWidth - fit.width) / 2.0f - kColumnUnits * bounds->minColumn) * fit.scale;
     fit.y = -(((kFitHeight - fit.height) / 2.0f - kRowUnits * bounds->minRow) * fit.scale);
     return fit;

@@ -198,6 +198,13 @@ constexpr float kFitWidth = 720.0f;
 constexpr float kFitScaleHeight = 1000.0f;
 constexpr float kFitHeight = 1100.0f;
 constexpr float kFitMaxScale = 1.15f;
+// A screen wider than the portrait shape (a landscape window) gives the board more room across:
+// the fit's width is the screen's width less kFitSideMargin each side (never under 720), and
+// the scale's cap grows with that width, up to what an area as wide as it is high (1000) allows,
+// so a small board is not left a quarter of the screen wide. At 720 wide both are as above.
+constexpr float kFitSideMargin = 40.0f;
+float FitAreaWidth(float screenWidth);
+float FitMaxScale(float areaWidth);
 
 // The extent of a board: the rows, columns and highest layer its tiles use.
 struct TileBounds {
@@ -226,8 +233,9 @@ struct BoardFit {
     float x = 0;
     float y = 0;
 };
-// None for an empty board (there is no box to fit).
-std::optional<BoardFit> ComputeFit(std::span<const TilePos> tiles);
+// None for an empty board (there is no box to fit). The board is centred in the area whatever
+// its width; areaWidth bounds the scale only.
+std::optional<BoardFit> ComputeFit(std::span<const TilePos> tiles, float areaWidth = kFitWidth);
 
 // Takes tiles a and b (indices, a != b) out of a board held as parallel lists, keeping order.
 void RemovePair(std::vector<TilePos>& tiles, std::vector<int>& faces, int a, int b);

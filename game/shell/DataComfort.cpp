@@ -9,6 +9,7 @@
 #include "engine/Motion.h"
 #include "engine/ScreenActivity.h"
 #include "engine/ui/Text.h"
+#include "game/rules/Faces.h"
 
 void to_json(RecordJson& j, const DataComfort& record) {
     j = RecordJson::object();
@@ -77,44 +78,7 @@ int DataComfort::Revision() {
     return gRevision;
 }
 
-namespace {
-
-// In the sheets' order of each skin (tools/art draws the faces in the same order).
-constexpr const char* kCharacterNames[42] = {
-    "Luck",   "Rank",   "Life",   "Joy",     "Money",  "Lucky",  "Omen",   "Like", "Mind",
-    "Unity",  "Calm",   "Safe",   "Spring",  "Summer", "Autumn", "Winter", "Plum", "Orchid",
-    "Bamboo", "Mum",    "Dragon", "Phoenix", "Tiger",  "Turtle", "Sun",    "Moon", "Star",
-    "Cloud",  "Peak",   "Water",  "Fire",    "Wood",   "Gold",   "Earth",  "Wind", "Rain",
-    "Snow",   "Flower", "Bird",   "Fish",    "Sky",    "Heart"};
-constexpr const char* kFruitNames[42] = {
-    "Grape",  "WMelon", "Orange", "Lemon", "Banana", "Pineap", "Mango",  "Apple",  "Pear",
-    "Peach",  "Cherry", "Strawb", "Blueb", "Kiwi",   "Coco",   "Avo",    "Aubrg",  "Carrot",
-    "Corn",   "Chili",  "Brocc",  "Cuke",  "Garlic", "Melon",  "Peanut", "Pepper", "Bread",
-    "Cheese", "Cake",   "Muffin", "Donut", "Cookie", "Choc",   "Candy",  "Lolly",  "Honey",
-    "Cone",   "Pie",    "Dango",  "Rice",  "Pancke", "Pretzl"};
-constexpr const char* kNatureNames[42] = {
-    "Blossm", "Rose",   "Sunflw", "Tulip", "Hibisc", "Lotus", "Clover", "Maple",  "Cactus",
-    "Palm",   "Fir",    "Shroom", "Grain", "Sun",    "Moon",  "Star",   "Rainbw", "Snow",
-    "Bolt",   "Fire",   "Drop",   "Wave",  "Btrfly", "Bee",   "Ladybg", "Snail",  "Turtle",
-    "Fish",   "Dolphn", "Octop",  "Swan",  "Frog",   "Bird",  "Owl",    "Pengn",  "Panda",
-    "Fox",    "Rabbit", "Hedgeh", "Shell", "Volcno", "Parrot"};
-
-}  // namespace
-
 std::string FaceIndexLabel(int face, int skin) {
-    if (face < 0) return "";
-    const char* const* names = skin == 2   ? kCharacterNames
-                               : skin == 3 ? kFruitNames
-                               : skin == 4 ? kNatureNames
-                                           : nullptr;
-    if (names != nullptr) return face < 42 ? names[face] : "";
-    if (face < 27) {
-        static const char kSuits[] = {'C', 'B', 'D'};
-        return std::string(1, kSuits[face / 9]) + std::to_string(face % 9 + 1);
-    }
-    static const char* const kHonours[] = {"E", "S", "W", "N", "Rd", "Gn", "Wh"};
-    if (face < 34) return kHonours[face - 27];
-    if (face < 38) return "F" + std::to_string(face - 33);
-    if (face < 42) return "S" + std::to_string(face - 37);
-    return "";
+    const rules::Face* entry = rules::SkinFace(skin, face);
+    return entry != nullptr ? entry->label : "";
 }

@@ -52,5 +52,5 @@ void from_json(const RecordJson& j, DataComfort& record);
 // index in the tile sheets' order (characters, bamboo, circles 1-9, the winds, the dragons, the
 // flowers and the seasons): "C7", "B1", "D9", "E", "Rd", "F2", "S4". The Character, Fruit and
 // Nature skins: the short name of the sign or picture on the face ("Luck", "Grape", "Owl").
-// Empty for a face outside the sheet.
+// Empty for a face outside the sheet. (The face table of game/rules/Faces.h.)
 std::string FaceIndexLabel(int face, int skin = 0);

@@ -78,4 +78,13 @@ public:
     virtual void ShowChallengeHelp() = 0;
     virtual void ShowGDPRDialog() = 0;
     virtual void ShowInterstitialBetweenLevels() = 0;
+
+    // --- What a player hears ---
+    // True for the game's full screens (home, level select, the daily calendar, the board, skins,
+    // store, options, the win screens): on opening they are announced by their title and the
+    // focused control, where a dialog is read out in full.
+    virtual bool IsFullScreen(const Lumo::LumoView* view) const {
+        (void)view;
+        return false;
+    }
 };

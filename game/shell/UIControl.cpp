@@ -524,6 +524,23 @@ void UIControl::HostScreens() {
     }
 }
 
+bool UIControl::IsFullScreen(const Lumo::LumoView* view) const {
+    if (view == nullptr) return false;
+    for (const Lumo::LumoView* screen :
+         {static_cast<const Lumo::LumoView*>(uiHome.Get()),
+          static_cast<const Lumo::LumoView*>(uiLevel.Get()),
+          static_cast<const Lumo::LumoView*>(uiDailyChallenge.Get()),
+          static_cast<const Lumo::LumoView*>(uiGame.Get()),
+          static_cast<const Lumo::LumoView*>(uiSkin.Get()),
+          static_cast<const Lumo::LumoView*>(uiStore.Get()),
+          static_cast<const Lumo::LumoView*>(uiOption.Get()),
+          static_cast<const Lumo::LumoView*>(uiLevelWin.Get()),
+          static_cast<const Lumo::LumoView*>(uiDailyChallengeWin.Get())}) {
+        if (screen == view) return true;
+    }
+    return false;
+}
+
 void UIControl::SetDailyChallenge(int page, int month, int date, int id) {
     mDailyChallengeCalendarPageIndex = page;
     mDailyChallengeMonth = month;

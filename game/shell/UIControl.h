@@ -215,6 +215,7 @@ public:
     void PrepareSkins() override { LoadAllSkins(); }
     bool TakeResume() override { return std::exchange(mResumeAccepted, false); }
     bool FullScreenAdvertShowing() const override;
+    bool IsFullScreen(const Lumo::LumoView* view) const override;
     void DailyChallengeWon(int time) override;
     void ReportEvent(const std::string& event, const std::string& value) override;
     void ReportLevelStart(int levelId) override;

@@ -1,6 +1,6 @@
 // What the game announces while it is played from the keyboard: the tile under the cursor, a
-// selection, a match with the tiles left, the time on T, a dialog's title when it opens; nothing
-// at all while the speech switch is off.
+// selection, a match with the tiles left, the time on T, a dialog's title when it opens, a full
+// screen's title and focused control when it opens; nothing at all while the speech switch is off.
 #include "game/Narrator.h"
 
 #include <gtest/gtest.h>
@@ -60,8 +60,9 @@ TEST_F(NarratorE2E, SaysTheCursorsTileASelectionAMatchTheTimeAndADialog) {
     host_->scene().PressKey(engine::Key::Right);
     host_->Step(3);
     ASSERT_FALSE(rec_->entries.empty());
-    const auto& label = rec_->entries.back();
-    EXPECT_TRUE(label.label);
+    engine::RecordingAnnouncer::Entry label;
+    for (const auto& e : rec_->entries)
+        if (e.label) label = e;
     EXPECT_TRUE(std::regex_match(
         label.text, std::regex("((Character|Bamboo|Circle) [1-9]|(East|South|West|North) Wind|"
                                "(Red|Green|White) Dragon|Plum|Orchid|Bamboo Flower|"
@@ -105,6 +106,59 @@ TEST_F(NarratorE2E, SaysTheCursorsTileASelectionAMatchTheTimeAndADialog) {
     host_->Step(3);
     EXPECT_TRUE(rec_->entries.back().label) << All();
     EXPECT_NE(rec_->entries.back().text, "") << All();
+}
+
+TEST_F(NarratorE2E, SaysEachScreensTitleAndFocusedControlWhenItOpens) {
+    StartGame();
+    CollectDailyReward();
+    SwitchSpeech(true);
+    Narrator::Attach();
+    host_->Step(2);
+    const auto assertive = [&] {
+        std::vector<std::string> said;
+        for (const auto& e : rec_->entries)
+            if (e.politeness == engine::Politeness::Assertive) said.push_back(e.text);
+        return said;
+    };
+    const auto press = [&](engine::Key key) {
+        host_->scene().PressKey(key);
+        host_->StepSeconds(1.5);
+    };
+
+    // Home, shown at the start, was not heard yet: it is now, once (by its title alone, with
+    // the focus not on it before a key).
+    host_->StepSeconds(0.5);
+    ASSERT_EQ(assertive().size(), 1u) << All();
+    EXPECT_EQ(assertive().back(), "Home") << All();
+
+    // The ring comes onto home's Play; Enter opens level select, on the current level.
+    press(engine::Key::Tab);
+    press(engine::Key::Enter);
+    ASSERT_TRUE(Levels()->IsShow());
+    std::vector<std::string> said = assertive();
+    ASSERT_FALSE(said.empty()) << All();
+    EXPECT_TRUE(std::regex_match(said.back(), std::regex("Levels\\. .+"))) << All();
+
+    // Back home: the home screen opens again, with the focus on Play.
+    host_->PressBack();
+    host_->StepSeconds(1.5);
+    ASSERT_TRUE(HomeShown());
+    said = assertive();
+    EXPECT_EQ(said.back(), "Home. PLAY") << All();
+
+    // Options, a screen over home: its title and the focused control, not every word on it.
+    control_->ShowOption();
+    host_->StepSeconds(1.5);
+    said = assertive();
+    ASSERT_EQ(said.size(), 4u) << All();
+    EXPECT_TRUE(std::regex_match(said.back(), std::regex("Options\\. .+"))) << All();
+    EXPECT_EQ(said.back().find("Privacy"), std::string::npos) << All();
+
+    // Closed again: home was under it all along and did not open again.
+    host_->PressBack();
+    host_->StepSeconds(1.5);
+    ASSERT_TRUE(HomeShown());
+    EXPECT_EQ(assertive().size(), 4u) << All();
 }
 
 TEST_F(NarratorE2E, SaysNothingWhileSpeechIsOff) {

@@ -296,6 +296,43 @@ TEST_F(MediationServiceTest, BannerShowsOnceLoadedAtItsEdgeAndHides) {
     EXPECT_EQ(MediationSdk::VisibleBannerHeight(), 100);
 }
 
+// The banner's headline lost its last word ("A new board every") in every portrait window: a
+// headline wider than its place is set smaller until it is shown whole; a short one keeps the
+// layout's size (28).
+TEST_F(MediationServiceTest, BannerHeadlineTooWideIsShownWholeNotCut) {
+    struct Case {
+        std::string headline;
+        bool smaller;
+    };
+    for (const Case& c : {Case{"A new board every day", true}, Case{"Fruit tiles", false}}) {
+        SCOPED_TRACE(c.headline);
+        MediationSdk::ResetForTest();
+        settings.creatives = {{"c1", c.headline, "Body", "Pictures/1",
+                               "Mahjongs/MahjongIcon:Mahjong_Fruit", "Play today"}};
+        Start();
+        MediationSdk::CreateBanner(kBanner, services::MediationBannerPosition::BottomCenter);
+        MediationSdk::ShowBanner(kBanner);
+        host.StepSeconds(1.2);
+        auto* view = Showing<services::MediationBannerView>();
+        ASSERT_NE(view, nullptr);
+        auto* headline =
+            view->gameObject()->FindChild("Strip/Headline")->GetComponent<engine::ui::Text>();
+        ASSERT_NE(headline, nullptr);
+        std::string shown;
+        for (const auto& run : headline->Layout().runs)
+            shown += (shown.empty() ? "" : " ") + run.text;
+        EXPECT_EQ(shown, c.headline);
+        EXPECT_EQ(headline->Layout().lineCount, 1);
+        if (c.smaller) {
+            EXPECT_LT(headline->fontSize, 28.0f);
+            EXPECT_GE(headline->fontSize, 28.0f * 0.7f);
+        } else {
+            EXPECT_EQ(headline->fontSize, 28.0f);
+        }
+        MediationSdk::HideBanner(kBanner);
+    }
+}
+
 TEST_F(MediationServiceTest, BannerThatFailsTriesAgainOnItsOwn) {
     settings.fillRate = 0;
     settings.bannerRefresh = 20;

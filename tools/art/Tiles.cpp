@@ -3,8 +3,11 @@
 
 #include <array>
 #include <cmath>
+#include <span>
+#include <string>
 
 #include "engine/Log.h"
+#include "game/rules/Faces.h"
 
 namespace art {
 
@@ -217,18 +220,13 @@ ClassicInks ClassicTwoInks() {
              Color::FromHex(0x1565C0)}};
 }
 
-// Face order: characters 1-9, bamboo 1-9, circles 1-9, winds E S W N, dragons red green white,
-// then flowers and seasons; the code point of each.
+// The classic faces in the face table's order (rules::SkinFaces): the code point of each.
 char32_t ClassicCodepoint(int face) {
-    if (face < 9) return 0x1F007 + face;
-    if (face < 18) return 0x1F010 + (face - 9);
-    if (face < 27) return 0x1F019 + (face - 18);
-    if (face < 31) return 0x1F000 + (face - 27);
-    if (face < 34) return 0x1F004 + (face - 31);
-    return 0x1F022 + (face - 34);
+    const rules::Face* entry = rules::SkinFace(0, face);
+    return entry != nullptr ? entry->codePoint : U'\0';
 }
 
-constexpr int kClassicFaces = 42;
+constexpr int kClassicFaces = rules::kFaceCount;
 
 // Colours a classic glyph: u, v are 0..1 across the glyph.
 Color ClassicInk(const ClassicInks& k, int face, float u, float v, float split) {
@@ -311,11 +309,6 @@ SpriteSetBuilder ClassicSkin(Fonts& fonts, Font* glyphFont, const TileStyle& sty
 
 // ---- Character skin ---------------------------------------------------------------------------
 
-constexpr const char* kCharacterFaces[] = {
-    "福", "禄", "寿", "喜", "财", "吉", "祥", "如", "意", "和", "平", "安", "春", "夏",
-    "秋", "冬", "梅", "兰", "竹", "菊", "龙", "凤", "虎", "龟", "日", "月", "星", "云",
-    "山", "水", "火", "木", "金", "土", "风", "雨", "雪", "花", "鸟", "鱼", "天", "心"};
-
 SpriteSetBuilder CharacterSkin(Fonts& fonts) {
     const std::array<Color, 6> inks{Color::FromHex(0xB71C1C), Color::FromHex(0x0F6B4A),
                                     Color::FromHex(0x1F3A8A), Color::FromHex(0x8A5A00),
@@ -328,13 +321,14 @@ SpriteSetBuilder CharacterSkin(Fonts& fonts) {
     Fill(body, Outline<Grown<RoundRect>>{{inner, -3.0f}, 0.8f}, WithAlpha(kGold, 0.6f));
     Font* font = fonts.Cjk(150);
     int count = 0;
-    for (const char* ch : kCharacterFaces) {
+    for (const rules::Face& face : rules::SkinFaces(2)) {
+        const std::string ch = face.Utf8();
         Image tile = body;
         Color ink = inks[count % inks.size()];
         Image g = font ? font->RenderText(ch, Color::Black()) : Image{};
         PixelRect b = OpaqueBounds(g, 8);
         if (b.Empty()) {
-            engine::LogWarning(std::string("jadeloom-art: no glyph for ") + ch);
+            engine::LogWarning("jadeloom-art: no glyph for " + ch);
         } else {
             g = Crop(g, b);
             float gh = static_cast<float>(g.Height());
@@ -350,20 +344,6 @@ SpriteSetBuilder CharacterSkin(Fonts& fonts) {
 }
 
 // ---- Emoji skins ------------------------------------------------------------------------------
-
-constexpr char32_t kFruitFaces[] = {0x1F347, 0x1F349, 0x1F34A, 0x1F34B, 0x1F34C, 0x1F34D, 0x1F96D,
-                                    0x1F34E, 0x1F350, 0x1F351, 0x1F352, 0x1F353, 0x1FAD0, 0x1F95D,
-                                    0x1F965, 0x1F951, 0x1F346, 0x1F955, 0x1F33D, 0x1F336, 0x1F966,
-                                    0x1F952, 0x1F9C4, 0x1F348, 0x1F95C, 0x1FAD1, 0x1F35E, 0x1F9C0,
-                                    0x1F370, 0x1F9C1, 0x1F369, 0x1F36A, 0x1F36B, 0x1F36C, 0x1F36D,
-                                    0x1F36F, 0x1F366, 0x1F967, 0x1F361, 0x1F359, 0x1F95E, 0x1F968};
-
-constexpr char32_t kNatureFaces[] = {0x1F338, 0x1F339, 0x1F33B, 0x1F337, 0x1F33A, 0x1FAB7, 0x1F340,
-                                     0x1F341, 0x1F335, 0x1F334, 0x1F332, 0x1F344, 0x1F33E, 0x2600,
-                                     0x1F319, 0x2B50,  0x1F308, 0x2744,  0x26A1,  0x1F525, 0x1F4A7,
-                                     0x1F30A, 0x1F98B, 0x1F41D, 0x1F41E, 0x1F40C, 0x1F422, 0x1F420,
-                                     0x1F42C, 0x1F419, 0x1F9A2, 0x1F438, 0x1F426, 0x1F989, 0x1F427,
-                                     0x1F43C, 0x1F98A, 0x1F430, 0x1F994, 0x1F41A, 0x1F30B, 0x1F99C};
 
 Color AverageColor(const Image& img) {
     double r = 0, g = 0, b = 0, w = 0;
@@ -382,16 +362,19 @@ Color AverageColor(const Image& img) {
             static_cast<float>(b / w / 255), 1};
 }
 
-SpriteSetBuilder EmojiSkin(Fonts& fonts, const TileStyle& style, const char32_t* faces, int count) {
+// The faces of an emoji skin, in the face table's order.
+SpriteSetBuilder EmojiSkin(Fonts& fonts, const TileStyle& style,
+                           std::span<const rules::Face> faces) {
     SpriteSetBuilder set;
     Image body = TileBody(style);
     Font* font = fonts.Get(fonts.options->fontEmoji, 109);
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < faces.size(); ++i) {
         Image tile = body;
-        Image e = font ? font->RenderGlyph(faces[i], Color::White()) : Image{};
+        Image e = font ? font->RenderGlyph(faces[i].codePoint, Color::White()) : Image{};
         PixelRect b = OpaqueBounds(e, 8);
         if (b.Empty()) {
-            engine::LogWarning("jadeloom-art: no emoji U+" + std::to_string(faces[i]));
+            engine::LogWarning("jadeloom-art: no emoji U+" +
+                               std::to_string(static_cast<unsigned long>(faces[i].codePoint)));
         } else {
             e = Crop(e, b);
             Vec2 c{kFaceX + kFaceW / 2.0f, kFaceY + kFaceH / 2.0f};
@@ -494,10 +477,8 @@ bool MakeSkins(const Options& options, Fonts& fonts, Built& built) {
     SpriteSetBuilder classic0 =
         ClassicSkin(fonts, symbols, ClassicTwoStyle(), ClassicTwoInks(), true, 1.0f);
     SpriteSetBuilder character = CharacterSkin(fonts);
-    SpriteSetBuilder fruit =
-        EmojiSkin(fonts, FruitStyle(), kFruitFaces, static_cast<int>(std::size(kFruitFaces)));
-    SpriteSetBuilder nature =
-        EmojiSkin(fonts, NatureStyle(), kNatureFaces, static_cast<int>(std::size(kNatureFaces)));
+    SpriteSetBuilder fruit = EmojiSkin(fonts, FruitStyle(), rules::SkinFaces(3));
+    SpriteSetBuilder nature = EmojiSkin(fonts, NatureStyle(), rules::SkinFaces(4));
 
     SpriteSetBuilder icons;
     icons.Add("Mahjong_Classic1", SkinIcon(classic1, {0, 18, 31}));

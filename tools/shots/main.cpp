@@ -40,6 +40,7 @@
 #include "game/shell/UITipNoMatch.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/views/CurrentTopDialog.h"
+#include "services/MediationService.h"
 #include "tools/shots/AdShots.h"
 #include "tools/shots/DailyShots.h"
 #include "tools/shots/EconomyShots.h"
@@ -177,6 +178,18 @@ int main(int argc, char** argv) {
     }
     if (!economy::WriteSkinShots(shots.host, control, write))
         return Fail("the skin pictures failed");
+    // The video the skin shots' notice asked for is closed before the board is shown.
+    if (services::MediationSdk::ShowingFullscreen() == services::MediationFullscreen::Rewarded) {
+        shots.host.Tap("MediationNetwork/Rewarded/Close");
+        shots.host.StepSeconds(1);
+        // It paid its coins: the gift notice is taken.
+        if (shots.host.IsActive("Canvas/UITipGetGift")) {
+            shots.host.Tap("Canvas/UITipGetGift/Panel/Ok");
+            shots.host.StepSeconds(1);
+        }
+    }
+    if (services::MediationSdk::ShowingFullscreen() != services::MediationFullscreen::None)
+        return Fail("a video is still showing before the board");
 
     if (level < 0) level = FirstLevelWith(144);
     if (level < 0) return Fail("no level of 144 tiles");

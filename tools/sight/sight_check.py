@@ -80,9 +80,28 @@ def save_rgb(rgb, path):
     Image.fromarray((np.clip(rgb, 0, 1) * 255 + 0.5).astype(np.uint8)).save(path)
 
 
+def face_tables():
+    """The faces' names of each kind of skin, from the game's face table (game/rules/Faces.cpp)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "game", "rules",
+                        "Faces.cpp")
+    tables = {}
+    try:
+        text = open(path, encoding="utf-8").read()
+    except OSError:
+        return tables
+    for m in re.finditer(r"constexpr std::array<Face, kFaceCount> (\w+) = \{\{(.*?)\}\};", text, re.S):
+        tables[m.group(1)] = re.findall(r'\{0x[0-9A-Fa-f]+, "([^"]*)", "[^"]*"\}', m.group(2))
+    return tables
+
+
+FACE_TABLES = face_tables()
+SKIN_TABLES = ["kClassicFaces", "kClassicFaces", "kCharacterFaces", "kFruitFaces", "kNatureFaces"]
+
+
 def face_name(skin, face):
-    """A face by its place in the sheets' order (the game's names: game/rules/Spoken.cpp)."""
-    return "face %d" % face
+    """A face by its place in the sheets' order, with its name where the face table gives it."""
+    names = FACE_TABLES.get(SKIN_TABLES[skin], [])
+    return "face %d (%s)" % (face, names[face]) if face < len(names) else "face %d" % face
 
 
 def sheet_faces(generated, skin_name):

@@ -376,6 +376,21 @@ TEST_F(UIGameTest, AnimatedFitOnlyWithAutoFitOn) {
     EXPECT_NEAR(game->mBox->rect().localScale.x, scale, 1e-6);
 }
 
+TEST_F(UIGameTest, WideWindowSmallBoardNoLongerSitsSmallAndAResizeRefits) {
+    engine::Scene* scene = game->gameObject()->scene();
+    const engine::Vec2 portrait = scene->screenSize;
+    // A 1280x720 window: the screen is 2275.6 units wide. Rows 0 to 4, columns 0 to 10: the cap
+    // of a square area, 1.15 x 1000 / 720, where the portrait column allowed 1.15.
+    scene->screenSize = {2275.56f, 1280};
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 4, 10)}));
+    EXPECT_NEAR(game->mBoard->rect().localScale.x, 1.5972, 1e-4);
+    // Made narrow again, the next frame fits it to the portrait column, at once.
+    scene->screenSize = portrait;
+    host.Step(1);
+    EXPECT_NEAR(game->mBoard->rect().localScale.x, 1.15, 1e-4);
+    EXPECT_NEAR(game->mScale, 1.15, 1e-4);
+}
+
 TEST_F(UIGameTest, AutoFitSwitchSavesAndShowsANoticeOnlyOnChange) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("DataAutoFit"), R"({"autoFit":false})");
     hooks.texts.clear();

@@ -60,7 +60,7 @@ TEST_F(BoardE2E, TheUndoButtonAndCtrlZPutPairsBackAndCapTheLevelAtTwoStars) {
     OpenFirstLevel();
     UIGame* board = Board();
     const int tiles = board->mGame.Board().TilesLeft();
-    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title").substr(0, 19), "No Shuffle, No Undo");
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Goal").substr(0, 19), "No Shuffle, No Undo");
     // Nothing to put back yet: the button is dimmed and takes no tap.
     EXPECT_FALSE(host_->Tap("Canvas/UIGame/Bottom/Undo"));
     TakeAPair();
@@ -70,8 +70,8 @@ TEST_F(BoardE2E, TheUndoButtonAndCtrlZPutPairsBackAndCapTheLevelAtTwoStars) {
     ASSERT_TRUE(host_->Tap("Canvas/UIGame/Bottom/Undo"));
     ASSERT_TRUE(host_->StepUntil([&] { return board->pairsInFlight() == 0; }, 3));
     EXPECT_EQ(board->mGame.Board().TilesLeft(), tiles - 2);
-    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title").substr(0, 10), "No Shuffle");
-    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title").find("Undo"), std::string::npos);
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Goal").substr(0, 10), "No Shuffle");
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Goal").find("Undo"), std::string::npos);
     EXPECT_FALSE(Open("Canvas/UIGame/Top/Stars/Star3/On"));
 
     host_->PressUndo();

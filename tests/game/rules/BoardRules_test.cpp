@@ -505,3 +505,48 @@ TEST(DamagedLevelTest, RowsPastTheGridNeverLeaveUndealtTiles) {
 }
 
 }  // namespace
+
+namespace board {
+namespace {
+
+using P = TilePos;
+
+// A wide window (1280x720 shows a screen 2275.6 units wide) gave a small board the portrait
+// column's cap, leaving it a quarter of the screen wide. Rows 0 to 4, columns 0 to 10: W = 493,
+// H = 353; rows 0 to 14, columns 0 to 30, top layer 2: W = 1311, H = 941.
+TEST(BoardFitTest, WideScreenSmallBoardsNoLongerSitSmall) {
+    struct Case {
+        const char* what;
+        std::vector<P> tiles;
+        float screenWidth;
+        float areaWidth;
+        float scale;
+    };
+    const std::vector<P> small{P::At(0, 0, 0), P::At(0, 4, 10)};
+    const std::vector<P> wide{P::At(0, 0, 0), P::At(0, 14, 30), P::At(2, 6, 14)};
+    const std::vector<Case> cases{
+        {"portrait, small: capped at 1.15", small, 720, 720, 1.15f},
+        {"a little wider than portrait: as portrait", small, 800, 720, 1.15f},
+        {"1000 wide: the cap grows with the area, 1.15 x 920 / 720", small, 1000, 920, 1.4694f},
+        {"landscape, small: the cap of a square area, 1.15 x 1000 / 720", small, 2275.56f, 2195.56f,
+         1.5972f},
+        {"portrait, wide: 720 / 1311", wide, 720, 720, 0.5492f},
+        {"landscape, wide: the height bounds it, 1000 / 941", wide, 2275.56f, 2195.56f, 1.0627f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(FitAreaWidth(c.screenWidth), c.areaWidth, 0.01);
+        const auto fit = ComputeFit(c.tiles, FitAreaWidth(c.screenWidth));
+        ASSERT_TRUE(fit.has_value());
+        EXPECT_NEAR(fit->scale, c.scale, 1e-4);
+    }
+    // The board stays centred in the area whatever the cap: x = (720 - 493) / 2 x s,
+    // y = -((1100 - 353) / 2) x s.
+    const auto fit = ComputeFit(small, 2195.56f);
+    ASSERT_TRUE(fit.has_value());
+    EXPECT_NEAR(fit->x, 113.5 * 1.59722, 0.01);
+    EXPECT_NEAR(fit->y, -373.5 * 1.59722, 0.01);
+}
+
+}  // namespace
+}  // namespace board

@@ -34,6 +34,11 @@ TEST(FaceName, NamesTheFacesEachSkinShows) {
         EXPECT_EQ(FaceName(c.skin, c.face), c.name) << c.skin << "/" << c.face;
 }
 
+// The fruit skin's face 25 shows a bell pepper (U+1FAD1); it was heard as an olive.
+TEST(FaceName, FruitFace25IsHeardAsTheBellPepperItShowsNotAnOlive) {
+    EXPECT_EQ(FaceName(3, 25), "Bell Pepper");
+}
+
 TEST(FaceName, EveryFaceOfASkinHasItsOwnName) {
     for (int skin = 0; skin < 5; ++skin) {
         std::set<std::string> names;

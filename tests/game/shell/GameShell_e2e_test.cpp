@@ -223,12 +223,12 @@ TEST_F(GameShellE2E, AShuffleDropsANormalLevelToOneStar) {
     PlayFirstLevel();
     UIGame* board = Board();
     // Level 1's shipped limits are 15 s for three stars and 30 s for two.
-    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title"), "No Shuffle, No Undo\n& In 00 : 15");
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Goal"), "No Shuffle, No Undo\n& In 00 : 15");
     ASSERT_TRUE(host_.Tap("Canvas/UIGame/Bottom/Shuffle"));
     host_.Step();
     EXPECT_EQ(board->mGame.Rank(), 1);
     EXPECT_EQ(board->mGame.Shuffles(), 1);
-    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Title"), "Complete");
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Stars/Goal"), "Complete");
     EXPECT_TRUE(Open("Canvas/UIGame/Top/Stars/Star1/On"));
     EXPECT_FALSE(Open("Canvas/UIGame/Top/Stars/Star2/On"));
     EXPECT_FALSE(Open("Canvas/UIGame/Top/Stars/Star3/On"));

@@ -23,6 +23,7 @@
 #include "game/shell/NormalModeFixture.h"
 #include "game/shell/UIControl.h"
 #include "sdk/views/CurrentTopDialog.h"
+#include "sdk/views/LumoCommonMsgDialog.h"
 
 namespace {
 
@@ -274,6 +275,33 @@ TEST_F(ScreenLayoutE2E, AWindowResizedWhileRunningLaysOutAgain) {
     WalkEveryScreen();
     SetSize(1440, 2560);
     ExpectUsable("the win after a resize");
+}
+
+// A wide window keeps the dialogs in the portrait column; their dim still covers the whole
+// window. The message dialogs (the unfinished game, a save failure), the ad break and the
+// consent question carried the dim on the dialog itself and so shaded the column only, leaving
+// the screen beside it bright.
+TEST_F(ScreenLayoutE2E, WideWindowMessageDialogDimReachesBothEdges) {
+    SetSize(1280, 720);
+    StartGame();
+    host_->StepSeconds(0.5);
+    if (Open("Canvas/UITipDailyLogin")) {
+        ASSERT_TRUE(host_->Tap("Canvas/UITipDailyLogin/Panel/Collect"));
+        host_->StepSeconds(2.5);
+    }
+    Lumo::LumoCommonMsgDialog::Show("Unfinished game", "Stage 3 is waiting where you left it.",
+                                    Callback<>(), Callback<>(), host_->Find("Canvas"));
+    Settle();
+    engine::GameObject* dim = host_->Find("Canvas/LumoCommonMsgDialog/Dim");
+    ASSERT_NE(dim, nullptr);
+    const engine::Rect shade = ShownBox(dim);
+    EXPECT_LE(shade.x, 0.5f);
+    EXPECT_GE(shade.x + shade.width, width_ - 0.5f);
+    EXPECT_LE(shade.y, 0.5f);
+    // The panel stays in the column.
+    const engine::Rect panel = ShownBox(host_->Find("Canvas/LumoCommonMsgDialog/Panel"));
+    EXPECT_NEAR(panel.x + panel.width / 2, width_ / 2.0f, 1.0f);
+    EXPECT_LT(panel.width, width_ / 2.0f);
 }
 
 }  // namespace
