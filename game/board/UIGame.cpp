@@ -21,8 +21,6 @@
 #include "game/rules/Spoken.h"
 #include "sdk/views/CurrentTopDialog.h"
 
-UIGame* UIGame::Instance = nullptr;
-
 namespace {
 
 class EngineRandom final : public board::RandomSource {
@@ -79,7 +77,6 @@ constexpr float kWheelNotch = 60.0f;
 // --- Lifecycle ---
 
 void UIGame::Awake() {
-    Instance = this;
     uiMjList.clear();
     mjPairList.clear();
     engine::Handle<UIGame> self(this);
@@ -103,7 +100,6 @@ void UIGame::Awake() {
 }
 
 void UIGame::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
     // Quitting in the middle of a level: the game is stored with the time played until now.
     engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
     // The host may be gone by now: the day stored last is kept.

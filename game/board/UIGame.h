@@ -28,9 +28,6 @@ class UIGame : public UIDialog, public IBoardScreen {
 public:
     using Callback = std::function<void()>;
 
-    // The one board screen.
-    static UIGame* Instance;
-
     // --- Board containers and animations (bound when the screen is built) ---
     engine::GameObject* mMahjongBox = nullptr;
     engine::GameObject* mMahjongDrawer = nullptr;
@@ -116,6 +113,7 @@ public:
     // Deals faces to the tiles of ids in the game state (all of them when suits is null, else
     // those faces again) and logs the dead ends; the tile objects are not touched.
     board::DealResult DealState(const std::vector<int>& ids, const std::vector<int>* suits);
+    // Takes a random pair out of list (the dealing passes draw from the board's value instead).
     std::vector<UIMahjong*> GetTowItems(std::vector<UIMahjong*>& list);
     void ReDealMj() override;
     std::vector<UIMahjong*> FindOnePair(const std::vector<UIMahjong*>& list) const;

@@ -73,6 +73,7 @@ public:
     void ShowIndex(bool on);
     void SetMjSuit(int suitid);
     void SetMjPartner(const std::vector<UIMahjong*>& list);
+    // Forgets the blockers (the mask steps refill them; kept for callers outside the board).
     void ReSetMjPartner() { uiMjPartner.clear(); }
     void OpenSelectMask();
     void CloseSelectMask();

@@ -43,8 +43,7 @@ public:
     bool IsFirstWin() const { return mSave.wintimes == 1; }
     void SetRated();
     void StartBattle();
-    // Counts a won game. Nothing calls it, so wintimes stays 0: a finished level is told by the
-    // level and calendar records instead.
+    // Counts a won game, normal or daily (stored with the win itself).
     void WinBattle();
     void OpenApp();
     // Adds a frame's time to the time played; its record is written once every whole

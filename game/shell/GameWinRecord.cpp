@@ -5,6 +5,7 @@
 #include "game/shell/DataCalendar.h"
 #include "game/shell/DataGameProgress.h"
 #include "game/shell/DataResumeGame.h"
+#include "game/shell/DataStatistics.h"
 #include "game/shell/GameSaveData.h"
 
 namespace gamewin {
@@ -19,6 +20,7 @@ StoredLevelWin StoreLevelWin(int levelId, int stars, int time, economy::Wallet& 
         wallet.PayWinBonus(kStunningBonus);
         stored.bonus = true;
     }
+    if (DataStatistics* statistics = DataStatistics::Instance()) statistics->WinBattle();
     DataResumeGame::Clear();
     return stored;
 }
@@ -27,6 +29,7 @@ void StoreDailyWin(int year, int month, int date) {
     GameSaveData::OneFlush together;
     if (DataCalendarChallenge* calendar = DataCalendarChallenge::Instance())
         calendar->CompleteDay(year, month, date);
+    if (DataStatistics* statistics = DataStatistics::Instance()) statistics->WinBattle();
     DataResumeGame::Clear();
 }
 

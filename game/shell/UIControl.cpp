@@ -579,9 +579,11 @@ void UIControl::ShowPause() {
 
 namespace {
 
-// A normal level won or a daily challenge completed. (The statistics' win counter is never
-// raised, so it cannot tell.)
+// A normal level won or a daily challenge completed: told by the games-won counter; a record
+// from before the counter was kept reads 0 wins, so its levels and days are looked at then.
 bool HasFinishedALevel() {
+    if (const DataStatistics* statistics = DataStatistics::Instance())
+        if (statistics->winTimes() > 0) return true;
     if (auto* progress = DataGameProgress::Instance()) {
         for (const DataGameLevelSave& level : progress->GetAllLevels())
             if (level.levelState == Define::LevelState::isFinish) return true;

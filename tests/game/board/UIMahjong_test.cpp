@@ -74,6 +74,10 @@ TEST_F(UIMahjongTest, MasksTintAndPartners) {
     EXPECT_TRUE(tile->mCanMatch);
     EXPECT_EQ(tile->tint(), engine::Color::White());
     EXPECT_TRUE(tile->uiMjPartner.empty());
+    tile->SetMjPartner({blocker});
+    tile->ReSetMjPartner();
+    EXPECT_TRUE(tile->uiMjPartner.empty());
+    EXPECT_TRUE(tile->mCanMatch) << "forgetting the blockers leaves the mark alone";
     tile->OpenHintMask();
     EXPECT_TRUE(tile->isHinting && tile->mHintMask->activeSelf());
     tile->CloseHintMask();

@@ -130,6 +130,8 @@ TEST_F(DailyModeE2E, TodaysChallengeIsWonAndItsPieceStaysUncovered) {
         EXPECT_EQ(win->mReward->sprite, control_->mDailyRewards[4][14]);
     }
     EXPECT_EQ(Stored("DataCalendar"), CalendarWithMay15());
+    // A won daily game counts among the games won.
+    EXPECT_EQ(nlohmann::json::parse(Stored("DataStatistics"))["wintimes"], 1);
     host_->StepSeconds(1);
     ASSERT_TRUE(host_->Tap("Canvas/UIDailyChallengeWin/Panel/Back"));
     ASSERT_TRUE(host_->StepUntil([&] { return DailyOnTop(); }, 3));

@@ -179,7 +179,7 @@ TEST_F(GameShellE2E, ALevelClearedByTappingPairsIsWonAndStored) {
                              R"({"id":2,"levelState":0,"rank":0,"timeRecord":0},)";
     EXPECT_EQ(levels.substr(0, head.size()), head);
     EXPECT_EQ(Stored("DataStatistics"),
-              R"({"isRated":false,"playtimes":1,"wintimes":0,"apptimes":1})");
+              R"({"isRated":false,"playtimes":1,"wintimes":1,"apptimes":1})");
     host_.StepSeconds(1);
     EXPECT_TRUE(Open("Canvas/UILevelWin"));
     EXPECT_TRUE(Open("Canvas/UIGame")) << "the win dialog floats over the board";

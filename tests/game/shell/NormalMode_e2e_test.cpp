@@ -147,7 +147,7 @@ TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel
               R"({"loginTime":15,"shareTime":14,"continuousLoginTimes":1,"Hints":5,"Shuffle":0,)"
               R"("coins":30,"newUser":true})");
     EXPECT_EQ(Stored("DataStatistics"),
-              R"({"isRated":false,"playtimes":1,"wintimes":0,"apptimes":1})");
+              R"({"isRated":false,"playtimes":1,"wintimes":1,"apptimes":1})");
     EXPECT_EQ(Stored("DataSettingSave"), R"({"sound":true,"music":false})");
     EXPECT_EQ(Stored("DataThemeName"), "[2,0,0,0,0]");
     const int days2024[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -194,7 +194,7 @@ TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel
     host_->PressBack();
     ASSERT_TRUE(host_->StepUntil([&] { return HomeShown(); }, 2));
     EXPECT_EQ(Stored("DataStatistics"),
-              R"({"isRated":false,"playtimes":2,"wintimes":0,"apptimes":1})");
+              R"({"isRated":false,"playtimes":2,"wintimes":1,"apptimes":1})");
     for (const std::string& e : errors_) ADD_FAILURE() << "error logged: " << e;
 
     // --- A second start on the same day pays nothing and shows no login dialog.
@@ -207,7 +207,7 @@ TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel
               R"("coins":30,"newUser":true})");
     EXPECT_EQ(TextAt("Canvas/UIHome/Top/Coins/Count"), "<color=#38FF7BFF>+</color> 30");
     EXPECT_EQ(Stored("DataStatistics"),
-              R"({"isRated":false,"playtimes":2,"wintimes":0,"apptimes":2})");
+              R"({"isRated":false,"playtimes":2,"wintimes":1,"apptimes":2})");
     ASSERT_TRUE(host_->Tap("Canvas/UIHome/Menu/Play"));
     ASSERT_TRUE(host_->StepUntil([&] { return Open("Canvas/UILevel"); }, 2));
     host_->StepSeconds(0.5);

@@ -218,6 +218,17 @@ TEST_F(UIControlTest, AVideoReportedTwicePaysOnce) {
 
 namespace {
 
+// The "more games" entry has no games to show: it opens nothing and pays nothing.
+TEST_F(UIControlTest, TheMoreGamesEntryOpensNothing) {
+    Settle(0.5);
+    const size_t before = canvas_->ChildCount();
+    const int coins = Coins();
+    control_->ShowMore();
+    Settle(0.5);
+    EXPECT_EQ(canvas_->ChildCount(), before);
+    EXPECT_EQ(Coins(), coins);
+}
+
 // Nothing calls it in the game today (the tile prefab names the picture itself); it is kept for
 // a tile drawn without a skin face.
 TEST_F(UIControlTest, TheDefaultTileFaceIsTheUiSetsMudiumPictureLoadedOnce) {
