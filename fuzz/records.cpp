@@ -43,7 +43,7 @@ void LoadAll() {
         RateController rate;
         rate.Awake();
     }
-    (void)DataAutoFit::Load();
+    (void)DataAutoFit::Load(*GameSaveData::Instance());
 }
 
 }  // namespace

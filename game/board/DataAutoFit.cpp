@@ -11,13 +11,11 @@ void from_json(const RecordJson& j, DataAutoFit& record) {
     record_json::ReadField(j, "autoFit", record.autoFit);
 }
 
-DataAutoFit DataAutoFit::Load() {
-    if (auto loaded = GameSaveData::Instance()->LoadOrSetAside<DataAutoFit>(kKey)) return *loaded;
+DataAutoFit DataAutoFit::Load(GameSaveData& store) {
+    if (auto loaded = store.LoadOrSetAside<DataAutoFit>(kKey)) return *loaded;
     DataAutoFit record;
-    record.Save();
+    record.Save(store);
     return record;
 }
 
-void DataAutoFit::Save() const {
-    GameSaveData::Instance()->Save(kKey, *this);
-}
+void DataAutoFit::Save(GameSaveData& store) const { store.Save(kKey, *this); }

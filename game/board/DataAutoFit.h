@@ -10,9 +10,9 @@ struct DataAutoFit {
 
     // The stored record, or a new default one (stored at once) when there is none or the
     // stored text cannot be read; such a text is set aside by the save store, never lost.
-    static DataAutoFit Load();
+    static DataAutoFit Load(GameSaveData& store);
     // Writes the record whole under "DataAutoFit" and flushes the store.
-    void Save() const;
+    void Save(GameSaveData& store) const;
 
     bool operator==(const DataAutoFit&) const = default;
 };

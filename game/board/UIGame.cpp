@@ -15,7 +15,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Frame.h"
-#include "game/board/BoardHooks.h"
 #include "game/board/DataLevelCsv.h"
 #include "game/rules/GameFlowRules.h"
 #include "game/rules/Spoken.h"
@@ -74,29 +73,75 @@ constexpr float kWheelNotch = 60.0f;
 
 }  // namespace
 
+// --- The tiles' view ---
+
+BoardDrawing& HostedBoardDrawing::Target() const { return mGame.Drawing(); }
+const std::vector<engine::Sprite>* HostedBoardDrawing::CurrentSkin() { return Target().CurrentSkin(); }
+int HostedBoardDrawing::CurrentSkinId() const { return Target().CurrentSkinId(); }
+int HostedBoardDrawing::FaceCount() { return Target().FaceCount(); }
+void HostedBoardDrawing::ShowFace(engine::GameObject* image, int face) {
+    Target().ShowFace(image, face);
+}
+void HostedBoardDrawing::SetColor(engine::GameObject* image, engine::Color color) {
+    Target().SetColor(image, color);
+}
+void HostedBoardDrawing::SetRaycastTarget(engine::GameObject* image, bool on) {
+    Target().SetRaycastTarget(image, on);
+}
+bool HostedBoardDrawing::MarksThroughWidgets() const { return Target().MarksThroughWidgets(); }
+void HostedBoardDrawing::BindClick(engine::GameObject* target, std::function<void()> onClick) {
+    Target().BindClick(target, std::move(onClick));
+}
+void HostedBoardDrawing::PlayClip(engine::GameObject* animationPlayer,
+                               const std::shared_ptr<const engine::ui::AnimationClip>& clip) {
+    Target().PlayClip(animationPlayer, clip);
+}
+void HostedBoardDrawing::PlaySound(const std::string& file) { Target().PlaySound(file); }
+void HostedBoardDrawing::SetText(engine::GameObject* text, const std::string& value) {
+    Target().SetText(text, value);
+}
+engine::GameObject* HostedBoardDrawing::Instantiate(const std::string& path,
+                                                 engine::GameObject* parent) {
+    // The board's own layouts name its classes.
+    RegisterBoardComponents();
+    return Target().Instantiate(path, parent);
+}
+void HostedBoardDrawing::SetToggle(engine::GameObject* toggle, bool on) {
+    Target().SetToggle(toggle, on);
+}
+void HostedBoardDrawing::BindToggle(engine::GameObject* toggle, std::function<void(bool)> onChange) {
+    Target().BindToggle(toggle, std::move(onChange));
+}
+
 // --- Lifecycle ---
 
 void UIGame::Awake() {
     uiMjList.clear();
     mjPairList.clear();
     engine::Handle<UIGame> self(this);
-    boardview::BindToggle(mBottomToggle, [self](bool on) {
+    Drawing().BindToggle(mBottomToggle, [self](bool on) {
         if (UIGame* game = self.Get()) {
             game->mBottomToggleOn = on;
             game->BottomToggle(on);
         }
     });
-    boardview::BindToggle(mAutoFitToggle, [self](bool on) {
+    Drawing().BindToggle(mAutoFitToggle, [self](bool on) {
         if (UIGame* game = self.Get()) game->AutoFit(on);
     });
-    mDataAutoFit = DataAutoFit::Load();
-    // Setting the switch from the record is a no-op for AutoFit (same value).
-    boardview::SetToggle(mAutoFitToggle, mDataAutoFit.autoFit);
+    Drawing().SetToggle(mAutoFitToggle, mDataAutoFit.autoFit);
     WireButtons();
     engine::GameObject* area = mBoard != nullptr ? mBoard->parent() : nullptr;
     for (engine::GameObject* go : {area, gameObject()->FindChild("Background")}) {
         if (go != nullptr) go->AddComponent<BoardGestures>()->game = self;
     }
+}
+
+void UIGame::SetHost(IBoardHost* host) {
+    mHost = host;
+    GameSaveData* store = Records().store;
+    mDataAutoFit = store != nullptr ? DataAutoFit::Load(*store) : DataAutoFit{};
+    // Setting the switch from the record is a no-op for AutoFit (same value).
+    Drawing().SetToggle(mAutoFitToggle, mDataAutoFit.autoFit);
 }
 
 void UIGame::OnDestroy() {
@@ -150,7 +195,7 @@ bool UIGame::RestoreGame(const DataResumeGame& game) {
     CreateTiles(state->Board());
     mGame = std::move(*state);
     const board::Board& current = mGame.Board();
-    const int faceCount = boardview::FaceCount();
+    const int faceCount = Drawing().FaceCount();
     std::vector<bool> removed(static_cast<size_t>(current.Size()), false);
     for (const auto& pair : current.Removed()) {
         const bool rightFirst = current.Position(pair[0]).column > current.Position(pair[1]).column;
@@ -178,7 +223,7 @@ bool UIGame::RestoreGame(const DataResumeGame& game) {
     mPan = {0, 0};
     mBoardPointers.clear();
     AutoFitMahjong(false);
-    boardview::SetText(mTime, GetTimeFormat(mGame.Time()));
+    Drawing().SetText(mTime, GetTimeFormat(mGame.Time()));
     if (mGame.Normal()) ShowRank();
     mResumable = true;
     ShowBoard([this] { SetBottomToggle(true); });
@@ -243,7 +288,7 @@ void UIGame::SyncLists() {
 void UIGame::SetFaces(const std::vector<int>& faces) {
     for (size_t i = 0; i < faces.size() && i < uiMjList.size(); ++i) {
         mGame.EditBoard().SetFace(uiMjList[i]->mId,
-                                  board::WrapFace(faces[i], boardview::FaceCount()));
+                                  board::WrapFace(faces[i], Drawing().FaceCount()));
         uiMjList[i]->SetMjSuit(mGame.Board().Face(uiMjList[i]->mId));
     }
     CheckMask(uiMjList);
@@ -270,7 +315,7 @@ void UIGame::CreateTiles(board::Board state) {
         const size_t layerStart = uiMjList.size();
         for (; next < positions.size() && positions[next].layer == layer; ++next) {
             const board::TilePos& p = positions[next];
-            UIMahjong* tile = UIMahjong::Create(mLayer[layer]);
+            UIMahjong* tile = UIMahjong::Create(mLayer[layer], &mTileView);
             tile->SetData(mLayer[layer], p.layer, p.row, p.column,
                           [this](UIMahjong* mj) { MjOnclick(mj); });
             tile->mId = static_cast<int>(next);
@@ -310,7 +355,7 @@ board::DealResult UIGame::DealState(const std::vector<int>& ids, const std::vect
     const board::DealResult result =
         ids.empty() ? board::DealResult{{}, {}, -1, {board::DealAttempt{}}, false}
                     : mGame.EditBoard().Deal(ids, suits, mGame.RedealTimes(), Random(),
-                                             boardview::FaceCount());
+                                             Drawing().FaceCount());
     if (suits != nullptr) mGame.Redealt();
     for (size_t a = 0; a < result.attempts.size(); ++a) {
         if (!result.attempts[a].deadEnd) continue;
@@ -489,9 +534,9 @@ void UIGame::MjOnclick(UIMahjong* mj) {
                 // A wrong pair: both tiles shake and the mismatch sounds; the new pick is the
                 // selection.
                 before->CloseSelectMask();
-                boardview::PlaySound("mismatch.mp3");
+                Drawing().PlaySound("mismatch.mp3");
                 for (UIMahjong* tile : {before, mj})
-                    boardview::PlayClip(tile->mMahjongAnimation, tile->mMahjongShake);
+                    Drawing().PlayClip(tile->mMahjongAnimation, tile->mMahjongShake);
             }
             mj->OpenSelectMask();
             engine::Announce("Selected " + mj->SpokenName());
@@ -588,8 +633,8 @@ void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
 }
 
 void UIGame::OnPairStrike(engine::Vec2 mid) {
-    boardview::PlaySound("match.mp3");
-    engine::GameObject* effect = boardview::Instantiate("Prefabs/ParticalMatch", mMahjongBox);
+    Drawing().PlaySound("match.mp3");
+    engine::GameObject* effect = mTileView.Instantiate("Prefabs/ParticalMatch", mMahjongBox);
     if (effect == nullptr) effect = engine::GameObject::Create("ParticalMatch", mMahjongBox);
     effect->SetLocalPosition(mid);
     effect->rect().z = 0;
@@ -934,8 +979,8 @@ void UIGame::AutoFit(bool ison) {
     if (ison == mDataAutoFit.autoFit) return;
     SetBottomToggle(false);
     mDataAutoFit.autoFit = ison;
-    mDataAutoFit.Save();
-    boardview::SetText(mAutoFitText, ison ? "Auto Fit : ON" : "Auto Fit : OFF");
+    if (GameSaveData* store = Records().store) mDataAutoFit.Save(*store);
+    Drawing().SetText(mAutoFitText, ison ? "Auto Fit : ON" : "Auto Fit : OFF");
     StartRoutine(DoAutoFitNotice());
 }
 
@@ -953,7 +998,7 @@ void UIGame::ShowNoMatch() {
 }
 
 void UIGame::SetBottomToggle(bool on) {
-    boardview::SetToggle(mBottomToggle, on);
+    Drawing().SetToggle(mBottomToggle, on);
     if (on == mBottomToggleOn) return;
     mBottomToggleOn = on;
     BottomToggle(on);

@@ -19,10 +19,42 @@
 #include "game/core/GameState.h"
 #include "game/rules/BoardRules.h"
 #include "game/rules/Define.h"
+#include "game/shell/BoardDrawing.h"
 #include "game/shell/DataResumeGame.h"
 #include "game/shell/RecordsWallet.h"
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/UIDialog.h"
+
+// Lets prefabs name "UIGame" and "UIMahjong" and bind their fields. Idempotent.
+void RegisterBoardComponents();
+
+class UIGame;
+
+// The view the board's tiles draw through: the host's while the screen has one, else the engine
+// widgets (a tile may outlive the host it was made under).
+class HostedBoardDrawing final : public BoardDrawing {
+public:
+    explicit HostedBoardDrawing(const UIGame& game) : mGame(game) {}
+    const std::vector<engine::Sprite>* CurrentSkin() override;
+    int CurrentSkinId() const override;
+    int FaceCount() override;
+    void ShowFace(engine::GameObject* image, int face) override;
+    void SetColor(engine::GameObject* image, engine::Color color) override;
+    void SetRaycastTarget(engine::GameObject* image, bool on) override;
+    bool MarksThroughWidgets() const override;
+    void BindClick(engine::GameObject* target, std::function<void()> onClick) override;
+    void PlayClip(engine::GameObject* animationPlayer,
+                  const std::shared_ptr<const engine::ui::AnimationClip>& clip) override;
+    void PlaySound(const std::string& file) override;
+    void SetText(engine::GameObject* text, const std::string& value) override;
+    engine::GameObject* Instantiate(const std::string& path, engine::GameObject* parent) override;
+    void SetToggle(engine::GameObject* toggle, bool on) override;
+    void BindToggle(engine::GameObject* toggle, std::function<void(bool)> onChange) override;
+
+private:
+    BoardDrawing& Target() const;
+    const UIGame& mGame;
+};
 
 class UIGame : public UIDialog, public IBoardScreen {
 public:
@@ -228,9 +260,14 @@ public:
     void BottomToggle(bool ison);
     bool bottomToggleOn() const { return mBottomToggleOn; }
 
-    // What hosts the screen: mode, level ids, the dialogs it opens, reports (null: none).
-    void SetHost(IBoardHost* host) override { mHost = host; }
+    // What hosts the screen: mode, level ids, how it draws, its records, the dialogs it opens,
+    // reports (null: none). The fit switch is read from the host's store then.
+    void SetHost(IBoardHost* host) override;
     IBoardHost* host() const { return mHost; }
+    // How the screen draws and sounds: its host's view, or the engine widgets without a host.
+    BoardDrawing& Drawing() const { return mHost != nullptr ? mHost->Drawing() : BoardDrawing::Widgets(); }
+    // The records and level tables of the host; none without a host.
+    BoardRecords Records() const { return mHost != nullptr ? mHost->Records() : BoardRecords{}; }
 
     // --- Resume ---
     // Stores the game in progress (after the deal, every move, every few seconds, going to the
@@ -298,6 +335,7 @@ private:
     economy::Wallet& TheWallet() { return mHost != nullptr ? mHost->BoardWallet() : mOwnWallet; }
 
     IBoardHost* mHost = nullptr;
+    HostedBoardDrawing mTileView{*this};
     RecordsWalletStore mOwnWalletStore;
     economy::Wallet mOwnWallet{mOwnWalletStore};
     // Pairs flying off to the pair display and back to the board.

@@ -10,26 +10,26 @@
 
 namespace gamewin {
 
-StoredLevelWin StoreLevelWin(int levelId, int stars, int time, economy::Wallet& wallet) {
+StoredLevelWin StoreLevelWin(int levelId, int stars, int time, economy::Wallet& wallet,
+                             DataGameProgress* progress, DataStatistics* statistics) {
     StoredLevelWin stored;
     GameSaveData::OneFlush together;
-    DataGameProgress* progress = DataGameProgress::Instance();
     stored.lastBest = progress != nullptr ? progress->GetLevelTimeRecord(levelId) : 0;
     if (progress != nullptr) progress->FinishLevel(levelId, stars, time);
     if (rules::EarnsWinBonus(stars, time, stored.lastBest)) {
         wallet.PayWinBonus(kStunningBonus);
         stored.bonus = true;
     }
-    if (DataStatistics* statistics = DataStatistics::Instance()) statistics->WinBattle();
+    if (statistics != nullptr) statistics->WinBattle();
     DataResumeGame::Clear();
     return stored;
 }
 
-void StoreDailyWin(int year, int month, int date) {
+void StoreDailyWin(int year, int month, int date, DataCalendarChallenge* calendar,
+                   DataStatistics* statistics) {
     GameSaveData::OneFlush together;
-    if (DataCalendarChallenge* calendar = DataCalendarChallenge::Instance())
-        calendar->CompleteDay(year, month, date);
-    if (DataStatistics* statistics = DataStatistics::Instance()) statistics->WinBattle();
+    if (calendar != nullptr) calendar->CompleteDay(year, month, date);
+    if (statistics != nullptr) statistics->WinBattle();
     DataResumeGame::Clear();
 }
 

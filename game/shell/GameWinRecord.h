@@ -5,6 +5,10 @@
 #include "game/core/GameState.h"
 #include "game/economy/Wallet.h"
 
+class DataCalendarChallenge;
+class DataGameProgress;
+class DataStatistics;
+
 namespace gamewin {
 
 // The coins a new three-star record pays.
@@ -17,13 +21,17 @@ struct StoredLevelWin {
 };
 
 // Stores a won normal level: finished with its stars and time, the next level opened, the bonus
-// of a new three-star record paid through wallet and the unfinished game forgotten, all in one
+// of a new three-star record paid through wallet, the game counted among the games won and the
+// unfinished game forgotten, all in one
 // flush, so that a game killed at any moment after the last pair keeps all of it or, before,
 // none of it.
-StoredLevelWin StoreLevelWin(int levelId, int stars, int time, economy::Wallet& wallet);
+// A null record is one the board goes without.
+StoredLevelWin StoreLevelWin(int levelId, int stars, int time, economy::Wallet& wallet,
+                             DataGameProgress* progress, DataStatistics* statistics);
 
-// Stores a won daily challenge: the day of that date marked completed and the unfinished game
-// forgotten, in one flush.
-void StoreDailyWin(int year, int month, int date);
+// Stores a won daily challenge: the day of that date marked completed, the game counted among
+// the games won and the unfinished game forgotten, in one flush.
+void StoreDailyWin(int year, int month, int date, DataCalendarChallenge* calendar,
+                   DataStatistics* statistics);
 
 }  // namespace gamewin

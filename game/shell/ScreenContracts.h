@@ -9,9 +9,29 @@
 #include "game/economy/Wallet.h"
 #include "game/rules/Define.h"
 
-// What the board screen needs from what hosts it: the game's mode and level, the dialogs it
-// opens and what it reports. The controller hosts the board in the game; tests hand in their
-// own. A board without a host plays a normal game of level id 0 and opens nothing.
+class BoardDrawing;
+class DataCalendarChallenge;
+class DataGameProgress;
+class DataLevelCsv;
+class DataStatistics;
+class GameSaveData;
+
+// The records and level tables the board reads and writes, as its host hands them out. A null
+// entry is one the board goes without: no level tables deal an empty board (which is skipped),
+// no progress reads no best time and stores no level, no statistics count no game, no calendar
+// marks no day, no store keeps the fit switch at its default.
+struct BoardRecords {
+    const DataLevelCsv* levels = nullptr;
+    DataGameProgress* progress = nullptr;
+    DataStatistics* statistics = nullptr;
+    DataCalendarChallenge* calendar = nullptr;
+    GameSaveData* store = nullptr;
+};
+
+// What the board screen needs from what hosts it: the game's mode and level, how it draws and
+// sounds, the records it reads and writes, the dialogs it opens and what it reports. The
+// controller hosts the board in the game; tests hand in their own. A board without a host plays
+// a normal game of level id 0 on the engine widgets with no records, and opens nothing.
 class IBoardHost {
 public:
     virtual ~IBoardHost() = default;
@@ -33,6 +53,10 @@ public:
     // True once after the player chose to continue the stored unfinished game: the game about
     // to start is that one, to be put back where it was rather than dealt.
     virtual bool TakeResume() = 0;
+    // How the board and its tiles draw and sound.
+    virtual BoardDrawing& Drawing() = 0;
+    // The records and level tables the board reads and writes.
+    virtual BoardRecords Records() = 0;
     // --- Dialogs the board opens ---
     virtual void ShowNoMatch() = 0;
     virtual void ShowPause() = 0;

@@ -24,6 +24,8 @@
 #include "game/shell/DataResumeGame.h"
 #include "game/shell/DataSetting.h"
 #include "game/shell/DataStatistics.h"
+#include "game/shell/DataTheme.h"
+#include "game/shell/GameSaveData.h"
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/Speaker.h"
 #include "game/shell/UIHome.h"
@@ -100,6 +102,47 @@ void UIControl::ShowSaveFailure() {
         "The game cannot write to its data folder (it may be read-only or the disk full). You can "
         "keep playing, but progress made now is lost when the game closes.",
         Callback<>(), canvas);
+}
+
+namespace {
+
+// The board's view in the game: the tile skin in use, clips and sounds through the shell.
+class ControllerBoardDrawing final : public BoardDrawing {
+public:
+    explicit ControllerBoardDrawing(UIControl& control) : mControl(control) {}
+    const std::vector<engine::Sprite>* CurrentSkin() override {
+        mControl.LoadAllSkins();
+        const auto id = static_cast<size_t>(CurrentSkinId());
+        if (id >= mControl.mSkins.size() || mControl.mSkins[id].empty()) return nullptr;
+        return &mControl.mSkins[id];
+    }
+    int CurrentSkinId() const override {
+        const DataTheme* theme = DataTheme::Instance();
+        return theme != nullptr ? theme->GetCurrentThemeId() : 0;
+    }
+    void PlayClip(engine::GameObject* player,
+                  const std::shared_ptr<const engine::ui::AnimationClip>& clip) override {
+        if (player == nullptr) return;
+        mControl.PalyAnimation(player->GetComponent<engine::ui::AnimationPlayer>(), clip);
+    }
+    void PlaySound(const std::string& file) override {
+        if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->PlaySound(file);
+    }
+
+private:
+    UIControl& mControl;
+};
+
+}  // namespace
+
+BoardDrawing& UIControl::Drawing() {
+    if (mBoardDrawing == nullptr) mBoardDrawing = std::make_unique<ControllerBoardDrawing>(*this);
+    return *mBoardDrawing;
+}
+
+BoardRecords UIControl::Records() {
+    return {levelTables, DataGameProgress::Instance(), DataStatistics::Instance(),
+            DataCalendarChallenge::Instance(), GameSaveData::Instance()};
 }
 
 void UIControl::OnApplicationPause(bool paused) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/economy/Wallet.h"
 #include "game/rules/Define.h"
+#include "game/shell/BoardDrawing.h"
 #include "game/shell/RecordsWallet.h"
 #include "game/shell/ScreenContracts.h"
 #include "game/shell/ScreenHost.h"
@@ -77,6 +79,8 @@ public:
 
     // The level tables' loading routine, which the start-up waits for (set by the scene).
     std::function<engine::Routine()> levelTablesLoader;
+    // The level tables the board deals from (set by the scene; none: the board deals nothing).
+    const DataLevelCsv* levelTables = nullptr;
 
     // --- Game-wide state ---
     Define::GameMode gameMode = Define::GameMode::normal;
@@ -214,6 +218,10 @@ public:
     void BoardDailyDay(int& page, int& month, int& date, int& year) const override;
     void PrepareSkins() override { LoadAllSkins(); }
     bool TakeResume() override { return std::exchange(mResumeAccepted, false); }
+    // The board draws the skin in use from mSkins and plays clips and sounds through the shell.
+    BoardDrawing& Drawing() override;
+    // The scene's level tables and the player's records.
+    BoardRecords Records() override;
     bool FullScreenAdvertShowing() const override;
     void DailyChallengeWon(int time) override;
     void ReportEvent(const std::string& event, const std::string& value) override;
@@ -279,6 +287,7 @@ private:
     bool mDailyRewardsLoaded = false;
 
 private:
+    std::unique_ptr<BoardDrawing> mBoardDrawing;
     void KeepBannerOffTheBoard();
     void KeepScreensInTheColumn();
     float mColumnExtra = 0;  // canvas units each backdrop reaches past the column

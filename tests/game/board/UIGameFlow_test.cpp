@@ -29,7 +29,6 @@ protected:
         Lumo::ResetSingletonsForTest();
         engine::PlayerPrefs::OpenInMemory();
         engine::SetLogToStderr(false);
-        hooks.Install();
         game = boardtest::LoadBoardScreen();
         ASSERT_NE(game, nullptr);
         game->SetHost(&hooks);

@@ -35,7 +35,6 @@ class UIGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::PlayerPrefs::OpenInMemory();
-        hooks.Install();
         game = boardtest::LoadBoardScreen<CountingGame>();
         ASSERT_NE(game, nullptr);
         game->SetHost(&hooks);
@@ -420,14 +419,20 @@ TEST_F(UIGameTest, AutoFitSwitchSavesAndShowsANoticeOnlyOnChange) {
     EXPECT_EQ(hooks.texts[game->mAutoFitText], "Auto Fit : OFF");
 }
 
-TEST(UIGameRecordTest, StoredSwitchIsReadWhenTheScreenIsMadeAndABadRecordIsKeptAside) {
+TEST(UIGameRecordTest, StoredSwitchIsReadWhenTheScreenIsHostedAndABadRecordIsKeptAside) {
     engine::PlayerPrefs::OpenInMemory();
     LogCapture log;
     engine::TestHost host;
+    RecordedHooks hooks;
     engine::PlayerPrefs::SetString("DataAutoFit", R"({"autoFit":true})");
-    EXPECT_TRUE(boardtest::LoadBoardScreen()->mDataAutoFit.autoFit);
+    UIGame* screen = boardtest::LoadBoardScreen();
+    EXPECT_FALSE(screen->mDataAutoFit.autoFit) << "no host, no store: the default";
+    screen->SetHost(&hooks);
+    EXPECT_TRUE(screen->mDataAutoFit.autoFit);
     engine::PlayerPrefs::SetString("DataAutoFit", R"({"autoFit":"yes"})");
-    EXPECT_FALSE(boardtest::LoadBoardScreen()->mDataAutoFit.autoFit);
+    screen = boardtest::LoadBoardScreen();
+    screen->SetHost(&hooks);
+    EXPECT_FALSE(screen->mDataAutoFit.autoFit);
     EXPECT_EQ(engine::PlayerPrefs::GetString("DataAutoFit.bad"), R"({"autoFit":"yes"})");
     engine::PlayerPrefs::OpenInMemory();
 }

@@ -54,7 +54,7 @@ void LoadEveryRecord() {
     calendar.Init();
     RateController rate;
     rate.Awake();
-    (void)DataAutoFit::Load();
+    (void)DataAutoFit::Load(*GameSaveData::Instance());
     (void)DataComfort::Load();
     (void)DataResumeGame::Load();
 }
