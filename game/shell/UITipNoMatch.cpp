@@ -2,7 +2,6 @@
 #include "game/shell/UITipNoMatch.h"
 
 #include "engine/Prefab.h"
-#include "game/shell/UILevel.h"
 #include "sdk/core/LumoLog.h"
 
 void UITipNoMatch::Awake() {
