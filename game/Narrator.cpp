@@ -10,7 +10,7 @@
 #include "engine/ui/Focus.h"
 #include "engine/ui/Text.h"
 #include "game/board/UIMahjong.h"
-#include "game/shell/UIFloatDialog.h"
+#include "game/dialogs/UIFloatDialog.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "sdk/views/LumoFloatDialog.h"
 

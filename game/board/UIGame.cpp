@@ -2,7 +2,7 @@
 // (the game flow around it is in UIGameFlow.cpp).
 #include "game/board/UIGame.h"
 
-#include "game/shell/DataComfort.h"
+#include "game/records/DataComfort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Frame.h"
-#include "game/board/DataLevelCsv.h"
+#include "game/records/DataLevelCsv.h"
 #include "game/rules/GameFlowRules.h"
 #include "game/rules/Spoken.h"
 #include "sdk/views/CurrentTopDialog.h"

@@ -13,17 +13,17 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/TweenComponent.h"
-#include "game/board/DataAutoFit.h"
 #include "game/board/UIMahjong.h"
 #include "game/core/Board.h"
 #include "game/core/GameState.h"
+#include "game/dialogs/BoardDrawing.h"
+#include "game/dialogs/ScreenContracts.h"
+#include "game/dialogs/UIDialog.h"
+#include "game/records/DataAutoFit.h"
+#include "game/records/DataResumeGame.h"
+#include "game/records/RecordsWallet.h"
 #include "game/rules/BoardRules.h"
 #include "game/rules/Define.h"
-#include "game/shell/BoardDrawing.h"
-#include "game/shell/DataResumeGame.h"
-#include "game/shell/RecordsWallet.h"
-#include "game/shell/ScreenContracts.h"
-#include "game/shell/UIDialog.h"
 
 // Lets prefabs name "UIGame" and "UIMahjong" and bind their fields. Idempotent.
 void RegisterBoardComponents();

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "engine/Log.h"
-#include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
+#include "game/records/DataGameProgress.h"
+#include "game/records/DataLevelCsv.h"
+#include "game/records/DataStatistics.h"
+#include "game/records/GameWinRecord.h"
 #include "game/rules/GameFlowRules.h"
 #include "game/rules/Levels.h"
-#include "game/shell/DataGameProgress.h"
-#include "game/shell/DataStatistics.h"
-#include "game/shell/GameWinRecord.h"
 #include "sdk/core/LumoLog.h"
 
 std::string UIGame::GetTimeFormat(int secondTime) {

@@ -10,8 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/records/DataComfort.h"
 #include "game/rules/Spoken.h"
-#include "game/shell/DataComfort.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "game/dialogs/BoardDrawing.h"
 #include "game/rules/BoardRules.h"
-#include "game/shell/BoardDrawing.h"
 
 namespace engine::ui {
 struct AnimationClip;

@@ -8,7 +8,7 @@
 #include "BoardTestUtil.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/TestHost.h"
-#include "game/shell/DataResumeGame.h"
+#include "game/records/DataResumeGame.h"
 
 namespace {
 

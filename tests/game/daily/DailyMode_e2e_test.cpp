@@ -8,13 +8,13 @@
 #include <string>
 
 #include "engine/ui/EventSystem.h"
-#include "game/board/DataLevelCsv.h"
+#include "game/NormalModeFixture.h"
 #include "game/board/UIGame.h"
+#include "game/controller/UIControl.h"
 #include "game/daily/UIDailyChallenge.h"
 #include "game/daily/UIDailyChallengeWin.h"
-#include "game/shell/NormalModeFixture.h"
-#include "game/shell/UIControl.h"
-#include "game/shell/UIHome.h"
+#include "game/records/DataLevelCsv.h"
+#include "game/screens/UIHome.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
