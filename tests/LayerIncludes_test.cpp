@@ -1,6 +1,6 @@
 // Every include of the sources points down the layer table (or stays in its own layer), whether
-// written from the repository root, relative to the including file ("../shell/UIControl.h") or in
-// angle brackets; every folder with code has a row; only the controller itself, the component
+// written from the repository root, relative to the including file ("../controller/UIControl.h")
+// or in angle brackets; every folder with code has a row; only the controller itself, the component
 // registry and the scene include the controller (screens, dialogs and the board are handed their
 // host); the game's include graph has no circle; and only the SDL back end includes SDL headers
 // (the desktop one in engine/sdl, the browser one in engine/web over it).
@@ -336,6 +336,42 @@ TEST_F(LayerFixtureTest, RelativeAndAngleIncludesAndFoldersWithoutARowAreChecked
         "game/dialogs/Dialog.cpp:1: includes game/controller/UIControl.h (screens, dialogs and "
         "the board reach the controller only through their host)",
         "misc/Thing.cpp: in no row of the layer table",
+    };
+    EXPECT_EQ(LayerViolations(root_), expected);
+}
+
+// The game's folders build on each other in one direction: records, sound, dialogs, screens, then
+// the board, the daily screens and the controller side by side, which reach each other only
+// through the contracts in game/dialogs.
+TEST_F(LayerFixtureTest, TheGameFoldersIncludeOnlyDownward) {
+    for (const char* header : {"game/records/Record.h", "game/sound/Sound.h",
+                               "game/dialogs/Dialog.h", "game/dialogs/ScreenHost.h"})
+        WriteFile(root_ / header, "#pragma once\n");
+    WriteFile(root_ / "game/records/Record.cpp",
+              "#include \"game/records/Record.h\"\n#include \"game/dialogs/Dialog.h\"\n");
+    WriteFile(root_ / "game/sound/Sound.cpp",
+              "#include \"game/records/Record.h\"\n#include \"game/screens/Screen.h\"\n");
+    WriteFile(root_ / "game/dialogs/Dialog.cpp",
+              "#include \"game/sound/Sound.h\"\n#include \"game/screens/Screen.h\"\n");
+    WriteFile(root_ / "game/screens/Screen.cpp",
+              "#include \"game/dialogs/Dialog.h\"\n#include \"game/daily/Daily.h\"\n");
+    WriteFile(root_ / "game/board/Tile.cpp",
+              "#include \"game/screens/Screen.h\"\n#include \"game/dialogs/ScreenHost.h\"\n"
+              "#include \"game/records/Record.h\"\n#include \"game/sound/Sound.h\"\n");
+    WriteFile(root_ / "game/controller/Host.cpp",
+              "#include \"game/screens/Screen.h\"\n#include \"game/board/UIGame.h\"\n");
+
+    const std::vector<std::string> expected{
+        "game/controller/Host.cpp:2: includes game/board/UIGame.h (game/board is not below "
+        "game/controller)",
+        "game/dialogs/Dialog.cpp:2: includes game/screens/Screen.h (game/screens is not below "
+        "game/dialogs)",
+        "game/records/Record.cpp:2: includes game/dialogs/Dialog.h (game/dialogs is not below "
+        "game/records)",
+        "game/screens/Screen.cpp:2: includes game/daily/Daily.h (game/daily is not below "
+        "game/screens)",
+        "game/sound/Sound.cpp:2: includes game/screens/Screen.h (game/screens is not below "
+        "game/sound)",
     };
     EXPECT_EQ(LayerViolations(root_), expected);
 }

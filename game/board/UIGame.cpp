@@ -75,10 +75,18 @@ constexpr float kWheelNotch = 60.0f;
 
 // --- The tiles' view ---
 
-BoardDrawing& HostedBoardDrawing::Target() const { return mGame.Drawing(); }
-const std::vector<engine::Sprite>* HostedBoardDrawing::CurrentSkin() { return Target().CurrentSkin(); }
-int HostedBoardDrawing::CurrentSkinId() const { return Target().CurrentSkinId(); }
-int HostedBoardDrawing::FaceCount() { return Target().FaceCount(); }
+BoardDrawing& HostedBoardDrawing::Target() const {
+    return mGame.Drawing();
+}
+const std::vector<engine::Sprite>* HostedBoardDrawing::CurrentSkin() {
+    return Target().CurrentSkin();
+}
+int HostedBoardDrawing::CurrentSkinId() const {
+    return Target().CurrentSkinId();
+}
+int HostedBoardDrawing::FaceCount() {
+    return Target().FaceCount();
+}
 void HostedBoardDrawing::ShowFace(engine::GameObject* image, int face) {
     Target().ShowFace(image, face);
 }
@@ -88,20 +96,24 @@ void HostedBoardDrawing::SetColor(engine::GameObject* image, engine::Color color
 void HostedBoardDrawing::SetRaycastTarget(engine::GameObject* image, bool on) {
     Target().SetRaycastTarget(image, on);
 }
-bool HostedBoardDrawing::MarksThroughWidgets() const { return Target().MarksThroughWidgets(); }
+bool HostedBoardDrawing::MarksThroughWidgets() const {
+    return Target().MarksThroughWidgets();
+}
 void HostedBoardDrawing::BindClick(engine::GameObject* target, std::function<void()> onClick) {
     Target().BindClick(target, std::move(onClick));
 }
 void HostedBoardDrawing::PlayClip(engine::GameObject* animationPlayer,
-                               const std::shared_ptr<const engine::ui::AnimationClip>& clip) {
+                                  const std::shared_ptr<const engine::ui::AnimationClip>& clip) {
     Target().PlayClip(animationPlayer, clip);
 }
-void HostedBoardDrawing::PlaySound(const std::string& file) { Target().PlaySound(file); }
+void HostedBoardDrawing::PlaySound(const std::string& file) {
+    Target().PlaySound(file);
+}
 void HostedBoardDrawing::SetText(engine::GameObject* text, const std::string& value) {
     Target().SetText(text, value);
 }
 engine::GameObject* HostedBoardDrawing::Instantiate(const std::string& path,
-                                                 engine::GameObject* parent) {
+                                                    engine::GameObject* parent) {
     // The board's own layouts name its classes.
     RegisterBoardComponents();
     return Target().Instantiate(path, parent);
@@ -109,7 +121,8 @@ engine::GameObject* HostedBoardDrawing::Instantiate(const std::string& path,
 void HostedBoardDrawing::SetToggle(engine::GameObject* toggle, bool on) {
     Target().SetToggle(toggle, on);
 }
-void HostedBoardDrawing::BindToggle(engine::GameObject* toggle, std::function<void(bool)> onChange) {
+void HostedBoardDrawing::BindToggle(engine::GameObject* toggle,
+                                    std::function<void(bool)> onChange) {
     Target().BindToggle(toggle, std::move(onChange));
 }
 

@@ -265,7 +265,9 @@ public:
     void SetHost(IBoardHost* host) override;
     IBoardHost* host() const { return mHost; }
     // How the screen draws and sounds: its host's view, or the engine widgets without a host.
-    BoardDrawing& Drawing() const { return mHost != nullptr ? mHost->Drawing() : BoardDrawing::Widgets(); }
+    BoardDrawing& Drawing() const {
+        return mHost != nullptr ? mHost->Drawing() : BoardDrawing::Widgets();
+    }
     // The records and level tables of the host; none without a host.
     BoardRecords Records() const { return mHost != nullptr ? mHost->Records() : BoardRecords{}; }
 

@@ -113,7 +113,7 @@ void UIGame::ShowRank() {
     if (!mGame.Normal()) return;
     const game::StarLimits& limits = mGame.Limits();
     Drawing().SetText(mStarTitle,
-                       rules::StarTitle(mGame.Rank(), limits.threeStars, limits.twoStars));
+                      rules::StarTitle(mGame.Rank(), limits.threeStars, limits.twoStars));
     for (int star = 0; star < 3; ++star) ShowStar(star, star < mGame.Rank());
 }
 
@@ -140,7 +140,7 @@ void UIGame::ReSetTimeRecord() {
         const DataGameProgress* progress = Records().progress;
         const int best = progress != nullptr ? progress->GetLevelTimeRecord(id) : 0;
         Drawing().SetText(mBestRecordText,
-                           best == 0 ? "Best -- : --" : "Best " + GetTimeFormat(best));
+                          best == 0 ? "Best -- : --" : "Best " + GetTimeFormat(best));
         ShowRank();
     }
     if (mUndoPenalty != nullptr) mUndoPenalty->SetActive(normal);

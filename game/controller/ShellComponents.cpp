@@ -1,4 +1,4 @@
-// The shell's prefab classes.
+// The prefab classes of the controller, the screens and the dialogs.
 #include "game/controller/ShellComponents.h"
 
 #include "engine/Prefab.h"

@@ -1,5 +1,5 @@
-// Registers the shell's prefab classes: the dialog framework, the controller, the loading
-// screen and the dialogs the controller opens. Idempotent.
+// Registers the prefab classes of the controller, the screens and the dialogs: the dialog
+// framework, the controller, the loading screen and the dialogs the controller opens. Idempotent.
 #pragma once
 
 void RegisterShellComponents();

@@ -106,7 +106,7 @@ void UIControl::ShowSaveFailure() {
 
 namespace {
 
-// The board's view in the game: the tile skin in use, clips and sounds through the shell.
+// The board's view in the game: the tile skin in use, clips and sounds through the game's sound.
 class ControllerBoardDrawing final : public BoardDrawing {
 public:
     explicit ControllerBoardDrawing(UIControl& control) : mControl(control) {}

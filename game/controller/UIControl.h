@@ -218,7 +218,7 @@ public:
     void BoardDailyDay(int& page, int& month, int& date, int& year) const override;
     void PrepareSkins() override { LoadAllSkins(); }
     bool TakeResume() override { return std::exchange(mResumeAccepted, false); }
-    // The board draws the skin in use from mSkins and plays clips and sounds through the shell.
+    // The board draws the skin in use from mSkins, and plays clips and sounds through the game.
     BoardDrawing& Drawing() override;
     // The scene's level tables and the player's records.
     BoardRecords Records() override;

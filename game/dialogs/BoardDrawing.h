@@ -16,7 +16,7 @@ struct AnimationClip;
 }
 
 // Each step does nothing for a null object or when the object has no widget for it. The
-// controller gives the tile skin in use and plays clips and sounds through the shell; tests
+// controller gives the tile skin in use and plays clips and sounds through the game's sound; tests
 // record through a view of their own.
 class BoardDrawing {
 public:

@@ -1,5 +1,5 @@
-// What the controller and the shell's dialogs call on screens and dialogs of the layers above
-// the shell (the board screen, the daily screens), which implement these.
+// What the controller and the dialogs call on the screens beside the controller (the board
+// screen, the daily screens), which implement these.
 #pragma once
 
 #include <array>
@@ -95,7 +95,7 @@ public:
     virtual void UpdateCoinsNum() = 0;
 };
 
-// A screen of the layers above the shell with a coin label that follows the player's coins.
+// A screen beside the controller with a coin label that follows the player's coins.
 class ICoinsScreen {
 public:
     virtual ~ICoinsScreen() = default;

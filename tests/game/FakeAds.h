@@ -1,4 +1,4 @@
-// Test doubles of the SDK for the shell's screens: an ad system whose rewarded videos the test
+// Test doubles of the SDK for the game's screens: an ad system whose rewarded videos the test
 // ends itself, and an analytics service that records "name=value" lines.
 //
 // The double answers as the ad system because AdSdk's video operations are virtual and the

@@ -347,8 +347,8 @@ TEST_F(UIGameTest, GetPairAndFindOnePairOrder) {
 // Drawing a pair: two tiles give both and leave none; more give two different ones of the list
 // and take them out of it; fewer than two give none and leave the list as it was.
 TEST_F(UIGameTest, GetTowItemsTakesTwoTilesOutOfTheList) {
-    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 10), P::At(0, 8, 0), P::At(0, 8, 10),
-                           P::At(0, 12, 20)}));
+    game->CreatBoard(
+        Rows({P::At(0, 0, 0), P::At(0, 0, 10), P::At(0, 8, 0), P::At(0, 8, 10), P::At(0, 12, 20)}));
     const std::vector<UIMahjong*> all = game->uiMjList;
     ASSERT_EQ(all.size(), 4u);
     const struct {
