@@ -73,59 +73,6 @@ constexpr float kWheelNotch = 60.0f;
 
 }  // namespace
 
-// --- The tiles' view ---
-
-BoardDrawing& HostedBoardDrawing::Target() const {
-    return mGame.Drawing();
-}
-const std::vector<engine::Sprite>* HostedBoardDrawing::CurrentSkin() {
-    return Target().CurrentSkin();
-}
-int HostedBoardDrawing::CurrentSkinId() const {
-    return Target().CurrentSkinId();
-}
-int HostedBoardDrawing::FaceCount() {
-    return Target().FaceCount();
-}
-void HostedBoardDrawing::ShowFace(engine::GameObject* image, int face) {
-    Target().ShowFace(image, face);
-}
-void HostedBoardDrawing::SetColor(engine::GameObject* image, engine::Color color) {
-    Target().SetColor(image, color);
-}
-void HostedBoardDrawing::SetRaycastTarget(engine::GameObject* image, bool on) {
-    Target().SetRaycastTarget(image, on);
-}
-bool HostedBoardDrawing::MarksThroughWidgets() const {
-    return Target().MarksThroughWidgets();
-}
-void HostedBoardDrawing::BindClick(engine::GameObject* target, std::function<void()> onClick) {
-    Target().BindClick(target, std::move(onClick));
-}
-void HostedBoardDrawing::PlayClip(engine::GameObject* animationPlayer,
-                                  const std::shared_ptr<const engine::ui::AnimationClip>& clip) {
-    Target().PlayClip(animationPlayer, clip);
-}
-void HostedBoardDrawing::PlaySound(const std::string& file) {
-    Target().PlaySound(file);
-}
-void HostedBoardDrawing::SetText(engine::GameObject* text, const std::string& value) {
-    Target().SetText(text, value);
-}
-engine::GameObject* HostedBoardDrawing::Instantiate(const std::string& path,
-                                                    engine::GameObject* parent) {
-    // The board's own layouts name its classes.
-    RegisterBoardComponents();
-    return Target().Instantiate(path, parent);
-}
-void HostedBoardDrawing::SetToggle(engine::GameObject* toggle, bool on) {
-    Target().SetToggle(toggle, on);
-}
-void HostedBoardDrawing::BindToggle(engine::GameObject* toggle,
-                                    std::function<void(bool)> onChange) {
-    Target().BindToggle(toggle, std::move(onChange));
-}
-
 // --- Lifecycle ---
 
 void UIGame::Awake() {
@@ -328,7 +275,7 @@ void UIGame::CreateTiles(board::Board state) {
         const size_t layerStart = uiMjList.size();
         for (; next < positions.size() && positions[next].layer == layer; ++next) {
             const board::TilePos& p = positions[next];
-            UIMahjong* tile = UIMahjong::Create(mLayer[layer], &mTileView);
+            UIMahjong* tile = UIMahjong::Create(mLayer[layer], &mTileDrawing);
             tile->SetData(mLayer[layer], p.layer, p.row, p.column,
                           [this](UIMahjong* mj) { MjOnclick(mj); });
             tile->mId = static_cast<int>(next);
@@ -647,7 +594,7 @@ void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
 
 void UIGame::OnPairStrike(engine::Vec2 mid) {
     Drawing().PlaySound("match.mp3");
-    engine::GameObject* effect = mTileView.Instantiate("Prefabs/ParticalMatch", mMahjongBox);
+    engine::GameObject* effect = mTileDrawing.Instantiate("Prefabs/ParticalMatch", mMahjongBox);
     if (effect == nullptr) effect = engine::GameObject::Create("ParticalMatch", mMahjongBox);
     effect->SetLocalPosition(mid);
     effect->rect().z = 0;

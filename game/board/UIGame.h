@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/TweenComponent.h"
+#include "game/board/HostedBoardDrawing.h"
 #include "game/board/UIMahjong.h"
 #include "game/core/Board.h"
 #include "game/core/GameState.h"
@@ -27,34 +28,6 @@
 
 // Lets prefabs name "UIGame" and "UIMahjong" and bind their fields. Idempotent.
 void RegisterBoardComponents();
-
-class UIGame;
-
-// The view the board's tiles draw through: the host's while the screen has one, else the engine
-// widgets (a tile may outlive the host it was made under).
-class HostedBoardDrawing final : public BoardDrawing {
-public:
-    explicit HostedBoardDrawing(const UIGame& game) : mGame(game) {}
-    const std::vector<engine::Sprite>* CurrentSkin() override;
-    int CurrentSkinId() const override;
-    int FaceCount() override;
-    void ShowFace(engine::GameObject* image, int face) override;
-    void SetColor(engine::GameObject* image, engine::Color color) override;
-    void SetRaycastTarget(engine::GameObject* image, bool on) override;
-    bool MarksThroughWidgets() const override;
-    void BindClick(engine::GameObject* target, std::function<void()> onClick) override;
-    void PlayClip(engine::GameObject* animationPlayer,
-                  const std::shared_ptr<const engine::ui::AnimationClip>& clip) override;
-    void PlaySound(const std::string& file) override;
-    void SetText(engine::GameObject* text, const std::string& value) override;
-    engine::GameObject* Instantiate(const std::string& path, engine::GameObject* parent) override;
-    void SetToggle(engine::GameObject* toggle, bool on) override;
-    void BindToggle(engine::GameObject* toggle, std::function<void(bool)> onChange) override;
-
-private:
-    BoardDrawing& Target() const;
-    const UIGame& mGame;
-};
 
 class UIGame : public UIDialog, public IBoardScreen {
 public:
@@ -337,7 +310,7 @@ private:
     economy::Wallet& TheWallet() { return mHost != nullptr ? mHost->BoardWallet() : mOwnWallet; }
 
     IBoardHost* mHost = nullptr;
-    HostedBoardDrawing mTileView{*this};
+    HostedBoardDrawing mTileDrawing{mHost};
     RecordsWalletStore mOwnWalletStore;
     economy::Wallet mOwnWallet{mOwnWalletStore};
     // Pairs flying off to the pair display and back to the board.
