@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/GameObject.h"
-#include "game/shell/UIControl.h"
+#include "game/controller/UIControl.h"
 
 namespace autoplay {
 

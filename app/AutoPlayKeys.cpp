@@ -10,7 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Focus.h"
 #include "engine/ui/LoopGridView.h"
-#include "game/shell/UILevel.h"
+#include "game/screens/UILevel.h"
 #include "sdk/ads/ConsentViews.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "game/shell/UIControl.h"
-#include "game/shell/UIFloatDialog.h"
+#include "game/controller/UIControl.h"
+#include "game/dialogs/UIFloatDialog.h"
 #include "sdk/ads/AdLogicManager.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "sdk/views/LumoFloatDialog.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/GameScene.h"
 #include "game/Narrator.h"
-#include "game/shell/DataComfort.h"
+#include "game/records/DataComfort.h"
 #include "sdk/core/TimerUtils.h"
 
 #include <chrono>

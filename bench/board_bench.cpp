@@ -12,8 +12,8 @@
 #include "engine/Resources.h"
 #include "engine/TestHost.h"
 #include "game/GameScene.h"
-#include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
+#include "game/records/DataLevelCsv.h"
 #include "game/rules/BoardRules.h"
 
 namespace {

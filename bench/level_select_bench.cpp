@@ -9,8 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/GameScene.h"
-#include "game/shell/UIControl.h"
-#include "game/shell/UILevel.h"
+#include "game/controller/UIControl.h"
+#include "game/screens/UILevel.h"
 #include "sdk/core/Singleton.h"
 
 namespace {

@@ -2,14 +2,14 @@
 // it as at start-up (salvaging, setting aside, rewriting) and the result must load again.
 #include "engine/PlayerPrefs.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/board/DataAutoFit.h"
-#include "game/shell/DataCalendar.h"
-#include "game/shell/DataGameProgress.h"
-#include "game/shell/DataGameUser.h"
-#include "game/shell/DataSetting.h"
-#include "game/shell/DataStatistics.h"
-#include "game/shell/DataTheme.h"
-#include "game/shell/RateController.h"
+#include "game/records/DataAutoFit.h"
+#include "game/records/DataCalendar.h"
+#include "game/records/DataGameProgress.h"
+#include "game/records/DataGameUser.h"
+#include "game/records/DataSetting.h"
+#include "game/records/DataStatistics.h"
+#include "game/records/DataTheme.h"
+#include "game/records/RateController.h"
 #include "sdk/core/Singleton.h"
 
 namespace {
@@ -43,7 +43,7 @@ void LoadAll() {
         RateController rate;
         rate.Awake();
     }
-    (void)DataAutoFit::Load();
+    (void)DataAutoFit::Load(*GameSaveData::Instance());
 }
 
 }  // namespace

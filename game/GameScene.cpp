@@ -7,47 +7,23 @@
 #include "engine/Scene.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Canvas.h"
-#include "game/board/BoardHooks.h"
-#include "game/board/DataLevelCsv.h"
+#include "game/board/UIGame.h"
+#include "game/controller/ShellComponents.h"
+#include "game/controller/UIControl.h"
 #include "game/daily/UIDailyChallenge.h"
 #include "game/daily/UIDailyChallengeKeys.h"
 #include "game/daily/UITipDailyLogin.h"
+#include "game/records/DataLevelCsv.h"
+#include "game/records/DataTheme.h"
 #include "game/rules/GameFlowRules.h"
-#include "game/shell/AudioSourcePool.h"
-#include "game/shell/DataTheme.h"
-#include "game/shell/ShellComponents.h"
-#include "game/shell/UIControl.h"
-#include "game/shell/UIHome.h"
+#include "game/screens/UIHome.h"
+#include "game/sound/AudioSourcePool.h"
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/views/ViewComponents.h"
 
 namespace game {
 
 namespace {
-
-// The board reads the controller's skins, and plays and sounds through the shell.
-void WireBoard(UIControl* root) {
-    BoardHooks& hooks = GetBoardHooks();
-    const engine::Handle<UIControl> controller(root);
-    hooks.currentSkin = [controller]() -> const std::vector<engine::Sprite>* {
-        UIControl* control = controller.Get();
-        if (control == nullptr) return nullptr;
-        control->LoadAllSkins();
-        const DataTheme* theme = DataTheme::Instance();
-        const size_t id = theme != nullptr ? static_cast<size_t>(theme->GetCurrentThemeId()) : 0;
-        if (id >= control->mSkins.size() || control->mSkins[id].empty()) return nullptr;
-        return &control->mSkins[id];
-    };
-    hooks.playClip = [controller](engine::GameObject* player,
-                                  const std::shared_ptr<const engine::ui::AnimationClip>& clip) {
-        UIControl* control = controller.Get();
-        if (control == nullptr || player == nullptr) return;
-        control->PalyAnimation(player->GetComponent<engine::ui::AnimationPlayer>(), clip);
-    };
-    hooks.playSound = [](const std::string& file) {
-        if (AudioSourcePool* pool = AudioSourcePool::Instance()) pool->PlaySound(file);
-    };
-}
 
 engine::Routine LoadLevelTables() {
     if (DataLevelCsv* tables = DataLevelCsv::Instance()) co_await tables->InitLevelData();
@@ -87,12 +63,12 @@ UIControl* BuildScene(engine::Scene& scene) {
         engine::GameObject::Destroy(control->gameObject());
         return nullptr;
     }
-    WireBoard(control);
     // Made after the main canvas so that the SDK's views draw over the game.
     engine::GameObject* canvasAd = engine::GameObject::Create("CanvasAd");
     canvasAd->AddComponent<engine::ui::Canvas>();
     control->canvasAd = canvasAd;
     control->levelTablesLoader = LoadLevelTables;
+    control->levelTables = DataLevelCsv::Instance();
     return control;
 }
 

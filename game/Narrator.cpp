@@ -11,8 +11,8 @@
 #include "engine/ui/Focus.h"
 #include "engine/ui/Text.h"
 #include "game/board/UIMahjong.h"
-#include "game/shell/UIDialog.h"
-#include "game/shell/UIFloatDialog.h"
+#include "game/dialogs/UIDialog.h"
+#include "game/dialogs/UIFloatDialog.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "sdk/views/LumoFloatDialog.h"
 

@@ -1,6 +1,6 @@
 // Every include of the sources points down the layer table (or stays in its own layer), whether
-// written from the repository root, relative to the including file ("../shell/UIControl.h") or in
-// angle brackets; every folder with code has a row; only the controller itself, the component
+// written from the repository root, relative to the including file ("../controller/UIControl.h")
+// or in angle brackets; every folder with code has a row; only the controller itself, the component
 // registry and the scene include the controller (screens, dialogs and the board are handed their
 // host); the game's include graph has no circle; and only the SDL back end includes SDL headers
 // (the desktop one in engine/sdl, the browser one in engine/web over it).
@@ -31,9 +31,16 @@ struct Layer {
 };
 
 // What a program may use: every layer of the game and below.
-#define JL_GAME_AND_BELOW                                                                        \
-    "game", "game/board", "game/shell", "game/daily", "game/core", "game/economy", "game/rules", \
-        "sdk", "services", "engine"
+#define JL_GAME_AND_BELOW                                                                  \
+    "game", "game/board", "game/daily", "game/controller", "game/screens", "game/dialogs", \
+        "game/sound", "game/records", "game/core", "game/economy", "game/rules", "sdk",    \
+        "services", "engine"
+
+// What the screens of the game build on: the dialogs and their host contracts, sound, the
+// records, the game as values and the rules.
+#define JL_SCREENS_BASE                                                                      \
+    "game/dialogs", "game/sound", "game/records", "game/core", "game/economy", "game/rules", \
+        "sdk", "engine"
 
 const std::vector<Layer>& LayerTable() {
     static const std::vector<Layer> table{
@@ -41,13 +48,23 @@ const std::vector<Layer>& LayerTable() {
         {"game/rules", {"engine"}},
         {"game/economy", {"engine"}},
         {"game/core", {"game/rules", "engine"}},
-        {"game/board", {"game/core", "game/rules", "game/economy", "game/shell", "sdk", "engine"}},
-        {"game/shell", {"game/core", "game/rules", "game/economy", "sdk", "engine"}},
-        {"game/daily", {"game/core", "game/rules", "game/economy", "game/shell", "sdk", "engine"}},
+        // The player's records and the level tables.
+        {"game/records", {"game/core", "game/rules", "game/economy", "sdk", "engine"}},
+        {"game/sound", {"game/records", "sdk", "engine"}},
+        // The screen and dialog bases, the host contracts, the small dialogs.
+        {"game/dialogs",
+         {"game/sound", "game/records", "game/core", "game/economy", "game/rules", "sdk",
+          "engine"}},
+        {"game/screens", {JL_SCREENS_BASE}},
+        {"game/board", {"game/screens", JL_SCREENS_BASE}},
+        {"game/daily", {"game/screens", JL_SCREENS_BASE}},
+        // The controller hosts the screens and dialogs; the board and the daily screens only
+        // through their contracts.
+        {"game/controller", {"game/screens", JL_SCREENS_BASE}},
         // The scene that puts the game's layers together.
         {"game",
-         {"game/board", "game/shell", "game/daily", "game/core", "game/economy", "game/rules",
-          "sdk", "services", "engine"}},
+         {"game/board", "game/daily", "game/controller", "game/screens", JL_SCREENS_BASE,
+          "services"}},
         {"sdk", {"services", "engine"}},
         {"services", {"engine"}},
         {"engine/sdl", {"engine"}},
@@ -65,6 +82,7 @@ const std::vector<Layer>& LayerTable() {
     };
     return table;
 }
+#undef JL_SCREENS_BASE
 #undef JL_GAME_AND_BELOW
 
 // The layer a repository path ("game/board/UIGame.h") belongs to, or none.
@@ -80,10 +98,10 @@ const Layer* LayerOf(std::string_view path) {
 }
 
 // Screens, dialogs and the board are handed their host; only these include the controller.
-constexpr std::string_view kController = "game/shell/UIControl.h";
+constexpr std::string_view kController = "game/controller/UIControl.h";
 bool MayIncludeController(std::string_view file) {
-    return file.substr(0, 5) != "game/" || file == "game/shell/UIControl.cpp" ||
-           file == "game/shell/ShellComponents.cpp" || file == "game/GameScene.cpp";
+    return file.substr(0, 5) != "game/" || file == "game/controller/UIControl.cpp" ||
+           file == "game/controller/ShellComponents.cpp" || file == "game/GameScene.cpp";
 }
 
 bool MayUse(const Layer& from, const Layer& to) {
@@ -151,7 +169,8 @@ std::vector<Include> IncludesOf(const fs::path& root, const std::string& file) {
 }
 
 // One line per include that breaks the table, in the form
-// "game/shell/UIHome.cpp:7: includes game/board/UIGame.h (game/board is not below game/shell)",
+// "game/screens/UIHome.cpp:7: includes game/board/UIGame.h (game/board is not below
+// game/screens)",
 // and one per source file outside every row.
 std::vector<std::string> LayerViolations(const fs::path& root) {
     std::vector<std::string> found;
@@ -266,8 +285,8 @@ protected:
                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         for (const char* header :
-             {"engine/Log.h", "game/board/UIGame.h", "game/daily/Daily.h", "game/shell/Shell.h",
-              "game/shell/UIControl.h", "engine/Core.h", "engine/Neighbour.h"})
+             {"engine/Log.h", "game/board/UIGame.h", "game/daily/Daily.h", "game/screens/Screen.h",
+              "game/controller/UIControl.h", "engine/Core.h", "engine/Neighbour.h"})
             WriteFile(root_ / header, "#pragma once\n");
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -276,25 +295,25 @@ protected:
 
 TEST_F(LayerFixtureTest, AnUpwardIncludeIsReportedWithItsFileAndLine) {
     WriteFile(root_ / "game/rules/Rule.h", "#pragma once\n#include \"engine/Log.h\"\n");
-    WriteFile(root_ / "game/shell/Shell.cpp",
-              "#include \"game/shell/Shell.h\"\n#include \"game/rules/Rule.h\"\n"
+    WriteFile(root_ / "game/screens/Screen.cpp",
+              "#include \"game/screens/Screen.h\"\n#include \"game/rules/Rule.h\"\n"
               "#include \"game/board/UIGame.h\"\n");
     WriteFile(root_ / "game/board/Board.cpp",
-              "#include \"game/shell/Shell.h\"\n#include \"game/daily/Daily.h\"\n"
-              "#include \"game/shell/UIControl.h\"\n");
+              "#include \"game/screens/Screen.h\"\n#include \"game/daily/Daily.h\"\n"
+              "#include \"game/controller/UIControl.h\"\n");
     WriteFile(root_ / "engine/Core.cpp", "#include <SDL.h>\n#include \"Neighbour.h\"\n");
     WriteFile(root_ / "engine/sdl/Window.cpp", "#include <SDL.h>\n#include \"engine/Core.h\"\n");
-    WriteFile(root_ / "tools/levels/Tool.cpp", "#include \"game/shell/UIControl.h\"\n");
+    WriteFile(root_ / "tools/levels/Tool.cpp", "#include \"game/controller/UIControl.h\"\n");
 
     const std::vector<std::string> expected{
         "engine/Core.cpp:1: includes <SDL.h> (SDL outside engine/sdl)",
         "game/board/Board.cpp:2: includes game/daily/Daily.h (game/daily is not below game/board)",
-        "game/board/Board.cpp:3: includes game/shell/UIControl.h (screens, dialogs and the board "
-        "reach the controller only through their host)",
-        "game/shell/Shell.cpp:3: includes game/board/UIGame.h (game/board is not below "
-        "game/shell)",
-        "tools/levels/Tool.cpp:1: includes game/shell/UIControl.h (game/shell is not below "
-        "tools)",
+        "game/board/Board.cpp:3: includes game/controller/UIControl.h (screens, dialogs and the "
+        "board reach the controller only through their host)",
+        "game/screens/Screen.cpp:3: includes game/board/UIGame.h (game/board is not below "
+        "game/screens)",
+        "tools/levels/Tool.cpp:1: includes game/controller/UIControl.h (game/controller is not "
+        "below tools)",
     };
     EXPECT_EQ(LayerViolations(root_), expected);
 }
@@ -303,33 +322,69 @@ TEST_F(LayerFixtureTest, AnUpwardIncludeIsReportedWithItsFileAndLine) {
 // in folders without a row were not looked at.
 TEST_F(LayerFixtureTest, RelativeAndAngleIncludesAndFoldersWithoutARowAreChecked) {
     WriteFile(root_ / "game/daily/Screen.cpp",
-              "#include \"Daily.h\"\n#include \"../shell/UIControl.h\"\n"
+              "#include \"Daily.h\"\n#include \"../controller/UIControl.h\"\n"
               "#include <game/board/UIGame.h>\n#include <vector>\n");
-    WriteFile(root_ / "game/shell/Dialog.cpp", "#include \"../shell/UIControl.h\"\n");
+    WriteFile(root_ / "game/dialogs/Dialog.cpp", "#include \"../controller/UIControl.h\"\n");
     WriteFile(root_ / "misc/Thing.cpp", "#include \"engine/Log.h\"\n");
-    WriteFile(root_ / "fuzz/target.cpp", "#include \"game/shell/Shell.h\"\n");
+    WriteFile(root_ / "fuzz/target.cpp", "#include \"game/screens/Screen.h\"\n");
 
     const std::vector<std::string> expected{
-        "game/daily/Screen.cpp:2: includes game/shell/UIControl.h (screens, dialogs and the "
+        "game/daily/Screen.cpp:2: includes game/controller/UIControl.h (screens, dialogs and the "
         "board reach the controller only through their host)",
         "game/daily/Screen.cpp:3: includes game/board/UIGame.h (game/board is not below "
         "game/daily)",
-        "game/shell/Dialog.cpp:1: includes game/shell/UIControl.h (screens, dialogs and the "
-        "board reach the controller only through their host)",
+        "game/dialogs/Dialog.cpp:1: includes game/controller/UIControl.h (screens, dialogs and "
+        "the board reach the controller only through their host)",
         "misc/Thing.cpp: in no row of the layer table",
     };
     EXPECT_EQ(LayerViolations(root_), expected);
 }
 
+// The game's folders build on each other in one direction: records, sound, dialogs, screens, then
+// the board, the daily screens and the controller side by side, which reach each other only
+// through the contracts in game/dialogs.
+TEST_F(LayerFixtureTest, TheGameFoldersIncludeOnlyDownward) {
+    for (const char* header : {"game/records/Record.h", "game/sound/Sound.h",
+                               "game/dialogs/Dialog.h", "game/dialogs/ScreenHost.h"})
+        WriteFile(root_ / header, "#pragma once\n");
+    WriteFile(root_ / "game/records/Record.cpp",
+              "#include \"game/records/Record.h\"\n#include \"game/dialogs/Dialog.h\"\n");
+    WriteFile(root_ / "game/sound/Sound.cpp",
+              "#include \"game/records/Record.h\"\n#include \"game/screens/Screen.h\"\n");
+    WriteFile(root_ / "game/dialogs/Dialog.cpp",
+              "#include \"game/sound/Sound.h\"\n#include \"game/screens/Screen.h\"\n");
+    WriteFile(root_ / "game/screens/Screen.cpp",
+              "#include \"game/dialogs/Dialog.h\"\n#include \"game/daily/Daily.h\"\n");
+    WriteFile(root_ / "game/board/Tile.cpp",
+              "#include \"game/screens/Screen.h\"\n#include \"game/dialogs/ScreenHost.h\"\n"
+              "#include \"game/records/Record.h\"\n#include \"game/sound/Sound.h\"\n");
+    WriteFile(root_ / "game/controller/Host.cpp",
+              "#include \"game/screens/Screen.h\"\n#include \"game/board/UIGame.h\"\n");
+
+    const std::vector<std::string> expected{
+        "game/controller/Host.cpp:2: includes game/board/UIGame.h (game/board is not below "
+        "game/controller)",
+        "game/dialogs/Dialog.cpp:2: includes game/screens/Screen.h (game/screens is not below "
+        "game/dialogs)",
+        "game/records/Record.cpp:2: includes game/dialogs/Dialog.h (game/dialogs is not below "
+        "game/records)",
+        "game/screens/Screen.cpp:2: includes game/daily/Daily.h (game/daily is not below "
+        "game/screens)",
+        "game/sound/Sound.cpp:2: includes game/screens/Screen.h (game/screens is not below "
+        "game/sound)",
+    };
+    EXPECT_EQ(LayerViolations(root_), expected);
+}
+
 TEST_F(LayerFixtureTest, ACircleOfIncludesIsReportedAsItsUnits) {
-    WriteFile(root_ / "game/shell/A.h", "#pragma once\n#include \"game/shell/B.h\"\n");
-    WriteFile(root_ / "game/shell/B.h", "#pragma once\n");
-    WriteFile(root_ / "game/shell/B.cpp", "#include \"B.h\"\n#include \"C.h\"\n");
-    WriteFile(root_ / "game/shell/C.h", "#pragma once\n");
-    WriteFile(root_ / "game/shell/C.cpp", "#include \"C.h\"\n#include \"A.h\"\n");
-    WriteFile(root_ / "game/shell/D.cpp", "#include \"A.h\"\n");
+    WriteFile(root_ / "game/screens/A.h", "#pragma once\n#include \"game/screens/B.h\"\n");
+    WriteFile(root_ / "game/screens/B.h", "#pragma once\n");
+    WriteFile(root_ / "game/screens/B.cpp", "#include \"B.h\"\n#include \"C.h\"\n");
+    WriteFile(root_ / "game/screens/C.h", "#pragma once\n");
+    WriteFile(root_ / "game/screens/C.cpp", "#include \"C.h\"\n#include \"A.h\"\n");
+    WriteFile(root_ / "game/screens/D.cpp", "#include \"A.h\"\n");
     const std::vector<std::vector<std::string>> expected{
-        {"game/shell/A", "game/shell/B", "game/shell/C"}};
+        {"game/screens/A", "game/screens/B", "game/screens/C"}};
     EXPECT_EQ(IncludeCircles(root_), expected);
 }
 

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "engine/Prefab.h"
-#include "game/board/BoardHooks.h"
 #include "game/board/UIBoardKeys.h"
 #include "game/board/UIGame.h"
 

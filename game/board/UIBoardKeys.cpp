@@ -11,8 +11,8 @@
 #include "engine/ui/Frame.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
-#include "game/shell/DataComfort.h"
-#include "game/shell/UIPause.h"
+#include "game/records/DataComfort.h"
+#include "game/screens/UIPause.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
 

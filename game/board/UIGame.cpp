@@ -2,7 +2,7 @@
 // (the game flow around it is in UIGameFlow.cpp).
 #include "game/board/UIGame.h"
 
-#include "game/shell/DataComfort.h"
+#include "game/records/DataComfort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +15,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Frame.h"
-#include "game/board/BoardHooks.h"
-#include "game/board/DataLevelCsv.h"
+#include "game/records/DataLevelCsv.h"
 #include "game/rules/GameFlowRules.h"
 #include "game/rules/Spoken.h"
 #include "sdk/views/CurrentTopDialog.h"
-
-UIGame* UIGame::Instance = nullptr;
 
 namespace {
 
@@ -79,22 +76,19 @@ constexpr float kWheelNotch = 60.0f;
 // --- Lifecycle ---
 
 void UIGame::Awake() {
-    Instance = this;
     uiMjList.clear();
     mjPairList.clear();
     engine::Handle<UIGame> self(this);
-    boardview::BindToggle(mBottomToggle, [self](bool on) {
+    Drawing().BindToggle(mBottomToggle, [self](bool on) {
         if (UIGame* game = self.Get()) {
             game->mBottomToggleOn = on;
             game->BottomToggle(on);
         }
     });
-    boardview::BindToggle(mAutoFitToggle, [self](bool on) {
+    Drawing().BindToggle(mAutoFitToggle, [self](bool on) {
         if (UIGame* game = self.Get()) game->AutoFit(on);
     });
-    mDataAutoFit = DataAutoFit::Load();
-    // Setting the switch from the record is a no-op for AutoFit (same value).
-    boardview::SetToggle(mAutoFitToggle, mDataAutoFit.autoFit);
+    Drawing().SetToggle(mAutoFitToggle, mDataAutoFit.autoFit);
     WireButtons();
     engine::GameObject* area = mBoard != nullptr ? mBoard->parent() : nullptr;
     for (engine::GameObject* go : {area, gameObject()->FindChild("Background")}) {
@@ -102,8 +96,15 @@ void UIGame::Awake() {
     }
 }
 
+void UIGame::SetHost(IBoardHost* host) {
+    mHost = host;
+    GameSaveData* store = Records().store;
+    mDataAutoFit = store != nullptr ? DataAutoFit::Load(*store) : DataAutoFit{};
+    // Setting the switch from the record is a no-op for AutoFit (same value).
+    Drawing().SetToggle(mAutoFitToggle, mDataAutoFit.autoFit);
+}
+
 void UIGame::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
     // Quitting in the middle of a level: the game is stored with the time played until now.
     engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
     // The host may be gone by now: the day stored last is kept.
@@ -154,7 +155,7 @@ bool UIGame::RestoreGame(const DataResumeGame& game) {
     CreateTiles(state->Board());
     mGame = std::move(*state);
     const board::Board& current = mGame.Board();
-    const int faceCount = boardview::FaceCount();
+    const int faceCount = Drawing().FaceCount();
     std::vector<bool> removed(static_cast<size_t>(current.Size()), false);
     for (const auto& pair : current.Removed()) {
         const bool rightFirst = current.Position(pair[0]).column > current.Position(pair[1]).column;
@@ -182,7 +183,7 @@ bool UIGame::RestoreGame(const DataResumeGame& game) {
     mPan = {0, 0};
     mBoardPointers.clear();
     AutoFitMahjong(false);
-    boardview::SetText(mTime, GetTimeFormat(mGame.Time()));
+    Drawing().SetText(mTime, GetTimeFormat(mGame.Time()));
     if (mGame.Normal()) ShowRank();
     mResumable = true;
     ShowBoard([this] { SetBottomToggle(true); });
@@ -247,7 +248,7 @@ void UIGame::SyncLists() {
 void UIGame::SetFaces(const std::vector<int>& faces) {
     for (size_t i = 0; i < faces.size() && i < uiMjList.size(); ++i) {
         mGame.EditBoard().SetFace(uiMjList[i]->mId,
-                                  board::WrapFace(faces[i], boardview::FaceCount()));
+                                  board::WrapFace(faces[i], Drawing().FaceCount()));
         uiMjList[i]->SetMjSuit(mGame.Board().Face(uiMjList[i]->mId));
     }
     CheckMask(uiMjList);
@@ -274,7 +275,7 @@ void UIGame::CreateTiles(board::Board state) {
         const size_t layerStart = uiMjList.size();
         for (; next < positions.size() && positions[next].layer == layer; ++next) {
             const board::TilePos& p = positions[next];
-            UIMahjong* tile = UIMahjong::Create(mLayer[layer]);
+            UIMahjong* tile = UIMahjong::Create(mLayer[layer], &mTileDrawing);
             tile->SetData(mLayer[layer], p.layer, p.row, p.column,
                           [this](UIMahjong* mj) { MjOnclick(mj); });
             tile->mId = static_cast<int>(next);
@@ -314,7 +315,7 @@ board::DealResult UIGame::DealState(const std::vector<int>& ids, const std::vect
     const board::DealResult result =
         ids.empty() ? board::DealResult{{}, {}, -1, {board::DealAttempt{}}, false}
                     : mGame.EditBoard().Deal(ids, suits, mGame.RedealTimes(), Random(),
-                                             boardview::FaceCount());
+                                             Drawing().FaceCount());
     if (suits != nullptr) mGame.Redealt();
     for (size_t a = 0; a < result.attempts.size(); ++a) {
         if (!result.attempts[a].deadEnd) continue;
@@ -493,9 +494,9 @@ void UIGame::MjOnclick(UIMahjong* mj) {
                 // A wrong pair: both tiles shake and the mismatch sounds; the new pick is the
                 // selection.
                 before->CloseSelectMask();
-                boardview::PlaySound("mismatch.mp3");
+                Drawing().PlaySound("mismatch.mp3");
                 for (UIMahjong* tile : {before, mj})
-                    boardview::PlayClip(tile->mMahjongAnimation, tile->mMahjongShake);
+                    Drawing().PlayClip(tile->mMahjongAnimation, tile->mMahjongShake);
             }
             mj->OpenSelectMask();
             engine::Announce("Selected " + mj->SpokenName());
@@ -592,8 +593,8 @@ void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
 }
 
 void UIGame::OnPairStrike(engine::Vec2 mid) {
-    boardview::PlaySound("match.mp3");
-    engine::GameObject* effect = boardview::Instantiate("Prefabs/ParticalMatch", mMahjongBox);
+    Drawing().PlaySound("match.mp3");
+    engine::GameObject* effect = mTileDrawing.Instantiate("Prefabs/ParticalMatch", mMahjongBox);
     if (effect == nullptr) effect = engine::GameObject::Create("ParticalMatch", mMahjongBox);
     effect->SetLocalPosition(mid);
     effect->rect().z = 0;
@@ -948,8 +949,8 @@ void UIGame::AutoFit(bool ison) {
     if (ison == mDataAutoFit.autoFit) return;
     SetBottomToggle(false);
     mDataAutoFit.autoFit = ison;
-    mDataAutoFit.Save();
-    boardview::SetText(mAutoFitText, ison ? "Auto Fit : ON" : "Auto Fit : OFF");
+    if (GameSaveData* store = Records().store) mDataAutoFit.Save(*store);
+    Drawing().SetText(mAutoFitText, ison ? "Auto Fit : ON" : "Auto Fit : OFF");
     StartRoutine(DoAutoFitNotice());
 }
 
@@ -967,7 +968,7 @@ void UIGame::ShowNoMatch() {
 }
 
 void UIGame::SetBottomToggle(bool on) {
-    boardview::SetToggle(mBottomToggle, on);
+    Drawing().SetToggle(mBottomToggle, on);
     if (on == mBottomToggleOn) return;
     mBottomToggleOn = on;
     BottomToggle(on);

@@ -13,23 +13,25 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/TweenComponent.h"
-#include "game/board/DataAutoFit.h"
+#include "game/board/HostedBoardDrawing.h"
 #include "game/board/UIMahjong.h"
 #include "game/core/Board.h"
 #include "game/core/GameState.h"
+#include "game/dialogs/BoardDrawing.h"
+#include "game/dialogs/ScreenContracts.h"
+#include "game/dialogs/UIDialog.h"
+#include "game/records/DataAutoFit.h"
+#include "game/records/DataResumeGame.h"
+#include "game/records/RecordsWallet.h"
 #include "game/rules/BoardRules.h"
 #include "game/rules/Define.h"
-#include "game/shell/DataResumeGame.h"
-#include "game/shell/RecordsWallet.h"
-#include "game/shell/ScreenContracts.h"
-#include "game/shell/UIDialog.h"
+
+// Lets prefabs name "UIGame" and "UIMahjong" and bind their fields. Idempotent.
+void RegisterBoardComponents();
 
 class UIGame : public UIDialog, public IBoardScreen {
 public:
     using Callback = std::function<void()>;
-
-    // The one board screen.
-    static UIGame* Instance;
 
     // --- Board containers and animations (bound when the screen is built) ---
     engine::GameObject* mMahjongBox = nullptr;
@@ -118,6 +120,7 @@ public:
     // Deals faces to the tiles of ids in the game state (all of them when suits is null, else
     // those faces again) and logs the dead ends; the tile objects are not touched.
     board::DealResult DealState(const std::vector<int>& ids, const std::vector<int>* suits);
+    // Takes a random pair out of list (the dealing passes draw from the board's value instead).
     std::vector<UIMahjong*> GetTowItems(std::vector<UIMahjong*>& list);
     void ReDealMj() override;
     std::vector<UIMahjong*> FindOnePair(const std::vector<UIMahjong*>& list) const;
@@ -234,9 +237,16 @@ public:
     void BottomToggle(bool ison);
     bool bottomToggleOn() const { return mBottomToggleOn; }
 
-    // What hosts the screen: mode, level ids, the dialogs it opens, reports (null: none).
-    void SetHost(IBoardHost* host) override { mHost = host; }
+    // What hosts the screen: mode, level ids, how it draws, its records, the dialogs it opens,
+    // reports (null: none). The fit switch is read from the host's store then.
+    void SetHost(IBoardHost* host) override;
     IBoardHost* host() const { return mHost; }
+    // How the screen draws and sounds: its host's view, or the engine widgets without a host.
+    BoardDrawing& Drawing() const {
+        return mHost != nullptr ? mHost->Drawing() : BoardDrawing::Widgets();
+    }
+    // The records and level tables of the host; none without a host.
+    BoardRecords Records() const { return mHost != nullptr ? mHost->Records() : BoardRecords{}; }
 
     // --- Resume ---
     // Stores the game in progress (after the deal, every move, every few seconds, going to the
@@ -304,6 +314,7 @@ private:
     economy::Wallet& TheWallet() { return mHost != nullptr ? mHost->BoardWallet() : mOwnWallet; }
 
     IBoardHost* mHost = nullptr;
+    HostedBoardDrawing mTileDrawing{mHost};
     RecordsWalletStore mOwnWalletStore;
     economy::Wallet mOwnWallet{mOwnWalletStore};
     // Pairs flying off to the pair display and back to the board.

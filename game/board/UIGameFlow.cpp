@@ -6,14 +6,13 @@
 #include <utility>
 
 #include "engine/Log.h"
-#include "game/board/BoardHooks.h"
-#include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
+#include "game/records/DataGameProgress.h"
+#include "game/records/DataLevelCsv.h"
+#include "game/records/DataStatistics.h"
+#include "game/records/GameWinRecord.h"
 #include "game/rules/GameFlowRules.h"
 #include "game/rules/Levels.h"
-#include "game/shell/DataGameProgress.h"
-#include "game/shell/DataStatistics.h"
-#include "game/shell/GameWinRecord.h"
 #include "sdk/core/LumoLog.h"
 
 std::string UIGame::GetTimeFormat(int secondTime) {
@@ -22,8 +21,9 @@ std::string UIGame::GetTimeFormat(int secondTime) {
 
 void UIGame::WireButtons() {
     engine::Handle<UIGame> self(this);
-    auto bind = [self](engine::GameObject* button, void (UIGame::*action)()) {
-        boardview::BindClick(button, [self, action] {
+    BoardDrawing& drawing = Drawing();
+    auto bind = [self, &drawing](engine::GameObject* button, void (UIGame::*action)()) {
+        drawing.BindClick(button, [self, action] {
             if (UIGame* game = self.Get()) (game->*action)();
         });
     };
@@ -74,7 +74,7 @@ void UIGame::Pause() {
 }
 
 void UIGame::UpdateCoinsNum() {
-    boardview::SetText(mCoinsText, rules::CoinsLabel(TheWallet().Coins()));
+    Drawing().SetText(mCoinsText, rules::CoinsLabel(TheWallet().Coins()));
 }
 
 void UIGame::AddDiamonds() {
@@ -85,7 +85,7 @@ void UIGame::AddDiamonds() {
 
 void UIGame::UpdateHintsNum() {
     const int hints = TheWallet().Hints();
-    boardview::SetText(mHintText, hints <= 0 ? "+" : rules::BadgeText(hints));
+    Drawing().SetText(mHintText, hints <= 0 ? "+" : rules::BadgeText(hints));
 }
 
 void UIGame::Hint() {
@@ -96,7 +96,7 @@ void UIGame::Hint() {
             SetBottomToggle(false);
             TheWallet().UseHint();
             const int left = TheWallet().Hints();
-            boardview::SetText(mHintText, left <= 0 ? "+" : rules::BadgeText(left));
+            Drawing().SetText(mHintText, left <= 0 ? "+" : rules::BadgeText(left));
         });
     }
     Report("DoHint");
@@ -112,8 +112,8 @@ void UIGame::ShowStar(int index, bool lit) {
 void UIGame::ShowRank() {
     if (!mGame.Normal()) return;
     const game::StarLimits& limits = mGame.Limits();
-    boardview::SetText(mStarTitle,
-                       rules::StarTitle(mGame.Rank(), limits.threeStars, limits.twoStars));
+    Drawing().SetText(mStarTitle,
+                      rules::StarTitle(mGame.Rank(), limits.threeStars, limits.twoStars));
     for (int star = 0; star < 3; ++star) ShowStar(star, star < mGame.Rank());
 }
 
@@ -124,7 +124,7 @@ void UIGame::ReSetTimeRecord() {
     }
     game::StarLimits limits;
     if (normal) {
-        if (const DataLevelCsv* tables = DataLevelCsv::Instance()) {
+        if (const DataLevelCsv* tables = Records().levels) {
             const std::vector<int> times = tables->GetLevelTime(PresentLevelId());
             limits = {times[0], times[1]};
         }
@@ -136,17 +136,17 @@ void UIGame::ReSetTimeRecord() {
                             mGame.Board());
     if (normal) {
         const int id = PresentLevelId();
-        boardview::SetText(mLevelID, "Stage " + std::to_string(id + 1));
-        const DataGameProgress* progress = DataGameProgress::Instance();
+        Drawing().SetText(mLevelID, "Stage " + std::to_string(id + 1));
+        const DataGameProgress* progress = Records().progress;
         const int best = progress != nullptr ? progress->GetLevelTimeRecord(id) : 0;
-        boardview::SetText(mBestRecordText,
-                           best == 0 ? "Best -- : --" : "Best " + GetTimeFormat(best));
+        Drawing().SetText(mBestRecordText,
+                          best == 0 ? "Best -- : --" : "Best " + GetTimeFormat(best));
         ShowRank();
     }
     if (mUndoPenalty != nullptr) mUndoPenalty->SetActive(normal);
     if (mShuffleOn != nullptr) mShuffleOn->SetActive(normal);
     if (mShuffleOff != nullptr) mShuffleOff->SetActive(!normal);
-    boardview::SetText(mTime, GetTimeFormat(0));
+    Drawing().SetText(mTime, GetTimeFormat(0));
     UpdateHintsNum();
 }
 
@@ -162,7 +162,7 @@ engine::Routine UIGame::BeginTiming() {
         while (ClockHeld()) co_await engine::NextFrame{};
         const game::TickResult tick = mGame.Tick();
         if (tick.secondPassed) {
-            boardview::SetText(mTime, GetTimeFormat(mGame.Time()));
+            Drawing().SetText(mTime, GetTimeFormat(mGame.Time()));
             if (mResumable) SaveResume();
             if (tick.rankChanged) ShowRank();
         }
@@ -190,7 +190,7 @@ void UIGame::StartNewGame() {
     } else {
         level = DailyChallengeId();
     }
-    if (const DataLevelCsv* tables = DataLevelCsv::Instance()) {
+    if (const DataLevelCsv* tables = Records().levels) {
         mjList = tables->GetLevelData(Define::GameModeName(CurrentGameMode()), chapter, level);
     }
     // A damaged level file (one tile, tiles stacked on one spot) is skipped, not restarted for
@@ -211,7 +211,7 @@ void UIGame::StartNewGame() {
         return stored && RestoreGame(*stored);
     }();
     if (!resumed) {
-        if (DataStatistics* statistics = DataStatistics::Instance()) statistics->StartBattle();
+        if (DataStatistics* statistics = Records().statistics) statistics->StartBattle();
     }
     if (normal) {
         if (mHost != nullptr) mHost->ReportLevelStart(PresentLevelId());
@@ -235,7 +235,9 @@ void UIGame::SkipUnplayableLevel(bool normal, int chapter, int level, const std:
     // usual one.
     mPassedOver = true;
     SetBottomToggle(false);
-    const gamewin::StoredLevelWin stored = gamewin::StoreLevelWin(id, 1, 0, TheWallet());
+    // Not a game won: the games-won counter is left alone.
+    const gamewin::StoredLevelWin stored =
+        gamewin::StoreLevelWin(id, 1, 0, TheWallet(), Records().progress, nullptr);
     if (mHost != nullptr) mHost->ShowLevelWin(1, 0, stored.lastBest);
 }
 
@@ -274,12 +276,16 @@ void UIGame::StoreWin(const game::MoveResult& win) {
     if (!mGame.Normal()) {
         int page = 0, month = 0, date = 0, year = 0;
         if (mHost != nullptr) mHost->BoardDailyDay(page, month, date, year);
-        gamewin::StoreDailyWin(year, month, date);
+        const BoardRecords records = Records();
+        gamewin::StoreDailyWin(year, month, date, records.calendar, records.statistics);
         engine::Log("GameWin stored: " + EventValue() + ", " + std::to_string(win.time) + " s");
         return;
     }
     const int id = mGame.LevelId();
-    mWinLastBest = gamewin::StoreLevelWin(id, win.stars, win.time, TheWallet()).lastBest;
+    const BoardRecords records = Records();
+    mWinLastBest = gamewin::StoreLevelWin(id, win.stars, win.time, TheWallet(), records.progress,
+                                          records.statistics)
+                       .lastBest;
     engine::Log("GameWin stored: " + EventValue() + ", " + std::to_string(win.stars) + " stars, " +
                 std::to_string(win.time) + " s");
     if (mHost != nullptr) mHost->ReportLevelFinish(id);

@@ -10,10 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/board/BoardHooks.h"
+#include "game/records/DataComfort.h"
 #include "game/rules/Spoken.h"
-#include "game/shell/DataComfort.h"
-#include "game/shell/DataTheme.h"
 
 namespace {
 
@@ -45,8 +43,11 @@ std::shared_ptr<const engine::ui::AnimationClip> UIMahjong::DefaultShake() {
     return clip;
 }
 
-UIMahjong* UIMahjong::Create(engine::GameObject* parent) {
-    engine::GameObject* root = boardview::Instantiate(kPrefab, parent);
+UIMahjong* UIMahjong::Create(engine::GameObject* parent, BoardDrawing* view) {
+    BoardDrawing& draw = view != nullptr ? *view : BoardDrawing::Widgets();
+    if (!engine::PrefabRegistry::IsRegistered("UIMahjong"))
+        engine::PrefabRegistry::Register<UIMahjong>("UIMahjong");
+    engine::GameObject* root = draw.Instantiate(kPrefab, parent);
     UIMahjong* tile = root != nullptr ? root->GetComponent<UIMahjong>() : nullptr;
     if (tile == nullptr) {
         if (root == nullptr) root = engine::GameObject::Create("UIMahjong", parent);
@@ -68,8 +69,9 @@ UIMahjong* UIMahjong::Create(engine::GameObject* parent) {
         tile->mMahjongAnimation = root;
     }
     if (tile->mMahjongShake == nullptr) tile->mMahjongShake = DefaultShake();
+    tile->mView = view;
     engine::Handle<UIMahjong> self(tile);
-    boardview::BindClick(tile->mImage, [self] {
+    draw.BindClick(tile->mImage, [self] {
         if (UIMahjong* t = self.Get()) t->Onclick();
     });
     return tile;
@@ -130,8 +132,7 @@ void UIMahjong::ShowIndex(bool on) {
     if (mIndex == nullptr) return;
     if (on) {
         if (auto* text = mIndex->GetComponent<engine::ui::Text>()) {
-            const DataTheme* theme = DataTheme::Instance();
-            text->text = FaceIndexLabel(mSuit, theme != nullptr ? theme->GetCurrentThemeId() : 0);
+            text->text = FaceIndexLabel(mSuit, Drawing().CurrentSkinId());
             // A name is longer than a classic code: a smaller size keeps it in the corner.
             text->fontSize = text->text.size() <= 3 ? 20.0f : 15.0f;
         }
@@ -145,8 +146,8 @@ void UIMahjong::ShowBlocked(bool blocked) {
 }
 
 void UIMahjong::SetMjSuit(int suitid) {
-    mSuit = board::WrapFace(suitid, boardview::FaceCount());
-    boardview::ShowFace(mImage, mSuit);
+    mSuit = board::WrapFace(suitid, Drawing().FaceCount());
+    Drawing().ShowFace(mImage, mSuit);
     ShowIndex(mIndexOn);
     SetReceivesClicks(true);
 }
@@ -178,8 +179,7 @@ void UIMahjong::CloseColorMask() {
 }
 
 std::string UIMahjong::SpokenName() const {
-    const DataTheme* theme = DataTheme::Instance();
-    return FaceName(theme != nullptr ? theme->GetCurrentThemeId() : 0, mSuit);
+    return FaceName(Drawing().CurrentSkinId(), mSuit);
 }
 
 std::string UIMahjong::SpokenLabel() const {
@@ -275,10 +275,10 @@ void UIMahjong::DoWaitFor(float time, std::function<void()> cb) {
 }
 
 void UIMahjong::Onclick() {
-    boardview::PlaySound("pickup.mp3");
+    Drawing().PlaySound("pickup.mp3");
     if (!mCanMatch && !isMoving) {
         for (UIMahjong* tile : uiMjPartner) {
-            if (tile != nullptr) boardview::PlayClip(tile->mMahjongAnimation, tile->mMahjongShake);
+            if (tile != nullptr) Drawing().PlayClip(tile->mMahjongAnimation, tile->mMahjongShake);
         }
         return;
     }
@@ -301,8 +301,8 @@ engine::ui::Graphic* UIMahjong::ImageGraphic() {
 
 void UIMahjong::SetTint(engine::Color color) {
     mTint = color;
-    if (GetBoardHooks().setColor) {
-        boardview::SetColor(mImage, color);
+    if (!Drawing().MarksThroughWidgets()) {
+        Drawing().SetColor(mImage, color);
     } else if (engine::ui::Graphic* graphic = ImageGraphic()) {
         graphic->color = color;
     }
@@ -310,8 +310,8 @@ void UIMahjong::SetTint(engine::Color color) {
 
 void UIMahjong::SetReceivesClicks(bool on) {
     mReceivesClicks = on;
-    if (GetBoardHooks().setRaycastTarget) {
-        boardview::SetRaycastTarget(mImage, on);
+    if (!Drawing().MarksThroughWidgets()) {
+        Drawing().SetRaycastTarget(mImage, on);
     } else if (engine::ui::Graphic* graphic = ImageGraphic()) {
         graphic->raycastTarget = on;
     }

@@ -10,6 +10,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "game/dialogs/BoardDrawing.h"
 #include "game/rules/BoardRules.h"
 
 namespace engine::ui {
@@ -60,8 +61,10 @@ public:
     // waited for a stopped flight knows it.
     int mFlight = 0;
 
-    // A new tile object from "Prefabs/UIMahjong" (or built in code when no prefab is made).
-    static UIMahjong* Create(engine::GameObject* parent = nullptr);
+    // A new tile object from "Prefabs/UIMahjong" (or built in code when no prefab is made) that
+    // draws and sounds through view (the engine widgets when null; the view outlives the tile).
+    static UIMahjong* Create(engine::GameObject* parent = nullptr, BoardDrawing* view = nullptr);
+    BoardDrawing& Drawing() const { return mView != nullptr ? *mView : BoardDrawing::Widgets(); }
 
     void SetData(engine::GameObject* parent, int layer, int row, int column, ClickCallback cb);
     void ShowPosition();
@@ -73,6 +76,7 @@ public:
     void ShowIndex(bool on);
     void SetMjSuit(int suitid);
     void SetMjPartner(const std::vector<UIMahjong*>& list);
+    // Forgets the blockers (the mask steps refill them; kept for callers outside the board).
     void ReSetMjPartner() { uiMjPartner.clear(); }
     void OpenSelectMask();
     void CloseSelectMask();
@@ -121,6 +125,7 @@ private:
     engine::ui::Graphic* ImageGraphic();
     engine::Handle<engine::ui::Graphic> mImageGraphic;
     engine::GameObject* mImageGraphicOf = nullptr;
+    BoardDrawing* mView = nullptr;
     engine::Color mTint = engine::Color::White();
     bool mReceivesClicks = true;
 };

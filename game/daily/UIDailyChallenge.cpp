@@ -6,13 +6,13 @@
 
 #include "engine/Prefab.h"
 #include "game/daily/UIDailyChallengeWin.h"
+#include "game/records/DataCalendar.h"
+#include "game/records/DataGameProgress.h"
+#include "game/records/DataGameUser.h"
+#include "game/records/DataStatistics.h"
+#include "game/records/GameSaveData.h"
 #include "game/rules/GameFlowRules.h"
-#include "game/shell/DataCalendar.h"
-#include "game/shell/DataGameProgress.h"
-#include "game/shell/DataGameUser.h"
-#include "game/shell/DataStatistics.h"
-#include "game/shell/GameSaveData.h"
-#include "game/shell/UIHome.h"
+#include "game/screens/UIHome.h"
 #include "sdk/ads/AdSdk.h"
 
 void UIDailyChallenge::Awake() {

@@ -9,10 +9,10 @@
 #include "engine/ui/Text.h"
 #include "game/daily/UIDailyChallengeCalendarItems.h"
 #include "game/daily/UIDailyChallengeRewardItems.h"
-#include "game/shell/ScreenContracts.h"
-#include "game/shell/UIButton.h"
-#include "game/shell/UIDialog.h"
-#include "game/shell/UIScrollRectController.h"
+#include "game/dialogs/ScreenContracts.h"
+#include "game/dialogs/UIButton.h"
+#include "game/dialogs/UIDialog.h"
+#include "game/dialogs/UIScrollRectController.h"
 
 class UIDailyChallenge : public UIDialog, public ICoinsScreen {
 public:

@@ -4,8 +4,8 @@
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "game/daily/DailyItemParts.h"
-#include "game/shell/DataCalendar.h"
-#include "game/shell/GameSaveData.h"
+#include "game/records/DataCalendar.h"
+#include "game/records/GameSaveData.h"
 #include "sdk/analytics/AnalyticsManager.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
 #include "game/daily/CalendarGrid.h"
-#include "game/shell/UIButton.h"
+#include "game/dialogs/UIButton.h"
 #include "sdk/core/Callback.h"
 
 // A weekday label.

@@ -4,7 +4,7 @@
 #include "engine/Prefab.h"
 #include "game/daily/UIDailyChallenge.h"
 #include "game/daily/UIDailyChallengeCalendarItems.h"
-#include "game/shell/UIScrollRectController.h"
+#include "game/dialogs/UIScrollRectController.h"
 
 void UIDailyChallengeKeys::Awake() {
     mScreen = gameObject()->GetComponent<UIDailyChallenge>();

@@ -1,11 +1,11 @@
 // Reward pictures and their pieces.
 #include "game/daily/UIDailyChallengeRewardItems.h"
-#include "game/shell/UIDialog.h"
+#include "game/dialogs/UIDialog.h"
 
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "game/daily/DailyItemParts.h"
-#include "game/shell/DataCalendar.h"
+#include "game/records/DataCalendar.h"
 
 using daily::parts::CreateItem;
 using daily::parts::Show;

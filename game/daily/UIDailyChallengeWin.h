@@ -7,9 +7,9 @@
 #include "engine/TweenComponent.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "game/shell/ScreenContracts.h"
-#include "game/shell/UIButton.h"
-#include "game/shell/UIFloatDialog.h"
+#include "game/dialogs/ScreenContracts.h"
+#include "game/dialogs/UIButton.h"
+#include "game/dialogs/UIFloatDialog.h"
 
 // How the daily challenge works; its content is all in its layout.
 class UIDailyChallengeHelp : public UIFloatDialog {

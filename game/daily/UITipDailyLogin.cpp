@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Prefab.h"
-#include "game/shell/AudioSourcePool.h"
+#include "game/sound/AudioSourcePool.h"
 
 void UITipDailyLogin::Awake() {
     UIFloatDialog::Awake();

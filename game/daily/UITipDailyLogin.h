@@ -10,10 +10,10 @@
 #include "engine/Routine.h"
 #include "engine/ui/Text.h"
 #include "game/daily/UILoginDayItem.h"
+#include "game/dialogs/ScreenContracts.h"
+#include "game/dialogs/UIButton.h"
+#include "game/dialogs/UIFloatDialog.h"
 #include "game/rules/GameFlowRules.h"
-#include "game/shell/ScreenContracts.h"
-#include "game/shell/UIButton.h"
-#include "game/shell/UIFloatDialog.h"
 
 class UITipDailyLogin : public UIFloatDialog, public IDailyLoginDialog {
 public:

@@ -1,4 +1,4 @@
-// Plain rules of the game flow shared by the board, the shell and the daily screens: time text,
+// Plain rules of the game flow shared by the board, the screens and the daily screens: time text,
 // stars, canvas match, login days, event values.
 #pragma once
 

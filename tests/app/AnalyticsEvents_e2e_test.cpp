@@ -9,7 +9,7 @@
 #include <regex>
 
 #include "app/AutoPlay.h"
-#include "game/shell/NormalModeFixture.h"
+#include "game/NormalModeFixture.h"
 
 namespace {
 

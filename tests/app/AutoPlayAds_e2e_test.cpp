@@ -9,9 +9,9 @@
 #include <fstream>
 #include <optional>
 
-#include "game/shell/NormalModeFixture.h"
-#include "game/shell/RateController.h"
-#include "game/shell/UITipRate.h"
+#include "game/NormalModeFixture.h"
+#include "game/dialogs/UITipRate.h"
+#include "game/records/RateController.h"
 #include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/ads/DefaultConfig.h"

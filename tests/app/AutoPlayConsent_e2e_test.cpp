@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AutoPlay.h"
-#include "game/shell/NormalModeFixture.h"
-#include "game/shell/UIControl.h"
+#include "game/NormalModeFixture.h"
+#include "game/controller/UIControl.h"
 #include "sdk/ads/AdConfig.h"
 #include "sdk/ads/AdLogicManager.h"
 #include "sdk/ads/DataGDPRConfirm.h"

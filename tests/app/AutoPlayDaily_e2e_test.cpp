@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/AutoPlay.h"
-#include "game/shell/DataCalendar.h"
-#include "game/shell/NormalModeFixture.h"
+#include "game/NormalModeFixture.h"
+#include "game/records/DataCalendar.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "app/AutoPlay.h"
 #include "engine/ui/EventSystem.h"
-#include "game/shell/DataCalendar.h"
-#include "game/shell/DataGameUser.h"
-#include "game/shell/NormalModeFixture.h"
+#include "game/NormalModeFixture.h"
+#include "game/records/DataCalendar.h"
+#include "game/records/DataGameUser.h"
 #include "sdk/ads/AdLogicManager.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/shell/DataGameUser.h"
+#include "game/records/DataGameUser.h"
 
-#include "game/shell/NormalModeFixture.h"
+#include "game/NormalModeFixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/TestHost.h"
 #include "engine/ui/EventSystem.h"
-#include "game/shell/GameFolder.h"
+#include "game/GameFolder.h"
 #include "sdk/core/Singleton.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "app/Startup.h"
 #include "engine/Platform.h"
 #include "engine/ui/EventSystem.h"
-#include "game/shell/NormalModeFixture.h"
-#include "game/shell/UIControl.h"
+#include "game/NormalModeFixture.h"
+#include "game/controller/UIControl.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "game/shell/NormalModeFixture.h"
+#include "game/NormalModeFixture.h"
 #include "tests/engine/HostileFiles.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <regex>
 
 #include "engine/Announcer.h"
+#include "game/NormalModeFixture.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
-#include "game/shell/DataComfort.h"
-#include "game/shell/NormalModeFixture.h"
-#include "game/shell/UIControl.h"
+#include "game/controller/UIControl.h"
+#include "game/records/DataComfort.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "game/rules/Define.h"
-#include "game/shell/UILevel.h"
+#include "game/screens/UILevel.h"
 #include "sdk/ads/AdSdk.h"
 
 namespace adshots {

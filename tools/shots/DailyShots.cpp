@@ -3,9 +3,9 @@
 
 #include "engine/ui/EventSystem.h"
 #include "game/board/UIGame.h"
+#include "game/controller/UIControl.h"
 #include "game/daily/UIDailyChallenge.h"
-#include "game/shell/DataCalendar.h"
-#include "game/shell/UIControl.h"
+#include "game/records/DataCalendar.h"
 #include "sdk/views/CurrentTopDialog.h"
 
 namespace dailyshots {

@@ -4,17 +4,17 @@
 #include <cstdio>
 
 #include "game/board/UIGame.h"
-#include "game/shell/DataGameUser.h"
-#include "game/shell/DataTheme.h"
-#include "game/shell/UISkin.h"
-#include "game/shell/UISkinItem.h"
-#include "game/shell/UIStore.h"
-#include "game/shell/UIStoreItem.h"
-#include "game/shell/UITipGetHint.h"
-#include "game/shell/UITipNoStars.h"
-#include "game/shell/UITipPayConfirm.h"
-#include "game/shell/UITipSkinPayConfirm.h"
-#include "game/shell/UITipVideoOpen.h"
+#include "game/dialogs/UITipGetHint.h"
+#include "game/dialogs/UITipNoStars.h"
+#include "game/dialogs/UITipPayConfirm.h"
+#include "game/dialogs/UITipSkinPayConfirm.h"
+#include "game/dialogs/UITipVideoOpen.h"
+#include "game/records/DataGameUser.h"
+#include "game/records/DataTheme.h"
+#include "game/screens/UISkin.h"
+#include "game/screens/UISkinItem.h"
+#include "game/screens/UIStore.h"
+#include "game/screens/UIStoreItem.h"
 
 namespace economy {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/TestHost.h"
-#include "game/shell/UIControl.h"
+#include "game/controller/UIControl.h"
 
 namespace economy {
 

@@ -7,7 +7,7 @@
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "game/shell/UIHome.h"
+#include "game/screens/UIHome.h"
 #include "sdk/ads/AdLogicManager.h"
 #include "sdk/ads/ConsentViews.h"
 #include "sdk/ads/SelfAd.h"

@@ -13,11 +13,16 @@
 #include "engine/Prefab.h"
 #include "engine/ui/Animation.h"
 #include "game/GameScene.h"
-#include "game/board/BoardHooks.h"
 #include "game/board/UIGame.h"
+#include "game/dialogs/BoardDrawing.h"
+#include "game/dialogs/ScreenContracts.h"
+#include "game/records/DataCalendar.h"
+#include "game/records/DataGameProgress.h"
+#include "game/records/DataLevelCsv.h"
+#include "game/records/DataStatistics.h"
+#include "game/records/GameSaveData.h"
+#include "game/records/RecordsWallet.h"
 #include "game/rules/BoardRules.h"
-#include "game/shell/RecordsWallet.h"
-#include "game/shell/ScreenContracts.h"
 
 namespace boardtest {
 
@@ -29,8 +34,9 @@ inline board::LevelRows Rows(const std::vector<board::TilePos>& tiles) {
     return board::LevelRows(rows);
 }
 
-// Every hook the board calls, and everything it asks of its host, recorded.
-struct RecordedHooks : IBoardHost {
+// Everything the board draws and sounds through its view, and everything it asks of its host,
+// recorded; the records are the player's, as in the game.
+struct RecordedHooks : IBoardHost, BoardDrawing {
     std::vector<std::string> sounds;
     std::vector<std::pair<engine::GameObject*, std::string>> clips;  // player, clip name
     std::map<engine::GameObject*, int> faces;
@@ -48,19 +54,22 @@ struct RecordedHooks : IBoardHost {
     int levelId = 0;
     int dailyId = 1;
 
-    void Install() {
-        auto& h = GetBoardHooks();
-        h = BoardHooks{};
-        h.faceCount = [this] { return faceCount; };
-        h.showFace = [this](engine::GameObject* image, int face) { faces[image] = face; };
-        h.playSound = [this](const std::string& s) { sounds.push_back(s); };
-        h.playClip = [this](engine::GameObject* player,
-                            const std::shared_ptr<const engine::ui::AnimationClip>& clip) {
-            clips.emplace_back(player, clip ? clip->name : "");
-        };
-        h.setText = [this](engine::GameObject* text, const std::string& v) { texts[text] = v; };
+    // --- The view ---
+    int FaceCount() override { return faceCount; }
+    void ShowFace(engine::GameObject* image, int face) override { faces[image] = face; }
+    void PlaySound(const std::string& s) override { sounds.push_back(s); }
+    void PlayClip(engine::GameObject* player,
+                  const std::shared_ptr<const engine::ui::AnimationClip>& clip) override {
+        clips.emplace_back(player, clip ? clip->name : "");
     }
+    void SetText(engine::GameObject* text, const std::string& v) override { texts[text] = v; }
 
+    // --- The host ---
+    BoardDrawing& Drawing() override { return *this; }
+    BoardRecords Records() override {
+        return {DataLevelCsv::Instance(), DataGameProgress::Instance(), DataStatistics::Instance(),
+                DataCalendarChallenge::Instance(), GameSaveData::Instance()};
+    }
     Define::GameMode BoardGameMode() const override { return mode; }
     int BoardLevelId() const override { return levelId; }
     int BoardDailyChallengeId() const override { return dailyId; }
@@ -96,7 +105,6 @@ struct RecordedHooks : IBoardHost {
     void ReportLevelFinish(int id) override {
         levelReports.push_back("finish " + std::to_string(id));
     }
-    ~RecordedHooks() { GetBoardHooks() = BoardHooks{}; }
 };
 
 using LogCapture = engine::LogCapture;

@@ -3,8 +3,8 @@
 // they are gone.
 #include <gtest/gtest.h>
 
+#include "game/NormalModeFixture.h"
 #include "game/board/UIGame.h"
-#include "game/shell/NormalModeFixture.h"
 #include "sdk/ads/AdSdk.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "engine/LogCapture.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/TestHost.h"
-#include "game/board/DataLevelCsv.h"
 #include "game/board/UIGame.h"
-#include "game/shell/DataGameProgress.h"
-#include "game/shell/DataGameUser.h"
-#include "game/shell/DataStatistics.h"
+#include "game/records/DataGameProgress.h"
+#include "game/records/DataGameUser.h"
+#include "game/records/DataLevelCsv.h"
+#include "game/records/DataStatistics.h"
 #include "sdk/core/Singleton.h"
 
 namespace {
@@ -29,7 +29,6 @@ protected:
         Lumo::ResetSingletonsForTest();
         engine::PlayerPrefs::OpenInMemory();
         engine::SetLogToStderr(false);
-        hooks.Install();
         game = boardtest::LoadBoardScreen();
         ASSERT_NE(game, nullptr);
         game->SetHost(&hooks);

@@ -8,7 +8,7 @@
 #include "BoardTestUtil.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/TestHost.h"
-#include "game/shell/DataResumeGame.h"
+#include "game/records/DataResumeGame.h"
 
 namespace {
 
@@ -35,7 +35,6 @@ class UIGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::PlayerPrefs::OpenInMemory();
-        hooks.Install();
         game = boardtest::LoadBoardScreen<CountingGame>();
         ASSERT_NE(game, nullptr);
         game->SetHost(&hooks);
@@ -310,7 +309,7 @@ TEST_F(UIGameTest, MatchLeavingNoFreePairOpensTheNoMatchOffer) {
 
 TEST_F(UIGameTest, HintsMarkDifferentPairsUntilNoneIsLeft) {
     game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 10), P::At(0, 8, 0), P::At(0, 8, 10),
-                           P::At(0, 14, 30), P::At(0, 14, 20)}));
+                           P::At(0, 14, 30), P::At(0, 12, 20)}));
     SetFaces({6, 6, 8, 8, 6, 9});
     const auto& l = game->uiMjList;
     int paid = 0;
@@ -343,6 +342,32 @@ TEST_F(UIGameTest, GetPairAndFindOnePairOrder) {
     EXPECT_EQ(game->FindOnePair(l), (std::vector<UIMahjong*>{l[0], l[3]}));
     EXPECT_EQ(game->FindOnePair({l[1], l[0]}), (std::vector<UIMahjong*>{l[1]}));
     EXPECT_TRUE(game->GetPair({l[0], l[1]}).empty());
+}
+
+// Drawing a pair: two tiles give both and leave none; more give two different ones of the list
+// and take them out of it; fewer than two give none and leave the list as it was.
+TEST_F(UIGameTest, GetTowItemsTakesTwoTilesOutOfTheList) {
+    game->CreatBoard(
+        Rows({P::At(0, 0, 0), P::At(0, 0, 10), P::At(0, 8, 0), P::At(0, 8, 10), P::At(0, 12, 20)}));
+    const std::vector<UIMahjong*> all = game->uiMjList;
+    ASSERT_EQ(all.size(), 4u);
+    const struct {
+        size_t size, drawn, left;
+    } cases[] = {{2, 2, 0}, {3, 2, 1}, {4, 2, 2}, {1, 0, 1}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        std::vector<UIMahjong*> list(all.begin(), all.begin() + static_cast<long>(c.size));
+        const std::vector<UIMahjong*> pair = game->GetTowItems(list);
+        ASSERT_EQ(pair.size(), c.drawn) << c.size << " tiles";
+        EXPECT_EQ(list.size(), c.left) << c.size << " tiles";
+        if (c.drawn == 2) {
+            EXPECT_NE(pair[0], pair[1]);
+        }
+        for (UIMahjong* tile : pair) {
+            EXPECT_NE(std::find(all.begin(), all.begin() + static_cast<long>(c.size), tile),
+                      all.begin() + static_cast<long>(c.size));
+            EXPECT_EQ(std::find(list.begin(), list.end(), tile), list.end());
+        }
+    }
 }
 
 TEST_F(UIGameTest, FitWithoutAnimationScalesBoardBoxAndDisplay) {
@@ -409,14 +434,20 @@ TEST_F(UIGameTest, AutoFitSwitchSavesAndShowsANoticeOnlyOnChange) {
     EXPECT_EQ(hooks.texts[game->mAutoFitText], "Auto Fit : OFF");
 }
 
-TEST(UIGameRecordTest, StoredSwitchIsReadWhenTheScreenIsMadeAndABadRecordIsKeptAside) {
+TEST(UIGameRecordTest, StoredSwitchIsReadWhenTheScreenIsHostedAndABadRecordIsKeptAside) {
     engine::PlayerPrefs::OpenInMemory();
     LogCapture log;
     engine::TestHost host;
+    RecordedHooks hooks;
     engine::PlayerPrefs::SetString("DataAutoFit", R"({"autoFit":true})");
-    EXPECT_TRUE(boardtest::LoadBoardScreen()->mDataAutoFit.autoFit);
+    UIGame* screen = boardtest::LoadBoardScreen();
+    EXPECT_FALSE(screen->mDataAutoFit.autoFit) << "no host, no store: the default";
+    screen->SetHost(&hooks);
+    EXPECT_TRUE(screen->mDataAutoFit.autoFit);
     engine::PlayerPrefs::SetString("DataAutoFit", R"({"autoFit":"yes"})");
-    EXPECT_FALSE(boardtest::LoadBoardScreen()->mDataAutoFit.autoFit);
+    screen = boardtest::LoadBoardScreen();
+    screen->SetHost(&hooks);
+    EXPECT_FALSE(screen->mDataAutoFit.autoFit);
     EXPECT_EQ(engine::PlayerPrefs::GetString("DataAutoFit.bad"), R"({"autoFit":"yes"})");
     engine::PlayerPrefs::OpenInMemory();
 }

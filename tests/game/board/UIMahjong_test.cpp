@@ -16,14 +16,13 @@ using boardtest::RecordedHooks;
 class UIMahjongTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        hooks.Install();
         layer = engine::GameObject::Create("Layer");
         layer->rect().pivot = {0, 1};
         layer->rect().anchorMin = layer->rect().anchorMax = {0, 1};
         layer->rect().sizeDelta = {0, 0};
     }
     UIMahjong* Tile(int row, int column, UIMahjong::ClickCallback cb = nullptr) {
-        UIMahjong* tile = UIMahjong::Create(layer);
+        UIMahjong* tile = UIMahjong::Create(layer, &hooks);
         tile->SetData(layer, 0, row, column, std::move(cb));
         tile->ShowPosition();
         return tile;
@@ -74,6 +73,10 @@ TEST_F(UIMahjongTest, MasksTintAndPartners) {
     EXPECT_TRUE(tile->mCanMatch);
     EXPECT_EQ(tile->tint(), engine::Color::White());
     EXPECT_TRUE(tile->uiMjPartner.empty());
+    tile->SetMjPartner({blocker});
+    tile->ReSetMjPartner();
+    EXPECT_TRUE(tile->uiMjPartner.empty());
+    EXPECT_TRUE(tile->mCanMatch) << "forgetting the blockers leaves the mark alone";
     tile->OpenHintMask();
     EXPECT_TRUE(tile->isHinting && tile->mHintMask->activeSelf());
     tile->CloseHintMask();
@@ -147,17 +150,22 @@ TEST_F(UIMahjongTest, RemovalFlightTimesAndCallbacks) {
     EXPECT_NEAR(drawerAt, 0.7, 0.035);
 }
 
-TEST(UIMahjongWidgetTest, WidgetsCarryTheTileStateWhenNoHookIsSet) {
-    GetBoardHooks() = BoardHooks{};
-    engine::TestHost host;
+// The view's own steps are the engine widgets: only the skin is given.
+struct SkinOnlyDrawing : BoardDrawing {
     std::vector<engine::Sprite> skin;
+    const std::vector<engine::Sprite>* CurrentSkin() override { return &skin; }
+};
+
+TEST(UIMahjongWidgetTest, WidgetsCarryTheTileStateThroughTheDefaultView) {
+    engine::TestHost host;
+    SkinOnlyDrawing view;
+    std::vector<engine::Sprite>& skin = view.skin;
     for (int i = 0; i < 5; ++i) {
         auto sprite = std::make_shared<engine::SpriteData>();
         sprite->name = "face" + std::to_string(i);
         skin.push_back(sprite);
     }
-    GetBoardHooks().currentSkin = [&skin] { return &skin; };
-    UIMahjong* tile = UIMahjong::Create(nullptr);
+    UIMahjong* tile = UIMahjong::Create(nullptr, &view);
     int clicks = 0;
     tile->SetData(nullptr, 0, 0, 0, [&](UIMahjong*) { ++clicks; });
     auto* image = tile->mImage->GetComponent<engine::ui::Image>();
@@ -176,13 +184,12 @@ TEST(UIMahjongWidgetTest, WidgetsCarryTheTileStateWhenNoHookIsSet) {
     EXPECT_FALSE(image->raycastTarget);
 
     // A blocked tile shakes through its animation player.
-    UIMahjong* blocked = UIMahjong::Create(nullptr);
+    UIMahjong* blocked = UIMahjong::Create(nullptr, &view);
     blocked->SetData(nullptr, 0, 0, 4, nullptr);
     blocked->ApplyMask(false, std::vector<UIMahjong*>{});
     blocked->Onclick();
     auto* player = blocked->mMahjongAnimation->GetComponent<engine::ui::AnimationPlayer>();
     EXPECT_TRUE(player->IsPlaying("MahjongShake"));
-    GetBoardHooks() = BoardHooks{};
 }
 
 }  // namespace

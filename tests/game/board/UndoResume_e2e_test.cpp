@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/shell/DataResumeGame.h"
-#include "game/shell/NormalModeFixture.h"
+#include "game/NormalModeFixture.h"
+#include "game/records/DataResumeGame.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/PlayerPrefs.h"
-#include "game/shell/DataGameUser.h"
-#include "game/shell/DataResumeGame.h"
-#include "game/shell/NormalModeFixture.h"
+#include "game/NormalModeFixture.h"
+#include "game/records/DataGameUser.h"
+#include "game/records/DataResumeGame.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "engine/ui/EventSystem.h"
-#include "game/board/DataLevelCsv.h"
+#include "game/NormalModeFixture.h"
 #include "game/board/UIGame.h"
+#include "game/controller/UIControl.h"
 #include "game/daily/UIDailyChallenge.h"
 #include "game/daily/UIDailyChallengeWin.h"
-#include "game/shell/NormalModeFixture.h"
-#include "game/shell/UIControl.h"
-#include "game/shell/UIHome.h"
+#include "game/records/DataLevelCsv.h"
+#include "game/screens/UIHome.h"
 #include "sdk/ads/AdSdk.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
@@ -130,6 +130,8 @@ TEST_F(DailyModeE2E, TodaysChallengeIsWonAndItsPieceStaysUncovered) {
         EXPECT_EQ(win->mReward->sprite, control_->mDailyRewards[4][14]);
     }
     EXPECT_EQ(Stored("DataCalendar"), CalendarWithMay15());
+    // A won daily game counts among the games won.
+    EXPECT_EQ(nlohmann::json::parse(Stored("DataStatistics"))["wintimes"], 1);
     host_->StepSeconds(1);
     ASSERT_TRUE(host_->Tap("Canvas/UIDailyChallengeWin/Panel/Back"));
     ASSERT_TRUE(host_->StepUntil([&] { return DailyOnTop(); }, 3));

@@ -11,9 +11,9 @@
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Focus.h"
-#include "game/shell/DataCalendar.h"
-#include "game/shell/DataGameUser.h"
-#include "tests/game/shell/ScreenFixture.h"
+#include "game/records/DataCalendar.h"
+#include "game/records/DataGameUser.h"
+#include "tests/game/ScreenFixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/records/DataGameUser.h"
 #include "game/rules/GameFlowRules.h"
-#include "game/shell/DataGameUser.h"
-#include "game/shell/UIHome.h"
-#include "tests/game/shell/ScreenFixture.h"
+#include "game/screens/UIHome.h"
+#include "tests/game/ScreenFixture.h"
 
 namespace {
 

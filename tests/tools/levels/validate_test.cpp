@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "game/board/DataLevelCsv.h"
+#include "game/records/DataLevelCsv.h"
 #include "tools/levels/Packs.h"
 
 namespace levels {

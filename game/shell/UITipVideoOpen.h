@@ -1,9 +1,0 @@
-// The notice that a rewarded video is starting; close buttons only.
-#pragma once
-
-#include "game/shell/UIFloatDialog.h"
-
-class UITipVideoOpen : public UIFloatDialog {
-public:
-    const char* TypeName() const override { return "UITipVideoOpen"; }
-};

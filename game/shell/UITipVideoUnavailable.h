@@ -1,9 +1,0 @@
-// The notice that no rewarded video is available; close buttons only.
-#pragma once
-
-#include "game/shell/UIFloatDialog.h"
-
-class UITipVideoUnavailable : public UIFloatDialog {
-public:
-    const char* TypeName() const override { return "UITipVideoUnavailable"; }
-};
