@@ -333,9 +333,12 @@ GameObject* FocusNavigator::ResolveFocus() {
         }
         // Else back where it was before (a dialog gone). A group that is still shown but has no
         // control for the moment (a board between two deals) takes the focus back once it has.
+        // A control that is still there but covered (a dialog opened over it) does not go back:
+        // the focus goes to what opened, not to an earlier control left uncovered (a banner).
         GameObject* group = lastGroup_.Get();
         const bool groupComesBack = group != nullptr && group->activeInHierarchy();
-        for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
+        const bool covered = CanFocus(current, false);
+        for (auto it = history_.rbegin(); !covered && it != history_.rend(); ++it) {
             if (GameObject* go = it->Get(); go && CanFocus(go)) {
                 SetFocus(go);
                 fallback_ = groupComesBack;
