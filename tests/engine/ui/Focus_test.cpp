@@ -193,7 +193,7 @@ TEST_F(FocusTest, TheRingFollowsTheFocusAndAPointerPutsItAway) {
 // A control whose centre lies under another's corner still takes the focus where it shows; one
 // wholly under another, or off the screen, or masked away by a scroll view, does not.
 // Regression: with the focus once on a banner that stays over everything, a dialog opened from
-// another button left the ring on the banner, not in the dialog.
+// another button, or the next screen, left the ring on the banner.
 TEST_F(FocusTest, ADialogOpenedFromAButtonTakesTheFocusThoughAnEarlierOneIsStillUncovered) {
     int clicks = 0;
     Button* open = MakeButton("Open", canvas, {0, 200}, &clicks);
@@ -211,6 +211,18 @@ TEST_F(FocusTest, ADialogOpenedFromAButtonTakesTheFocusThoughAnEarlierOneIsStill
     GameObject::Destroy(dialog);
     host.Step(2);
     EXPECT_EQ(Focused(), open->gameObject());
+
+    // A screen that takes the place of another (Open's screen hidden) starts on its default, not
+    // on the banner focused before.
+    GameObject* next = MakeImage("Next", canvas, {0, 100}, {720, 900})->gameObject();
+    Button* first = MakeButton("First", next, {0, 200}, &clicks);
+    Button* wanted = MakeButton("Wanted", next, {0, -200}, &clicks);
+    wanted->defaultFocus = true;
+    (void)first;
+    banner->gameObject()->SetAsLastSibling();
+    open->gameObject()->SetActive(false);
+    host.Step(2);
+    EXPECT_EQ(Focused(), wanted->gameObject()) << "the ring is on " << Focused()->name();
 }
 
 TEST_F(FocusTest, OnlyWhatAPointerCouldReachTakesTheFocus) {
