@@ -167,7 +167,7 @@ try {
       if (p.screen === "board" && p.taps.length === 2) break;
       await sleep(250);
     }
-    report.board = (await until("the board screen", (h) => /^Game\b/.test(h.assertive))).assertive;
+    report.board = (await until("the board screen", (h) => /^Stage 1\b/.test(h.assertive))).assertive;
 
     // The tile under the cursor: the canvas is named by it and the polite region says it.
     await page.keyboard.press("ArrowRight");
