@@ -331,15 +331,34 @@ GameObject* FocusNavigator::ResolveFocus() {
                 return nearest;
             }
         }
-        // Else back where it was before (a dialog gone). A group that is still shown but has no
-        // control for the moment (a board between two deals) takes the focus back once it has.
+        // A control still there but covered (a dialog opened over it) is remembered, and the
+        // focus goes to what opened. Else, when a dialog went, back to the control it covered.
+        // Only a covered control is gone back to: an earlier control that nothing covered (an
+        // advert banner over every screen) is no way back, and a new screen starts on its default.
+        // A group that is still shown but has no control for the moment (a board between two
+        // deals) takes the focus back once it has.
         GameObject* group = lastGroup_.Get();
         const bool groupComesBack = group != nullptr && group->activeInHierarchy();
-        for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
-            if (GameObject* go = it->Get(); go && CanFocus(go)) {
-                SetFocus(go);
-                fallback_ = groupComesBack;
-                return go;
+        if (CanFocus(current, false)) {
+            std::erase_if(covered_, [current](const Handle<GameObject>& h) {
+                return !h || h.Get() == current;
+            });
+            covered_.emplace_back(current);
+            if (covered_.size() > kHistory) covered_.erase(covered_.begin());
+        } else {
+            for (auto it = history_.rbegin(); it != history_.rend(); ++it) {
+                GameObject* go = it->Get();
+                const bool wasCovered =
+                    std::any_of(covered_.begin(), covered_.end(),
+                                [go](const Handle<GameObject>& h) { return h.Get() == go; });
+                if (go && wasCovered && CanFocus(go)) {
+                    std::erase_if(covered_, [go](const Handle<GameObject>& h) {
+                        return !h || h.Get() == go;
+                    });
+                    SetFocus(go);
+                    fallback_ = groupComesBack;
+                    return go;
+                }
             }
         }
     }

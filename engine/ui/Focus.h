@@ -137,6 +137,8 @@ private:
     Rect lastBounds_;
     Handle<GameObject> lastGroup_;
     std::vector<Handle<GameObject>> history_;
+    // Focused controls that lost the focus because something came over them: the ways back.
+    std::vector<Handle<GameObject>> covered_;
     bool keyboard_ = false;
     // The focus went to the first control for want of a default; a default that shows later
     // takes it (reconsider_: look again now).

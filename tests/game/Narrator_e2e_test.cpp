@@ -69,6 +69,13 @@ TEST_F(NarratorE2E, SaysTheCursorsTileASelectionAMatchTheTimeAndADialog) {
                                "Chrysanthemum|Spring|Summer|Autumn|Winter), free")))
         << All();
 
+    // The board, shown before the key, was heard by its title, the level's name.
+    bool boardHeard = false;
+    for (const auto& e : rec_->entries)
+        boardHeard |=
+            e.politeness == engine::Politeness::Assertive && e.text.rfind("Stage 1", 0) == 0;
+    EXPECT_TRUE(boardHeard) << All();
+
     // A free pair, tapped: its selection, then the match and what is left.
     UIGame* game = Board();
     const int before = static_cast<int>(game->uiMjList.size());

@@ -208,14 +208,16 @@ Image Button(const ButtonColors& c, int w, int h, float radius) {
     return img;
 }
 
-const ButtonColors kGreenButton{Color::FromHex(0x52C98A), Color::FromHex(0x1E8A5A),
-                                Color::FromHex(0x0E5134), Color::FromHex(0x0B3B2E)};
+// Deep enough that light labels on the green, grey and red plates keep 4.5:1 (WCAG AA); the
+// gold plates stay light and carry dark labels.
+const ButtonColors kGreenButton{Color::FromHex(0x2E8558), Color::FromHex(0x0F5A37),
+                                Color::FromHex(0x0A3F27), Color::FromHex(0x08301F)};
 const ButtonColors kGoldButton{Color::FromHex(0xFFE08A), Color::FromHex(0xE09A1E),
                                Color::FromHex(0x8A5A0A), Color::FromHex(0x6B4306)};
-const ButtonColors kGreyButton{Color::FromHex(0xD9DEDB), Color::FromHex(0x99A39E),
-                               Color::FromHex(0x5D6762), Color::FromHex(0x48514C)};
-const ButtonColors kRedButton{Color::FromHex(0xFF8A72), Color::FromHex(0xD23B2B),
-                              Color::FromHex(0x7E1A12), Color::FromHex(0x5E130C)};
+const ButtonColors kGreyButton{Color::FromHex(0x646C68), Color::FromHex(0x363D3A),
+                               Color::FromHex(0x3A423E), Color::FromHex(0x2E3531)};
+const ButtonColors kRedButton{Color::FromHex(0xE0604C), Color::FromHex(0xA82A1E),
+                              Color::FromHex(0x6E160F), Color::FromHex(0x5E130C)};
 
 // ---- Icons ------------------------------------------------------------------------------------
 
@@ -574,8 +576,8 @@ Image RedBadge(int size) {
     Image img(size, size);
     Fill(img, Circle{s / 2, s / 2, s * 0.46f}, Color::White());
     Fill(img, Circle{s / 2, s / 2, s * 0.36f},
-         Radial({s * 0.42f, s * 0.38f}, s * 0.42f, Color::FromHex(0xFF6F5E),
-                Color::FromHex(0xC8221A)));
+         Radial({s * 0.42f, s * 0.38f}, s * 0.42f, Color::FromHex(0xE04A3A),
+                Color::FromHex(0xA81A14)));
     return img;
 }
 
@@ -687,8 +689,8 @@ Image PieceSelect() {
 Image Ribbon() {
     const int w = 480, h = 120;
     Image img(w, h);
-    Color dark = Color::FromHex(0x8E1B14), mid = Color::FromHex(0xC8322B),
-          light = Color::FromHex(0xE8574A);
+    Color dark = Color::FromHex(0x8E1B14), mid = Color::FromHex(0xB02A23),
+          light = Color::FromHex(0xD0483C);
     // Tails behind the band.
     Fill(img, Polygon{{{0, 34}, {70, 34}, {70, 104}, {0, 104}, {22, 69}}}, dark);
     Fill(img,
@@ -865,7 +867,7 @@ bool MakeUi(const Options& options, Fonts& fonts, Built& built) {
     ui.Add("panel_dialog", DialogPanel(), Even(48));
     ui.Add("panel_card", CardPanel(Color::FromHex(0xFFFDF6), kIvoryWarm, kIvoryShade), Even(28));
     ui.Add("panel_card_jade",
-           CardPanel(Color::FromHex(0x2F9A6E), Color::FromHex(0x17694A), Color::FromHex(0x0B3B2E)),
+           CardPanel(Color::FromHex(0x26855E), Color::FromHex(0x135A3F), Color::FromHex(0x0B3B2E)),
            Even(28));
     ui.Add("panel_dark", DarkPanel(), Even(32));
     ui.Add("panel_title", TitleBand(), {40, 36, 40, 30});
@@ -939,12 +941,12 @@ bool MakeUi(const Options& options, Fonts& fonts, Built& built) {
     ui.Add("calendar_day", DayCell(Color::FromHex(0xFFFDF6), kIvoryWarm, kIvoryShade, 1.5f),
            Even(22));
     ui.Add("calendar_day_off",
-           DayCell(WithAlpha(Color::FromHex(0xD8F1E2), 0.22f),
-                   WithAlpha(Color::FromHex(0xD8F1E2), 0.14f), Color::Clear(), 0),
+           DayCell(WithAlpha(Color::FromHex(0xD8F1E2), 0.12f),
+                   WithAlpha(Color::FromHex(0xD8F1E2), 0.07f), Color::Clear(), 0),
            Even(22));
     ui.Add(
         "calendar_day_done",
-        DayCell(Color::FromHex(0x5CCB93), Color::FromHex(0x1E8A5A), Color::FromHex(0x0B3B2E), 1.5f),
+        DayCell(Color::FromHex(0x3A9A68), Color::FromHex(0x12633E), Color::FromHex(0x0B3B2E), 1.5f),
         Even(22));
     ui.Add("calendar_day_selected", DayCellRing(kGold, 4), Even(22));
     ui.Add("calendar_day_today", DayCellRing(Color::FromHex(0xE8574A), 3), Even(22));

@@ -15,8 +15,10 @@
       average over the middle half, times its tint), composited in drawing order over the game's
       background. Prints every text under 4.5:1 ("FAIL" lines) and exits 1 when there is one.
       With --fix, a failing text's own colour is moved towards white (light text) or black (dark
-      text) just far enough to reach 4.5:1, where white or black would, and written
-      into its layout; the others stay FAIL lines (their background has to change).
+      text) just far enough to reach 4.5:1, where white or black would; a light label that no
+      lightening can save (on a light plate: the gold buttons) becomes a dark label (DARK_LABEL,
+      its "Shadow" twin a light rim, LIGHT_RIM) where that reaches 4.5:1. The changes are written
+      into the layouts; the others stay FAIL lines (their background has to change).
 
 Needs python3-numpy and python3-pil.
 """
@@ -45,6 +47,10 @@ SKINS = ["Mahjong_Classic1", "Mahjong_Classic0", "Mahjong_Character", "Mahjong_F
 # Two faces closer than this (root mean square over the face, 0..1) read as the same tile.
 FACE_THRESHOLD = 0.04
 MIN_CONTRAST = 4.5
+# A label made dark on a light plate: the gold buttons' own dark ink; its shadow becomes a light
+# rim below it.
+DARK_LABEL = "#4A2E05FF"
+LIGHT_RIM = "#FFF4CC99"
 
 
 def to_linear(c):
@@ -236,6 +242,19 @@ def covers(sibling, target):
     return a[0] <= cx <= a[2] and a[1] <= cy <= a[3]
 
 
+def inside(child, parent):
+    """Whether child's centre lies in parent's box (both centred, pos relative to the parent)."""
+    r = child.get("rect", {})
+    if r.get("stretch") or r.get("anchorMin", [0.5, 0.5]) != [0.5, 0.5] or \
+            r.get("anchorMax", [0.5, 0.5]) != [0.5, 0.5]:
+        return True
+    size = parent.get("rect", {}).get("size")
+    if parent.get("rect", {}).get("stretch") or not size:
+        return True
+    pos = r.get("pos", [0, 0])
+    return abs(pos[0]) <= size[0] / 2 and abs(pos[1]) <= size[1] / 2
+
+
 def colour_of(component, default):
     """A component's colour, set directly or among its bound fields."""
     return component.get("color", component.get("fields", {}).get("color", default))
@@ -286,6 +305,14 @@ def mended(col, bg):
     return None
 
 
+def flipped(col, bg):
+    """DARK_LABEL for a light text that no lightening saves, where it reaches the minimum."""
+    if luminance(col[:3]) <= luminance(bg) or mended(col, bg) is not None:
+        return None
+    dark = parse_colour(DARK_LABEL)
+    return DARK_LABEL if ratio(over(dark, bg), bg) >= MIN_CONTRAST + 0.01 else None
+
+
 def write_like(path, data, raw):
     """Writes data back in the file's own JSON layout; False when it has none json makes."""
     for ascii_only in (False, True):
@@ -311,7 +338,7 @@ def contrast(resources, generated, fix=False):
         root = json.loads(raw)
         roots[name] = (root, write_like(os.path.join(resources, "Prefabs", name), root, raw))
 
-        def walk(node, path, chain):
+        def walk(node, path, chain, parent=None):
             nonlocal checked
             # chain: the list of (layer) below this node's own content, bottom first.
             own = image_layer(node, sprites)
@@ -333,23 +360,37 @@ def contrast(resources, generated, fix=False):
                     fg = over(col, bg)
                     r = ratio(fg, bg)
                     if r < MIN_CONTRAST:
-                        failures.append((name, path, text, what, col, bg, r, c))
+                        failures.append((name, path, text, what, col, bg, r, c, parent))
             children = node.get("children", [])
             for i, child in enumerate(children):
-                under = list(here)
+                # A child placed outside its parent's box (a caption under a round button) is not
+                # drawn over the parent's picture.
+                under = list(here) if inside(child, node) else list(chain)
                 for earlier in children[:i]:
                     layer = image_layer(earlier, sprites)
                     if layer is not None and covers(earlier, child):
                         under.append(layer)
-                walk(child, path + "/" + child.get("name", "?"), under)
+                walk(child, path + "/" + child.get("name", "?"), under, node)
 
         walk(root, root.get("name", name), [])
     left = 0
     changed = set()
-    for name, path, text, what, col, bg, r, component in failures:
+    for name, path, text, what, col, bg, r, component, parent in failures:
         hexes = "#%02X%02X%02X" % tuple(int(round(v * 255)) for v in col[:3])
         bgs = "#%02X%02X%02X" % tuple(int(round(v * 255)) for v in bg)
         new = mended(col, bg) if what == "colour" else None
+        flip = flipped(col, bg) if what == "colour" and new is None else None
+        if fix and flip is not None and roots[name][1] is not None:
+            set_colour(component, flip)
+            for twin in (parent or {}).get("children", []):
+                if twin.get("name") == "Shadow":
+                    for tc in twin.get("components", []):
+                        if tc.get("type") == "Text":
+                            set_colour(tc, LIGHT_RIM)
+            changed.add(name)
+            print("fixed %.2f:1 %s %s %r %s -> dark label %s on %s" % (r, name, path, text[:40],
+                                                                     hexes, flip, bgs))
+            continue
         if fix and new is not None and roots[name][1] is not None:
             set_colour(component, new)
             changed.add(name)
@@ -357,7 +398,8 @@ def contrast(resources, generated, fix=False):
                                                           bgs))
             continue
         left += 1
-        hint = " (text colour %s would do)" % new if new else ""
+        hint = (" (text colour %s would do)" % new if new else
+                " (a dark label %s would do)" % flip if flip else "")
         print("FAIL %.2f:1 %s %s %r %s %s on %s%s" % (r, name, path, text[:40], what, hexes, bgs,
                                                        hint))
     for name in sorted(changed):

@@ -5,8 +5,10 @@
 # (python3 -m http.server), where the game is played, played again offline, and a new version
 # is taken at the next start, and by
 # web/serve.py (the pre-compressed copies), where a first visit is measured under throttling and
-# Lighthouse looks at it. puppeteer-core and Lighthouse come from npm into BUILD_WEB_DIR/test;
-# screenshots, the figures and Lighthouse's report go to BUILD_WEB_DIR/test/out.
+# Lighthouse looks at it. Then level 1 is played on web/serve.py while the page's accessibility
+# tree is read (a11y.mjs; JL_WEB_TEST_ONLY=a11y runs that part alone). puppeteer-core and
+# Lighthouse come from npm into BUILD_WEB_DIR/test; screenshots, the figures, what was heard and
+# Lighthouse's report go to BUILD_WEB_DIR/test/out.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 out="$(cd "$1" && pwd)"
@@ -39,5 +41,9 @@ trap 'kill $served 2>/dev/null || true' EXIT
 wait_for "$served_port"
 sandbox=()
 [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
-NODE_PATH="$tdir/node_modules" JL_CHROMIUM_FLAGS="${sandbox[*]:-}" node "$here/play.mjs" \
-  "http://127.0.0.1:$plain_port/" "http://127.0.0.1:$served_port/" "$tdir/out"
+if [ "${JL_WEB_TEST_ONLY:-}" != a11y ]; then
+  NODE_PATH="$tdir/node_modules" JL_CHROMIUM_FLAGS="${sandbox[*]:-}" node "$here/play.mjs" \
+    "http://127.0.0.1:$plain_port/" "http://127.0.0.1:$served_port/" "$tdir/out"
+fi
+NODE_PATH="$tdir/node_modules" JL_CHROMIUM_FLAGS="${sandbox[*]:-}" node "$here/a11y.mjs" \
+  "http://127.0.0.1:$served_port/" "$tdir/out"

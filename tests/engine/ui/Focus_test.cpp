@@ -192,6 +192,39 @@ TEST_F(FocusTest, TheRingFollowsTheFocusAndAPointerPutsItAway) {
 
 // A control whose centre lies under another's corner still takes the focus where it shows; one
 // wholly under another, or off the screen, or masked away by a scroll view, does not.
+// Regression: with the focus once on a banner that stays over everything, a dialog opened from
+// another button, or the next screen, left the ring on the banner.
+TEST_F(FocusTest, ADialogOpenedFromAButtonTakesTheFocusThoughAnEarlierOneIsStillUncovered) {
+    int clicks = 0;
+    Button* open = MakeButton("Open", canvas, {0, 200}, &clicks);
+    Button* banner = MakeButton("Banner", canvas, {0, -560}, &clicks);
+    Press(Key::Tab);
+    Nav().SetFocus(banner->gameObject());
+    Nav().SetFocus(open->gameObject());
+    // The dialog covers Open but leaves the banner (drawn after it, over it) reachable.
+    GameObject* dialog = MakeImage("Dialog", canvas, {0, 100}, {720, 900})->gameObject();
+    Button* close = MakeButton("Close", dialog, {0, 0}, &clicks);
+    banner->gameObject()->SetAsLastSibling();
+    host.Step(2);
+    EXPECT_EQ(Focused(), close->gameObject()) << "the ring is on " << Focused()->name();
+    // It goes: the focus comes back to the button that opened it.
+    GameObject::Destroy(dialog);
+    host.Step(2);
+    EXPECT_EQ(Focused(), open->gameObject());
+
+    // A screen that takes the place of another (Open's screen hidden) starts on its default, not
+    // on the banner focused before.
+    GameObject* next = MakeImage("Next", canvas, {0, 100}, {720, 900})->gameObject();
+    Button* first = MakeButton("First", next, {0, 200}, &clicks);
+    Button* wanted = MakeButton("Wanted", next, {0, -200}, &clicks);
+    wanted->defaultFocus = true;
+    (void)first;
+    banner->gameObject()->SetAsLastSibling();
+    open->gameObject()->SetActive(false);
+    host.Step(2);
+    EXPECT_EQ(Focused(), wanted->gameObject()) << "the ring is on " << Focused()->name();
+}
+
 TEST_F(FocusTest, OnlyWhatAPointerCouldReachTakesTheFocus) {
     int clicks = 0;
     Button* low = MakeButton("Low", canvas, {0, 0}, &clicks);

@@ -140,7 +140,7 @@ TEST_F(BoardE2E, AGameLeftByQuittingIsOfferedAtTheNextStartWhereItWasWithItsTime
     EXPECT_EQ(board->mGame.Time(), seconds);
     EXPECT_EQ(board->mGame.Undos(), 1);
     EXPECT_EQ(board->mGame.Rank(), 2) << "the undo's cap is kept";
-    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Level/Text"), "Stage 1");
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Title/Text"), "Stage 1");
     ASSERT_LT(seconds, 60);
     // The time text: two-digit minutes and seconds joined by " : ".
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Time"),

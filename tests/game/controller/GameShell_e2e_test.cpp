@@ -151,7 +151,7 @@ TEST_F(GameShellE2E, ALevelClearedByTappingPairsIsWonAndStored) {
     UIGame* board = Board();
     const size_t tiles = board->uiMjList.size();
     ASSERT_GE(tiles, 4u);
-    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Level/Text"), "Stage 1");
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Title/Text"), "Stage 1");
     EXPECT_EQ(TextAt("Canvas/UIGame/Top/Best/Text"), "Best -- : --");
 
     double lastTap = 0;

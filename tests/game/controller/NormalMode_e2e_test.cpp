@@ -107,7 +107,7 @@ TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel
     // --- Level 1, won quickly: three stars, a first record, the five-coin bonus.
     TapLevelCell(0);
     EXPECT_EQ(control_->mPresentLevelId, 0);
-    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Level/Text"), "Stage 1");
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Title/Text"), "Stage 1");
     ClearBoard();
     ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() != nullptr; }, 3));
     UILevelWin* win = control_->uiLevelWinDialog();
@@ -177,7 +177,7 @@ TEST_F(NormalModeE2E, FromAFreshFolderThroughLoginLevelSelectAWinAndTheNextLevel
     ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() == nullptr; }, 2));
     ASSERT_TRUE(host_->StepUntil([&] { return Board()->bottomToggleOn(); }, 5));
     EXPECT_EQ(control_->mPresentLevelId, 1);
-    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Level/Text"), "Stage 2");
+    EXPECT_EQ(TextAt("Canvas/UIGame/Top/Title/Text"), "Stage 2");
     EXPECT_FALSE(Open("Canvas/UILevel"));
     EXPECT_FALSE(Board()->uiMjList.empty());
 
