@@ -71,6 +71,24 @@ engine::Rect ShownBox(const engine::GameObject* go) {
     return {x0, y0, r.width * s, r.height * s};
 }
 
+// The visible characters of a text, its colour tags left out.
+size_t VisibleCharacters(std::string_view text, bool rich) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (rich && text[i] == '<') {
+            const size_t end = text.find('>', i);
+            const std::string_view tag =
+                text.substr(i, end == std::string_view::npos ? 0 : end - i);
+            if (tag.starts_with("<color") || tag.starts_with("</color")) {
+                i = end;
+                continue;
+            }
+        }
+        if (text[i] != ' ' && text[i] != '\n') ++count;
+    }
+    return count;
+}
+
 class ScreenLayoutE2E : public NormalModeE2E {
 protected:
     void SetSize(int w, int h) {
@@ -114,8 +132,29 @@ protected:
         return out;
     }
 
+    // Every text of the top-most view shows whole: none loses its last line or words to its box.
+    void ExpectTextsWhole() const {
+        Lumo::LumoView* top = Lumo::CurrentTopDialog::Get();
+        if (top == nullptr) return;
+        std::vector<engine::GameObject*> stack{top->gameObject()};
+        while (!stack.empty()) {
+            engine::GameObject* go = stack.back();
+            stack.pop_back();
+            if (!go->activeInHierarchy()) continue;
+            if (go->GetComponent<UIMahjong>() != nullptr) continue;
+            for (size_t i = 0; i < go->ChildCount(); ++i) stack.push_back(go->Child(i));
+            auto* text = go->GetComponent<engine::ui::Text>();
+            if (text == nullptr || text->text.empty() || ShownUnits(go).width <= 0.5f) continue;
+            size_t shown = 0;
+            for (const auto& run : text->Layout().runs) shown += VisibleCharacters(run.text, false);
+            EXPECT_EQ(shown, VisibleCharacters(text->text, text->richText))
+                << PathOf(go) << " shows only part of \"" << text->text << "\"";
+        }
+    }
+
     void ExpectUsable(const std::string& what) {
         SCOPED_TRACE(what + " at " + std::to_string(width_) + "x" + std::to_string(height_));
+        ExpectTextsWhole();
         const auto buttons = ReachableButtons();
         EXPECT_FALSE(buttons.empty());
         constexpr float kSlack = 1.0f;  // pixels of rounding
