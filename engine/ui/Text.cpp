@@ -301,7 +301,10 @@ float ScaledSize(std::string_view text, const TextSettings& settings, const Rect
         return tmp;
     };
     const TextLayout own = layout(settings.fontSize);
-    const float allowW = std::max(box.width, own.size.x) + 0.5f;
+    // Grown, a text keeps a margin of kGrowMargin of its box's width clear (a label filled its
+    // button from edge to edge), unless it reached further at its own size.
+    constexpr float kGrowMargin = 0.08f;
+    const float allowW = std::max(box.width * (1 - kGrowMargin), own.size.x) + 0.5f;
     const float allowH = std::max(box.height, own.size.y) + 0.5f;
     auto fits = [&](float size) {
         const TextLayout e = layout(size);

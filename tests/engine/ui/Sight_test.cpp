@@ -68,6 +68,19 @@ TEST_F(SightTest, LargerTextKeepsAOneLineLabelOnOneLine) {
     EXPECT_GT(paragraph->Layout().fontSize, 40) << "a wrapped text may still grow";
 }
 
+// "New Game" grew to its button's edges with larger text: grown, a text leaves 8% of its box's
+// width clear; one that reached further at its own size keeps its own size.
+TEST_F(SightTest, LargerTextKeepsAMarginInItsBox) {
+    const float wordAt40 = GetTextMeasurer().Width("New Game", "regular", 40);
+    Text* label = Label("New Game", {wordAt40 * 1.2f, 100}, 40);
+    Text* full = Label("New Game", {wordAt40 * 1.02f, 100}, 40);
+    Text::SetScale(1.25f);
+    EXPECT_GT(label->Layout().fontSize, 40);
+    EXPECT_LE(label->Layout().size.x, wordAt40 * 1.2f * 0.92f + 0.5f);
+    EXPECT_EQ(full->Layout().fontSize, 40);
+    EXPECT_EQ(full->Layout().lineCount, 1);
+}
+
 TEST_F(SightTest, ReducedMotionCutsMovesAndScalesToAShortFadeAndKeepsFades) {
     SetReducedMotion(true);
     GameObject* moving = GameObject::Create("Moving");

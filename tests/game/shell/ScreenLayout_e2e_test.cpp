@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
+#include "game/shell/DataComfort.h"
 #include "game/shell/NormalModeFixture.h"
 #include "game/shell/UIControl.h"
 #include "sdk/views/CurrentTopDialog.h"
@@ -152,9 +154,48 @@ protected:
         }
     }
 
+    // On every button of the top-most view the words keep clear of its icon.
+    void ExpectLabelsClearOfIcons() const {
+        using namespace engine::ui;
+        Lumo::LumoView* top = Lumo::CurrentTopDialog::Get();
+        if (top == nullptr) return;
+        std::vector<engine::GameObject*> stack{top->gameObject()};
+        while (!stack.empty()) {
+            engine::GameObject* go = stack.back();
+            stack.pop_back();
+            if (!go->activeInHierarchy()) continue;
+            for (size_t i = 0; i < go->ChildCount(); ++i) stack.push_back(go->Child(i));
+            engine::GameObject* icon = go->FindChild("Icon");
+            if (go->GetComponent<Button>() == nullptr || icon == nullptr || !icon->activeSelf())
+                continue;
+            const engine::Rect iconBox = ShownUnits(icon);
+            std::vector<Text*> texts;
+            go->GetComponentsInChildren<Text>(texts);
+            for (Text* text : texts) {
+                // A count on a badge is meant to sit over the icon's corner.
+                engine::GameObject* badge = go->FindChild("Badge");
+                if (text->gameObject()->IsChildOf(icon) ||
+                    (badge != nullptr && text->gameObject()->IsChildOf(badge)))
+                    continue;
+                const Frame f = FrameOf(*text->gameObject());
+                const TextLayout& layout = text->Layout();
+                for (const PlacedRun& run : layout.runs) {
+                    const engine::Rect glyphs = TransformedBounds(
+                        f.world,
+                        {run.pos.x, run.pos.y - layout.lineHeight, run.width, layout.lineHeight});
+                    const engine::Rect o = Intersect(glyphs, iconBox);
+                    EXPECT_FALSE(o.width > 1 && o.height > 1)
+                        << PathOf(text->gameObject()) << " \"" << run.text << "\" runs into "
+                        << PathOf(icon) << " by " << o.width << " units";
+                }
+            }
+        }
+    }
+
     void ExpectUsable(const std::string& what) {
         SCOPED_TRACE(what + " at " + std::to_string(width_) + "x" + std::to_string(height_));
         ExpectTextsWhole();
+        ExpectLabelsClearOfIcons();
         const auto buttons = ReachableButtons();
         EXPECT_FALSE(buttons.empty());
         constexpr float kSlack = 1.0f;  // pixels of rounding
@@ -302,6 +343,24 @@ TEST_F(ScreenLayoutE2E, EveryScreenIsUsableAtPhoneTabletAndDesktopSizes) {
         ClearDataFolder();
         SetSize(s[0], s[1]);
         StartGame();
+        WalkEveryScreen();
+        if (HasFatalFailure()) return;
+    }
+}
+
+// With larger text every screen still fits, shows its texts whole and keeps each button's words
+// clear of its icon (the pause dialog's "Retry" and "Quit" grew into their icons).
+TEST_F(ScreenLayoutE2E, LargerTextKeepsEveryScreenUsable) {
+    struct Restore {
+        ~Restore() { engine::ui::Text::SetScale(1); }
+    } restore;
+    for (const auto& s : {std::array<int, 2>{540, 960}, std::array<int, 2>{360, 640}}) {
+        SCOPED_TRACE(std::to_string(s[0]) + "x" + std::to_string(s[1]) + ", larger text");
+        StopGame();
+        ClearDataFolder();
+        SetSize(s[0], s[1]);
+        StartGame();
+        engine::ui::Text::SetScale(DataComfort::kLargeTextScale);
         WalkEveryScreen();
         if (HasFatalFailure()) return;
     }
