@@ -287,24 +287,29 @@ namespace {
 float gTextScale = 1;
 
 // The size text is laid out at with the larger-text scale: the largest up to scale x its own that
-// still fits where it fitted at its own size.
+// still fits where it fitted at its own size. A label on one line stays on one line ("Reduced
+// motion" broke in two in a box with room for a second line).
 float ScaledSize(std::string_view text, const TextSettings& settings, const Rect& box,
                  float scale) {
     if (!(scale > 1) || !(settings.fontSize > 0) || text.empty()) return settings.fontSize;
-    auto extent = [&](float size) {
+    auto layout = [&](float size) {
         TextSettings s = settings;
         s.fontSize = size;
         s.verticalOverflow = VerticalWrapMode::Overflow;
         TextLayout tmp;
         LayoutText(text, s, box, tmp);
-        return tmp.size;
+        return tmp;
     };
-    const Vec2 own = extent(settings.fontSize);
-    const float allowW = std::max(box.width, own.x) + 0.5f;
-    const float allowH = std::max(box.height, own.y) + 0.5f;
+    const TextLayout own = layout(settings.fontSize);
+    // Grown, a text keeps a margin of kGrowMargin of its box's width clear (a label filled its
+    // button from edge to edge), unless it reached further at its own size.
+    constexpr float kGrowMargin = 0.08f;
+    const float allowW = std::max(box.width * (1 - kGrowMargin), own.size.x) + 0.5f;
+    const float allowH = std::max(box.height, own.size.y) + 0.5f;
     auto fits = [&](float size) {
-        const Vec2 e = extent(size);
-        return e.x <= allowW && e.y <= allowH;
+        const TextLayout e = layout(size);
+        if (own.lineCount == 1 && e.lineCount > 1) return false;
+        return e.size.x <= allowW && e.size.y <= allowH;
     };
     float lo = settings.fontSize, hi = settings.fontSize * scale;
     if (fits(hi)) return hi;

@@ -29,6 +29,7 @@ protected:
     void MakeRelationship() override;
     // A float dialog keeps its own layout; it is not fitted to the safe area.
     void AdaptiveScreen() override {}
+    bool HidesWhenCovered() const override { return true; }
     void DoAfterClose() override;
     void DoCloseToJump() override;
     // The last step of closing: destroys the dialog. A dialog that lives in the scene for the

@@ -42,6 +42,7 @@ public:
 protected:
     void MakeRelationship() override;
     void AdaptiveScreen() override {}
+    bool HidesWhenCovered() const override { return true; }
     // Hands the top back to the floating parent and signs out of it, runs afterCloseCallback and
     // AfterClose, then destroys the dialog's object.
     void DoAfterClose() override;

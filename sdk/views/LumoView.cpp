@@ -6,6 +6,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "sdk/core/TypeName.h"
 #include "sdk/views/CurrentTopDialog.h"
 
@@ -184,7 +185,32 @@ std::string LumoView::ToString() const {
 
 // Only a view with no floating dialog over it takes the key, and not one whose floating dialog
 // left during this frame: that dialog took the key, whichever of the two updated first.
+void LumoView::KeepCoveredContentHidden() {
+    if (!HidesWhenCovered() || gameObject() == nullptr) return;
+    const bool covered = HasFloatSonDialog();
+    if (covered == coveredHidden_) return;
+    coveredHidden_ = covered;
+    if (!covered) {
+        for (const engine::Handle<engine::ui::CanvasGroup>& handle : coveredGroups_) {
+            if (engine::ui::CanvasGroup* group = handle.Get()) group->alpha = 1;
+        }
+        coveredGroups_.clear();
+        return;
+    }
+    engine::GameObject* go = gameObject();
+    // The first child is the backdrop (the dim) by the layouts' convention; it stays.
+    for (size_t i = 1; i < go->ChildCount(); ++i) {
+        engine::GameObject* child = go->Child(i);
+        auto* group = child->GetComponent<engine::ui::CanvasGroup>();
+        if (group == nullptr) group = child->AddComponent<engine::ui::CanvasGroup>();
+        if (group->alpha == 0) continue;
+        group->alpha = 0;
+        coveredGroups_.emplace_back(group);
+    }
+}
+
 void LumoView::Update() {
+    KeepCoveredContentHidden();
     engine::Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
     if (!scene || !scene->BackKeyDown()) return;
     if (HasFloatSonDialog() || floatSonLeftFrame_ == scene->frameCount()) return;

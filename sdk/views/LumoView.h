@@ -12,7 +12,8 @@
 
 namespace engine::ui {
 class Button;
-}
+class CanvasGroup;
+}  // namespace engine::ui
 
 namespace Lumo {
 
@@ -80,6 +81,10 @@ protected:
     // moves them to the front and makes the last of them the top view.
     void HandFloatSonsTo(LumoView* next);
     virtual void AfterClose() {}
+    // Whether the view shows only its backdrop (its first child) while a floating dialog is open
+    // over it: a pop-up under a pop-up, whose title and close button would show behind the upper
+    // one's. Full screens stay drawn.
+    virtual bool HidesWhenCovered() const { return false; }
     // Runs JumpToCallback and afterJumpToCallback once, AfterClose, deactivates.
     virtual void DoCloseToJump();
 
@@ -94,7 +99,12 @@ protected:
     static void RunOnce(Callback<>& cb);
 
 private:
+    // Hides (by a canvas group's alpha, so nothing stops) what lies over the backdrop while a
+    // floating dialog is open over the view, and shows it again once none is.
+    void KeepCoveredContentHidden();
     long long floatSonLeftFrame_ = -1;  // the frame in which a floating dialog last signed out
+    bool coveredHidden_ = false;
+    std::vector<engine::Handle<engine::ui::CanvasGroup>> coveredGroups_;
 };
 
 }  // namespace Lumo

@@ -50,6 +50,37 @@ TEST_F(SightTest, LargerTextGrowsAsFarAsItsPlaceAllowsAndNeverShrinks) {
     EXPECT_EQ(roomy->Layout().fontSize, 40);
 }
 
+// "Reduced motion" on one line in a box with room for a second line broke in two with larger
+// text; a label on one line keeps to one line, while a text that wraps at its own size may still
+// grow into its box.
+TEST_F(SightTest, LargerTextKeepsAOneLineLabelOnOneLine) {
+    const float lineAt40 = GetTextMeasurer().LineHeight("regular", 40);
+    const float labelAt40 = GetTextMeasurer().Width("Reduced motion", "regular", 40);
+    Text* label = Label("Reduced motion", {labelAt40 + 4, 3 * lineAt40}, 40);
+    const float wordsAt40 = GetTextMeasurer().Width("one two three", "regular", 40);
+    Text* paragraph = Label("one two three one two three", {wordsAt40 + 4, 5 * lineAt40}, 40);
+    ASSERT_EQ(label->Layout().lineCount, 1);
+    ASSERT_EQ(paragraph->Layout().lineCount, 2);
+    Text::SetScale(1.25f);
+    EXPECT_EQ(label->Layout().lineCount, 1);
+    EXPECT_GE(label->Layout().fontSize, 40);
+    EXPECT_LT(label->Layout().fontSize, 50);
+    EXPECT_GT(paragraph->Layout().fontSize, 40) << "a wrapped text may still grow";
+}
+
+// "New Game" grew to its button's edges with larger text: grown, a text leaves 8% of its box's
+// width clear; one that reached further at its own size keeps its own size.
+TEST_F(SightTest, LargerTextKeepsAMarginInItsBox) {
+    const float wordAt40 = GetTextMeasurer().Width("New Game", "regular", 40);
+    Text* label = Label("New Game", {wordAt40 * 1.2f, 100}, 40);
+    Text* full = Label("New Game", {wordAt40 * 1.02f, 100}, 40);
+    Text::SetScale(1.25f);
+    EXPECT_GT(label->Layout().fontSize, 40);
+    EXPECT_LE(label->Layout().size.x, wordAt40 * 1.2f * 0.92f + 0.5f);
+    EXPECT_EQ(full->Layout().fontSize, 40);
+    EXPECT_EQ(full->Layout().lineCount, 1);
+}
+
 TEST_F(SightTest, ReducedMotionCutsMovesAndScalesToAShortFadeAndKeepsFades) {
     SetReducedMotion(true);
     GameObject* moving = GameObject::Create("Moving");

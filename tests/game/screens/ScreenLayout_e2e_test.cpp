@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,7 @@
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
 #include "game/controller/UIControl.h"
+#include "game/records/DataComfort.h"
 #include "sdk/views/CurrentTopDialog.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
 
@@ -71,6 +73,24 @@ engine::Rect ShownBox(const engine::GameObject* go) {
     return {x0, y0, r.width * s, r.height * s};
 }
 
+// The visible characters of a text, its colour tags left out.
+size_t VisibleCharacters(std::string_view text, bool rich) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (rich && text[i] == '<') {
+            const size_t end = text.find('>', i);
+            const std::string_view tag =
+                text.substr(i, end == std::string_view::npos ? 0 : end - i);
+            if (tag.starts_with("<color") || tag.starts_with("</color")) {
+                i = end;
+                continue;
+            }
+        }
+        if (text[i] != ' ' && text[i] != '\n') ++count;
+    }
+    return count;
+}
+
 class ScreenLayoutE2E : public NormalModeE2E {
 protected:
     void SetSize(int w, int h) {
@@ -114,8 +134,68 @@ protected:
         return out;
     }
 
+    // Every text of the top-most view shows whole: none loses its last line or words to its box.
+    void ExpectTextsWhole() const {
+        Lumo::LumoView* top = Lumo::CurrentTopDialog::Get();
+        if (top == nullptr) return;
+        std::vector<engine::GameObject*> stack{top->gameObject()};
+        while (!stack.empty()) {
+            engine::GameObject* go = stack.back();
+            stack.pop_back();
+            if (!go->activeInHierarchy()) continue;
+            if (go->GetComponent<UIMahjong>() != nullptr) continue;
+            for (size_t i = 0; i < go->ChildCount(); ++i) stack.push_back(go->Child(i));
+            auto* text = go->GetComponent<engine::ui::Text>();
+            if (text == nullptr || text->text.empty() || ShownUnits(go).width <= 0.5f) continue;
+            size_t shown = 0;
+            for (const auto& run : text->Layout().runs) shown += VisibleCharacters(run.text, false);
+            EXPECT_EQ(shown, VisibleCharacters(text->text, text->richText))
+                << PathOf(go) << " shows only part of \"" << text->text << "\"";
+        }
+    }
+
+    // On every button of the top-most view the words keep clear of its icon.
+    void ExpectLabelsClearOfIcons() const {
+        using namespace engine::ui;
+        Lumo::LumoView* top = Lumo::CurrentTopDialog::Get();
+        if (top == nullptr) return;
+        std::vector<engine::GameObject*> stack{top->gameObject()};
+        while (!stack.empty()) {
+            engine::GameObject* go = stack.back();
+            stack.pop_back();
+            if (!go->activeInHierarchy()) continue;
+            for (size_t i = 0; i < go->ChildCount(); ++i) stack.push_back(go->Child(i));
+            engine::GameObject* icon = go->FindChild("Icon");
+            if (go->GetComponent<Button>() == nullptr || icon == nullptr || !icon->activeSelf())
+                continue;
+            const engine::Rect iconBox = ShownUnits(icon);
+            std::vector<Text*> texts;
+            go->GetComponentsInChildren<Text>(texts);
+            for (Text* text : texts) {
+                // A count on a badge is meant to sit over the icon's corner.
+                engine::GameObject* badge = go->FindChild("Badge");
+                if (text->gameObject()->IsChildOf(icon) ||
+                    (badge != nullptr && text->gameObject()->IsChildOf(badge)))
+                    continue;
+                const Frame f = FrameOf(*text->gameObject());
+                const TextLayout& layout = text->Layout();
+                for (const PlacedRun& run : layout.runs) {
+                    const engine::Rect glyphs = TransformedBounds(
+                        f.world,
+                        {run.pos.x, run.pos.y - layout.lineHeight, run.width, layout.lineHeight});
+                    const engine::Rect o = Intersect(glyphs, iconBox);
+                    EXPECT_FALSE(o.width > 1 && o.height > 1)
+                        << PathOf(text->gameObject()) << " \"" << run.text << "\" runs into "
+                        << PathOf(icon) << " by " << o.width << " units";
+                }
+            }
+        }
+    }
+
     void ExpectUsable(const std::string& what) {
         SCOPED_TRACE(what + " at " + std::to_string(width_) + "x" + std::to_string(height_));
+        ExpectTextsWhole();
+        ExpectLabelsClearOfIcons();
         const auto buttons = ReachableButtons();
         EXPECT_FALSE(buttons.empty());
         constexpr float kSlack = 1.0f;  // pixels of rounding
@@ -263,6 +343,24 @@ TEST_F(ScreenLayoutE2E, EveryScreenIsUsableAtPhoneTabletAndDesktopSizes) {
         ClearDataFolder();
         SetSize(s[0], s[1]);
         StartGame();
+        WalkEveryScreen();
+        if (HasFatalFailure()) return;
+    }
+}
+
+// With larger text every screen still fits, shows its texts whole and keeps each button's words
+// clear of its icon (the pause dialog's "Retry" and "Quit" grew into their icons).
+TEST_F(ScreenLayoutE2E, LargerTextKeepsEveryScreenUsable) {
+    struct Restore {
+        ~Restore() { engine::ui::Text::SetScale(1); }
+    } restore;
+    for (const auto& s : {std::array<int, 2>{540, 960}, std::array<int, 2>{360, 640}}) {
+        SCOPED_TRACE(std::to_string(s[0]) + "x" + std::to_string(s[1]) + ", larger text");
+        StopGame();
+        ClearDataFolder();
+        SetSize(s[0], s[1]);
+        StartGame();
+        engine::ui::Text::SetScale(DataComfort::kLargeTextScale);
         WalkEveryScreen();
         if (HasFatalFailure()) return;
     }

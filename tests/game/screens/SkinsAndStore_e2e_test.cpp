@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/NormalModeFixture.h"
 #include "game/board/UIGame.h"
@@ -43,6 +44,46 @@ protected:
     void Step(double seconds) { host_->StepSeconds(seconds); }
     bool Tap(const std::string& path) { return host_->Tap(path); }
 };
+
+// A pop-up opened over a pop-up drew the lower one's title ribbon and close button just above
+// its own ("Skins" over "CHARACTER"): while covered, the lower one shows its dim only, and all of
+// it again once the upper one closes.
+TEST_F(SkinsAndStoreE2E, StackedPopUpsShowOnlyTheTopOnesTitle) {
+    StartGame();
+    ASSERT_TRUE(CollectDailyReward());
+    const auto alpha = [&](const std::string& path) {
+        engine::GameObject* go = host_->Find(path);
+        auto* group = go != nullptr ? go->GetComponent<engine::ui::CanvasGroup>() : nullptr;
+        return group != nullptr ? group->alpha : 1.0f;
+    };
+    ASSERT_TRUE(Tap("Canvas/UIHome/Bottom/Skin/Button"));
+    Step(0.5);
+    EXPECT_EQ(alpha("Canvas/UISkin/Panel"), 1.0f);
+    ASSERT_TRUE(Tap("Canvas/UISkin/Panel/List/Strip/Page/Skin2/Content/Lock"));
+    Step(0.5);
+    ASSERT_TRUE(Open("Canvas/UITipSkinPayConfirm"));
+    EXPECT_EQ(alpha("Canvas/UISkin/Panel"), 0.0f);
+    EXPECT_EQ(alpha("Canvas/UISkin/Dim"), 1.0f);
+    EXPECT_EQ(alpha("Canvas/UITipSkinPayConfirm/Panel"), 1.0f);
+    // Three deep: not enough coins for the Character skin (100) opens a third pop-up.
+    ASSERT_TRUE(Tap("Canvas/UITipSkinPayConfirm/Panel/Buy"));
+    Step(0.5);
+    ASSERT_TRUE(Open("Canvas/UITipNoStars"));
+    EXPECT_EQ(alpha("Canvas/UITipNoStars/Panel"), 1.0f);
+    EXPECT_EQ(alpha("Canvas/UITipSkinPayConfirm/Panel"), 0.0f);
+    EXPECT_EQ(alpha("Canvas/UISkin/Panel"), 0.0f);
+    host_->PressBack();
+    Step(0.5);
+    EXPECT_EQ(alpha("Canvas/UITipSkinPayConfirm/Panel"), 1.0f);
+    EXPECT_EQ(alpha("Canvas/UISkin/Panel"), 0.0f);
+    host_->PressBack();
+    Step(0.5);
+    EXPECT_FALSE(Open("Canvas/UITipSkinPayConfirm"));
+    EXPECT_EQ(alpha("Canvas/UISkin/Panel"), 1.0f);
+    ASSERT_TRUE(Tap("Canvas/UISkin/Panel/Close"));
+    Step(0.5);
+    EXPECT_FALSE(Open("Canvas/UISkin"));
+}
 
 TEST_F(SkinsAndStoreE2E, ABoughtSkinIsDealtNextAndHintsAreBoughtFromTheBoard) {
     StartGame();

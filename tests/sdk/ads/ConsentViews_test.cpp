@@ -10,6 +10,7 @@
 #include "engine/TestHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Frame.h"
 #include "engine/ui/Text.h"
 #include "sdk/ads/DataGDPRConfirm.h"
 #include "sdk/core/LumoPrefs.h"
@@ -75,6 +76,29 @@ TEST_F(AgeGateTest, AskedUntilAnAgeIsChosenAndConfirmedThenStored) {
     // With an age stored the gate is not shown again and the game goes on at once.
     EXPECT_EQ(LumoAgeGate::ShowAgeGate(canvas_, "", [&] { ++confirmed; }), nullptr);
     EXPECT_EQ(confirmed, 2);
+}
+
+// The privacy question's first line sat on the top edge of its scrolling box (the scroll view
+// pulls its content's top to the box's top, so the text's own offset was lost): the words start
+// at least 15 units inside the box, and the last line still shows.
+TEST_F(AgeGateTest, PrivacyTextStartsInsideItsBoxNotOnItsEdge) {
+    auto* dialog = Lumo::LumoFloatDialog::Create<Lumo::UIGDPRConfirmDialog>(canvas_);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show(false);
+    host_.StepSeconds(1);
+    engine::GameObject* box = dialog->gameObject()->FindChild("Panel/Scroll");
+    ASSERT_NE(box, nullptr);
+    std::vector<engine::ui::Text*> texts;
+    box->GetComponentsInChildren<engine::ui::Text>(texts);
+    ASSERT_EQ(texts.size(), 1u);
+    const engine::ui::TextLayout& layout = texts[0]->Layout();
+    ASSERT_FALSE(layout.runs.empty());
+    const engine::ui::Frame boxFrame = engine::ui::FrameOf(*box);
+    const engine::ui::Frame textFrame = engine::ui::FrameOf(*texts[0]->gameObject());
+    const float boxTop = boxFrame.world.Apply({0, boxFrame.LocalRect().y + boxFrame.size.y}).y;
+    const float firstTop = textFrame.world.Apply(layout.runs.front().pos).y;
+    EXPECT_GE(boxTop - firstTop, 15.0f);
+    EXPECT_EQ(layout.runs.back().text.find("Privacy.") != std::string::npos, true);
 }
 
 }  // namespace
