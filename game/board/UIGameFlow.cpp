@@ -162,8 +162,9 @@ engine::Routine UIGame::BeginTiming() {
         while (ClockHeld()) co_await engine::NextFrame{};
         const game::TickResult tick = mGame.Tick();
         if (tick.secondPassed) {
+            // The resume record is not written here: it is written on a move and on going to
+            // the background, so a kill loses at most the seconds since the last move.
             boardview::SetText(mTime, GetTimeFormat(mGame.Time()));
-            if (mResumable) SaveResume();
             if (tick.rankChanged) ShowRank();
         }
         if (GameOver()) co_return;
