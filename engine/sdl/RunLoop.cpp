@@ -148,11 +148,13 @@ private:
     }
 
     // The pixel rectangle holding every command that differs from the frame shown; false when
-    // the lists differ in length or the area is most of the window (then a whole frame is
-    // cheaper than the bookkeeping).
+    // the area is most of the window (then a whole frame is cheaper than the bookkeeping). Lists
+    // of the same length are compared command by command; lists of different lengths (a
+    // selection mark added, a tile gone) by the run they share at the start and at the end: what
+    // lies between, in either list, is the damage, and every pixel outside it is drawn by the
+    // same commands in the same order as before.
     bool Damage(const std::vector<ui::DrawCmd>& cmds, const std::vector<std::uint64_t>& hashes,
                 const ui::ScreenMapping& mapping, int w, int h, int out[4]) const {
-        if (hashes.size() != shownHashes_.size()) return false;
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         const auto include = [&](const Rect& r) {
             const Vec2 a = mapping.ToPixels({r.x, r.y + r.height});
@@ -162,10 +164,23 @@ private:
             y0 = std::min({y0, a.y, b.y});
             y1 = std::max({y1, a.y, b.y});
         };
-        for (size_t i = 0; i < hashes.size(); ++i) {
-            if (hashes[i] == shownHashes_[i]) continue;
-            include(shownBounds_[i]);
-            include(ui::DrawCmdBounds(cmds[i]));
+        if (hashes.size() == shownHashes_.size()) {
+            for (size_t i = 0; i < hashes.size(); ++i) {
+                if (hashes[i] == shownHashes_[i]) continue;
+                include(shownBounds_[i]);
+                include(ui::DrawCmdBounds(cmds[i]));
+            }
+        } else {
+            const size_t shared = std::min(hashes.size(), shownHashes_.size());
+            size_t head = 0;
+            while (head < shared && hashes[head] == shownHashes_[head]) ++head;
+            size_t tail = 0;
+            while (tail < shared - head && hashes[hashes.size() - 1 - tail] ==
+                                               shownHashes_[shownHashes_.size() - 1 - tail])
+                ++tail;
+            for (size_t i = head; i < shownHashes_.size() - tail; ++i) include(shownBounds_[i]);
+            for (size_t i = head; i < hashes.size() - tail; ++i)
+                include(ui::DrawCmdBounds(cmds[i]));
         }
         if (x1 < x0) return false;
         // A margin for filtering and rounding at the edges.
