@@ -3,8 +3,11 @@
 #include "app/AutoPlay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <future>
 #include <map>
+#include <memory>
 #include <unordered_set>
 
 #include "app/AutoPlayDialogs.h"
@@ -189,7 +192,25 @@ engine::Routine AutoPlay::PlayPair() {
         if (tilesLeft > mTilesAtFailedSearch) mTilesAtFailedSearch = 1 << 30;
         mPlan.clear();
         if (tilesLeft <= mTilesAtFailedSearch - kTilesBeforeSearchingAgain) {
-            mPlan = board->mGame.Board().PlanClear();
+            if (planOffFrame) {
+                // The search takes a fifth of a second on a big board: it runs on a copy of the
+                // board while the frames go on, and its plan is used only if the board is still
+                // the one searched.
+                auto planning = std::make_shared<std::future<std::vector<std::array<int, 2>>>>(
+                    std::async(std::launch::async,
+                               [copy = board->mGame.Board()] { return copy.PlanClear(); }));
+                auto planned = [planning] {
+                    return planning->wait_for(std::chrono::seconds(0)) ==
+                           std::future_status::ready;
+                };
+                co_await engine::WaitUntil{planned};
+                std::vector<std::array<int, 2>> plan = planning->get();
+                if (PlayableBoard() != board || board->mGame.Board().TilesLeft() != tilesLeft)
+                    co_return;
+                mPlan = std::move(plan);
+            } else {
+                mPlan = board->mGame.Board().PlanClear();
+            }
             mTilesAtFailedSearch = mPlan.empty() ? tilesLeft : 1 << 30;
         }
         if (!mPlan.empty() && missed(mPlan.front())) {

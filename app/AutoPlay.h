@@ -94,6 +94,10 @@ public:
     // pressed with Enter (no pointer event at all); the last line counts the keys pressed and the
     // pointer events seen.
     bool useKeys = false;
+    // Plans the way through a board on a worker thread while frames go on (a window shows the
+    // game's own frame times); off, the plan is made in the frame that needs it, so that a
+    // headless run is the same from one run to the next.
+    bool planOffFrame = false;
 
     // A player object at the scene's root, playing `levels` levels from the current one.
     static AutoPlay* Attach(int levels, std::uint64_t seed,

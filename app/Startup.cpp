@@ -62,6 +62,7 @@ void BuildScene(engine::Scene& scene, const StartContext& context) {
         player->dailyMode = context.options.autoplayDaily;
         player->shop = context.options.autoplayShop;
         player->useKeys = context.options.autoplayKeys;
+        player->planOffFrame = !context.options.headless;
     }
     // A headless run at another pace than real time keeps the wall clock in step with game time,
     // so that rules measured in minutes and seconds (ad pacing, days of play) see the time played.

@@ -14,8 +14,11 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Tween.h"
 #include "engine/sdl/RunLoop.h"
 #include "sdk/ads/LumoSdkSettings.h"
+#include "sdk/views/CurrentTopDialog.h"
+#include "sdk/views/LumoView.h"
 
 namespace {
 engine::sdl::RunControl gControl;
@@ -54,6 +57,14 @@ int main(int argc, char** argv) {
     config.timeScale = options.timeScale;
     config.placementPath = engine::Platform::DataDir() + "/window.json";
     config.restorePlacement = !options.sizeGiven;
+    // The frame-time log names the view on top and the tweens under way.
+    config.describe = [] {
+        const Lumo::LumoView* top = Lumo::CurrentTopDialog::Get();
+        std::string what = top != nullptr && top->gameObject() != nullptr
+                               ? top->gameObject()->name()
+                               : std::string("no view");
+        return what + ", " + std::to_string(engine::Tween::RunningCount()) + " tweens";
+    };
 
     app::StartContext context{options, [](int code) { gControl.Quit(code); }};
     engine::Log("jadeloom: starting" + std::string(options.headless ? " headless" : ""));

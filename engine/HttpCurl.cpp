@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/FrameRequest.h"
 #include "engine/SafeFile.h"
 
 namespace engine {
@@ -144,8 +145,11 @@ struct HttpWorker {
     void Finish(const HttpRequestPtr& req, HttpRequest::Result result) {
         req->staged_ = std::move(result);
         req->finished_.store(true, std::memory_order_release);
-        std::lock_guard lock(doneMutex);
-        finished.push_back(req);
+        {
+            std::lock_guard lock(doneMutex);
+            finished.push_back(req);
+        }
+        RequestFrames();  // the completion is delivered in the main thread's next frame
     }
 
     // Writes a download to path + ".part", then renames it over path on success.

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/FrameRequest.h"
 #include "engine/PlatformNative.h"
 
 namespace engine::platform_native {
@@ -92,15 +93,18 @@ void OpenLinkWatched(const std::string& url, const Platform::LinkWatch& watch) {
             if (done == child) {
                 const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
                 watch->store(ok ? Platform::LinkState::opened : Platform::LinkState::failed);
+                RequestFrames();
                 return;
             }
             if (done < 0 && errno != EINTR) {
                 watch->store(Platform::LinkState::failed);
+                RequestFrames();
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         watch->store(Platform::LinkState::opened);
+        RequestFrames();
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();

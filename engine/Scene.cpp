@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "engine/Log.h"
@@ -282,6 +283,37 @@ void Scene::SweepRoutines() {
     });
 }
 
+Scene::Due Scene::NextDue() {
+    Due due;
+    due.at = std::numeric_limits<double>::infinity();
+    for (const auto& s : routines_) {
+        if (s->cancelled || s->done) continue;
+        switch (s->kind) {
+            case WaitKind::Seconds:
+                due.at = std::min(due.at, s->wakeTime);
+                break;
+            case WaitKind::NextFrame:
+            case WaitKind::FixedStep:
+            case WaitKind::EndOfFrame:
+            case WaitKind::Until:
+                due.everyFrame = true;
+                break;
+            default:
+                break;
+        }
+    }
+    std::erase_if(wakes_, [this](double t) { return t <= time_; });
+    for (const double t : wakes_) due.at = std::min(due.at, t);
+    return due;
+}
+
+void Scene::WakeAt(double t) {
+    if (t <= time_) return;
+    for (const double w : wakes_)
+        if (w == t) return;
+    wakes_.push_back(t);
+}
+
 // --- The frame ---
 
 void Scene::Tick() {
@@ -356,6 +388,7 @@ void Scene::Tick() {
 
     // 7. Draw.
     RunSystems(SystemPhase::Draw);
+    std::erase_if(wakes_, [this](double t) { return t <= time_; });
 
     gCurrent = saved;
 }

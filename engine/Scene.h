@@ -140,6 +140,19 @@ public:
     }
     size_t RoutineCount() const { return routines_.size(); }
 
+    // What the scene has scheduled, for a loop that sleeps while the screen is still: whether a
+    // routine waits frame by frame (the next frame, a condition, a fixed step, the end of a
+    // frame), and the earliest game time that a routine's Seconds wait or a WakeAt falls due
+    // (infinity when none). Asked wakes already passed are forgotten.
+    struct Due {
+        bool everyFrame = false;
+        double at = 0;
+    };
+    Due NextDue();
+    // Asks for a frame at game time t at the latest, though nothing on screen moves before it
+    // (a change made by a field, such as a clock's text at its next second).
+    void WakeAt(double t);
+
 private:
     friend class GameObject;
     friend class Behaviour;
@@ -190,6 +203,7 @@ private:
     bool listsDirty_ = false;
 
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<double> wakes_;  // asked wakes (game time), not yet passed
 
     struct SystemEntry {
         int id;

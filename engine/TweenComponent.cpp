@@ -35,7 +35,11 @@ void TweenComponent::Update() {
         const float used = std::min(mDelayLeft, dt);
         mDelayLeft -= used;
         dt -= used;
-        if (mDelayLeft > 0) return;
+        if (mDelayLeft > 0) {
+            // Nothing moves until the delay is over: a still screen that sleeps wakes for it.
+            if (Scene* scene = Scene::Current()) scene->WakeAt(scene->time() + mDelayLeft);
+            return;
+        }
     }
     // Reduced motion: a move or scale that plays once is short, one that repeats stands still.
     if (IsMotion() && ReducedMotion() && style != Style::Once) return;

@@ -679,6 +679,14 @@ void MediationNetwork::Tick() {
         banner.nextLoadAt = 0;
         StartLoad(unitId, Format::Banner);
     }
+    // A still screen sleeps: the network's next timer (its start, a load, a banner's refresh)
+    // is a frame it asks for.
+    if (scene_ == nullptr) return;
+    if (s.initStarted && !s.initialized) scene_->WakeAt(s.initAt);
+    for (const auto& [unitId, unit] : s.units)
+        if (unit.stage == Unit::Stage::Loading) scene_->WakeAt(unit.readyAt);
+    for (const auto& [unitId, banner] : s.banners)
+        if (banner.nextLoadAt > 0) scene_->WakeAt(banner.nextLoadAt);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 # Measures Jadeloom side by side with the GTK mahjong game (Debian package gnome-mahjongg, when
 # installed) in a virtual X display, over several alternating rounds, and prints a table: time to
 # the window and to the first frame, time to an interactive home, resident and proportional
-# memory on home and on a 144-tile board, idle CPU, frames presented per second while idle, frame
-# times during a level-select fling and during removal flights, CPU while autoplaying, and the
+# memory on home and on a 144-tile board, idle CPU, frames presented per second while idle,
+# wakeups a second (every thread) on a still home, level list and board, frame times during a level-select fling and during removal flights, CPU while autoplaying, and the
 # headless autoplay speed, with the machine's load average at the start and the end. A
 # measurement, not a test: CI does not run it.
 #
@@ -108,6 +108,14 @@ mean = sum(means) / len(means) if means else 0.0
 print(f"{fps:.1f} {mean:.1f} {worst:.1f}")
 EOF
 }
+# Wakeups a second of process $3 (every thread) over the idle span, recorded for $1 as "wakeups/s
+# $2"; the threads that woke go to the log on stderr.
+wakeups() {
+  local total per
+  read -r total per < <(python3 "$root/bench/peer/wakeups.py" "$3" "$idle")
+  record "$1" "wakeups/s $2" "$total"
+  echo "  $1, $2: $total wakeups/s ($per)" >&2
+}
 gameWindow() { xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -1; }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 stopPid() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
@@ -171,9 +179,11 @@ roundOurs() {
   record ours "idle CPU home (%)" "$(idleCpu "$ourPid" "$idle")"
   read -r fps _ _ < <(frameFigures "$log" "$a" "$(now)")
   record ours "frames/s idle home" "$fps"
+  wakeups ours "home" "$ourPid"
 
   local wid; wid=$(gameWindow "$ourPid")
   click "$wid" 270 462; sleep 2.5
+  wakeups ours "level list" "$ourPid"
   click "$wid" 90 440; sleep 4
   read -r rss pss < <(memory "$ourPid")
   record ours "RSS 144-tile board (MiB)" "$rss"; record ours "PSS 144-tile board (MiB)" "$pss"
@@ -181,6 +191,7 @@ roundOurs() {
   record ours "idle CPU board (%)" "$(idleCpu "$ourPid" "$idle")"
   read -r fps _ _ < <(frameFigures "$log" "$a" "$(now)")
   record ours "frames/s idle board" "$fps"
+  wakeups ours "board" "$ourPid"
   # Taps on a tile of the board: select, deselect, ...
   read -r median _ < <(python3 "$root/bench/peer/tap.py" "$wid" "$taps")
   record ours "tap to visible change (ms)" "$median"
@@ -268,6 +279,7 @@ roundPeer() {  # $1: round, $2: fresh | desktop
   record peer "RSS 144-tile board$suffix (MiB)" "$rss"
   record peer "PSS 144-tile board$suffix (MiB)" "$pss"
   record peer "idle CPU board$suffix (%)" "$(idleCpu "$pid" "$idle")"
+  wakeups peer "board$suffix" "$pid"
   read -r median _ < <(python3 "$root/bench/peer/tap.py" "$wid" "$taps")
   record peer "tap to visible change$suffix (ms)" "$median"
   stopPid "$pid"

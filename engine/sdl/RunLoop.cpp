@@ -18,11 +18,13 @@
 
 #include "engine/Audio.h"
 #include "engine/Clock.h"
+#include "engine/FrameRequest.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/ScreenActivity.h"
+#include "engine/Tween.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/Input.h"
 #include "engine/sdl/Offscreen.h"
@@ -44,6 +46,10 @@ bool EnvSet(const char* name) {
 
 constexpr int kSettleTicks = 6;
 constexpr int kSettledLookEvery = 10;
+// A still screen with a routine that waits frame by frame runs its ticks at least this often;
+// one with none at least this often (the ticks slept through are run back to back on waking).
+constexpr double kBusySleepSeconds = 1.0;
+constexpr double kLongestSleepSeconds = 30.0;
 
 double FrameSeconds(const Scene& scene) {
     return 1.0 / (scene.targetFrameRate > 0 ? scene.targetFrameRate : 60);
@@ -142,11 +148,13 @@ private:
     }
 
     // The pixel rectangle holding every command that differs from the frame shown; false when
-    // the lists differ in length or the area is most of the window (then a whole frame is
-    // cheaper than the bookkeeping).
+    // the area is most of the window (then a whole frame is cheaper than the bookkeeping). Lists
+    // of the same length are compared command by command; lists of different lengths (a
+    // selection mark added, a tile gone) by the run they share at the start and at the end: what
+    // lies between, in either list, is the damage, and every pixel outside it is drawn by the
+    // same commands in the same order as before.
     bool Damage(const std::vector<ui::DrawCmd>& cmds, const std::vector<std::uint64_t>& hashes,
                 const ui::ScreenMapping& mapping, int w, int h, int out[4]) const {
-        if (hashes.size() != shownHashes_.size()) return false;
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         const auto include = [&](const Rect& r) {
             const Vec2 a = mapping.ToPixels({r.x, r.y + r.height});
@@ -156,10 +164,23 @@ private:
             y0 = std::min({y0, a.y, b.y});
             y1 = std::max({y1, a.y, b.y});
         };
-        for (size_t i = 0; i < hashes.size(); ++i) {
-            if (hashes[i] == shownHashes_[i]) continue;
-            include(shownBounds_[i]);
-            include(ui::DrawCmdBounds(cmds[i]));
+        if (hashes.size() == shownHashes_.size()) {
+            for (size_t i = 0; i < hashes.size(); ++i) {
+                if (hashes[i] == shownHashes_[i]) continue;
+                include(shownBounds_[i]);
+                include(ui::DrawCmdBounds(cmds[i]));
+            }
+        } else {
+            const size_t shared = std::min(hashes.size(), shownHashes_.size());
+            size_t head = 0;
+            while (head < shared && hashes[head] == shownHashes_[head]) ++head;
+            size_t tail = 0;
+            while (tail < shared - head && hashes[hashes.size() - 1 - tail] ==
+                                               shownHashes_[shownHashes_.size() - 1 - tail])
+                ++tail;
+            for (size_t i = head; i < shownHashes_.size() - tail; ++i) include(shownBounds_[i]);
+            for (size_t i = head; i < hashes.size() - tail; ++i)
+                include(ui::DrawCmdBounds(cmds[i]));
         }
         if (x1 < x0) return false;
         // A margin for filtering and rounding at the edges.
@@ -185,24 +206,48 @@ private:
     std::vector<Rect> shownBounds_;
 };
 
-// With JL_FRAME_STATS set, one line a second: frames presented, logic ticks, and the longest
-// and mean time of a presented frame (tick, draw list and drawing).
+// The parts of one presented frame: from the start of the loop's work to the frame on screen.
+struct FramePhases {
+    SteadyClock::duration total, ticks, look, draw, present;
+    int ticksRun = 0;
+};
+
+// With JL_FRAME_STATS set, one line a second: frames presented, logic ticks, the longest and
+// mean time of a presented frame (the ticks run for it, its draw list, drawing and presenting),
+// and for the longest what it was made of and what the game was doing; at the end of the run,
+// the run's worst frame the same way.
 class FrameStats {
 public:
-    explicit FrameStats(bool on) : on_(on), since_(SteadyClock::now()) {}
-    void Presented(SteadyClock::duration took) {
+    FrameStats(bool on, std::function<std::string()> describe)
+        : on_(on), describe_(std::move(describe)), since_(SteadyClock::now()) {}
+    ~FrameStats() {
+        if (on_ && runWorstMs_ > 0) Log("Frames: the run's worst frame " + runWorst_);
+    }
+    void Presented(const FramePhases& f) {
         if (!on_) return;
         ++presented_;
-        const double ms = std::chrono::duration<double, std::milli>(took).count();
+        const double ms = Ms(f.total);
         presentedMs_ += ms;
-        worstMs_ = std::max(worstMs_, ms);
+        if (ms <= worstMs_) return;
+        worstMs_ = ms;
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%.2f ms (%d ticks %.2f ms, draw list %.2f ms, drawing %.2f ms, present "
+                      "%.2f ms) during %s",
+                      ms, f.ticksRun, Ms(f.ticks), Ms(f.look), Ms(f.draw), Ms(f.present),
+                      describe_ ? describe_().c_str() : "-");
+        worst_ = line;
+        if (ms > runWorstMs_) {
+            runWorstMs_ = ms;
+            runWorst_ = worst_;
+        }
     }
     void Ticked(SteadyClock::duration took, SteadyClock::duration logic, bool looked) {
         if (!on_) return;
         ++ticks_;
         looks_ += looked ? 1 : 0;
-        tickMs_ += std::chrono::duration<double, std::milli>(took).count();
-        logicMs_ += std::chrono::duration<double, std::milli>(logic).count();
+        tickMs_ += Ms(took);
+        logicMs_ += Ms(logic);
         const auto now = SteadyClock::now();
         if (now - since_ < std::chrono::seconds(1)) return;
         char line[240];
@@ -211,17 +256,23 @@ public:
                       "worst; tick %.3f ms mean, of it logic %.3f ms; %d draw lists built",
                       presented_, ticks_, presented_ ? presentedMs_ / presented_ : 0.0, worstMs_,
                       ticks_ ? tickMs_ / ticks_ : 0.0, ticks_ ? logicMs_ / ticks_ : 0.0, looks_);
-        Log(line);
+        Log(std::string(line) + (presented_ ? "; worst " + worst_ : ""));
         presented_ = ticks_ = looks_ = 0;
         presentedMs_ = worstMs_ = tickMs_ = logicMs_ = 0;
+        worst_.clear();
         since_ = now;
     }
 
 private:
+    static double Ms(SteadyClock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    }
     bool on_;
+    std::function<std::string()> describe_;
     SteadyClock::time_point since_;
     int presented_ = 0, ticks_ = 0, looks_ = 0;
-    double presentedMs_ = 0, worstMs_ = 0, tickMs_ = 0, logicMs_ = 0;
+    double presentedMs_ = 0, worstMs_ = 0, tickMs_ = 0, logicMs_ = 0, runWorstMs_ = 0;
+    std::string worst_, runWorst_;
 };
 
 }  // namespace
@@ -360,9 +411,19 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         // Each tick is given the time it was due on the scene's clock, so that ticks run late,
         // back to back, still step the game by one frame each.
         RealClock* pacedClock = dynamic_cast<RealClock*>(&scene.clock());
-        // A still screen sleeps through several ticks and runs them back to back on waking
-        // (screenshots are taken at their exact time, so a run that takes one never sleeps).
+        // A still screen sleeps until the next thing that is due and runs the ticks it slept
+        // through back to back on waking (screenshots are taken at their exact time, so a run
+        // that takes one never sleeps).
         const bool sleepsWhenStill = pacedClock != nullptr && config.screenshotPath.empty();
+        // Work finished on another thread wakes the wait with an event of its own.
+        const Uint32 wakeEvent = SDL_RegisterEvents(1);
+        if (wakeEvent != static_cast<Uint32>(-1)) {
+            SetFrameRequestHook([wakeEvent] {
+                SDL_Event e{};
+                e.type = wakeEvent;
+                SDL_PushEvent(&e);
+            });
+        }
         double due = scene.clock().Now();  // the clock time of the next tick
         // When a change starts during ticks run late (an animation begun by a timer), its first
         // frame is drawn at once and the ticks still owed are put off: the logic runs this far
@@ -380,8 +441,12 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         bool recheck = false;  // a settled look found a change: look again on the next tick
         std::uint64_t lookedRevision = 0;  // the screen-activity count at the last look
         bool sleeping = false;             // the last wait slept through ticks
-        FrameStats stats(EnvSet("JL_FRAME_STATS"));
+        double plannedSleep = 0;           // how long that wait meant to sleep
+        bool wokeForDue = false;           // that wait ended at a routine's or a timer's time
+        double lastTickAt = -1;            // the clock time the last tick was given
+        FrameStats stats(EnvSet("JL_FRAME_STATS"), config.describe);
         while (running && !control.quitRequested()) {
+            const SteadyClock::time_point workStart = SteadyClock::now();
             takeAudio();
             Audio::Get().Settle();
             // In the background the application is paused: no frames run until it returns.
@@ -392,32 +457,56 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                 due = now;
                 lag = 0;
             }
-            const double until = sleeping ? now : now - lag;
+            // Input first: what arrived while the loop waited is answered in this iteration's
+            // frame, presented at once, with no wait for the next tick's time.
+            bool inputArrived = false;
+            if (pollDue) {
+                bool resized = false;
+                running = input.PollSdl(scene, resized);
+                if (resized) {
+                    measure();
+                    noteWindowed();
+                }
+                pollDue = false;
+                inputArrived = input.ActivityPending();
+            }
+            if (TakeFrameRequest()) inputArrived = true;
+            double until = sleeping ? now : now - lag;
             // Fell behind (a stall, not a planned sleep): one tick takes the whole gap.
-            const double allowed = 0.1 + (sleeping ? kSettledLookEvery * frameSeconds + lag : 0);
+            const double allowed = 0.1 + (sleeping ? plannedSleep + lag : 0);
             if (!paused && until - due > allowed) {
                 due = until;
                 lag = 0;
+            }
+            if (!paused && inputArrived) {
+                // The tick that takes the input runs now; the ticks owed before it run first. A
+                // stream of input (a drag) brings ticks forward at most one a half frame.
+                until = now;
+                lag = 0;
+                if (due > now && now - lastTickAt >= 0.5 * frameSeconds) due = now;
             }
             if (!paused && due <= until) {
                 const std::uint64_t revisionBefore =
                     ScreenActivity() + GameObject::StructureRevision();
                 SteadyClock::time_point tickStart;
                 SteadyClock::duration logic{};
+                int ticksRun = 0;
                 bool cut = false;
                 while (due <= until) {
                     tickStart = SteadyClock::now();
                     if (pacedClock) pacedClock->Pin(due);
                     scene.Tick();
                     if (pacedClock) pacedClock->Unpin();
+                    lastTickAt = due;
                     ++frames;
+                    ++ticksRun;
                     due += frameSeconds;
                     logic = SteadyClock::now() - tickStart;
                     if (config.maxFrames > 0 && frames >= config.maxFrames) break;
                     if (due > until) break;
                     stats.Ticked(logic, logic, false);
                     // Something started: it is drawn now, the rest is put off.
-                    if (sleeping &&
+                    if (sleeping && !inputArrived &&
                         ScreenActivity() + GameObject::StructureRevision() != revisionBefore) {
                         cut = true;
                         break;
@@ -428,18 +517,18 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                 } else if (sleeping) {
                     lag = 0;
                 }
+                const SteadyClock::time_point ticksDone = SteadyClock::now();
                 const bool screenshotDue =
                     !config.screenshotPath.empty() && scene.time() >= config.screenshotAfter;
                 const bool windowEvent = input.TakeWindowEvent();
-                const bool activity = input.TakeActivity() || windowEvent;
+                const bool activity = input.TakeActivity() || windowEvent || inputArrived;
                 // Once the screen has been still for six ticks, with no input, the loop sleeps
-                // through nine ticks at a time and looks at the screen after running them (without
-                // sleeping, every tenth tick is looked at), and at once when an object was shown,
-                // hidden or moved in the hierarchy or a tween, clip or emitter started. A change
-                // made only by a field (a timer's text) shows at most nine ticks late. The tick
-                // after a change found that way is looked at too: a lone change (the timer's next
-                // second) goes straight back to the slow looks, a change that goes on (an
-                // animation) is followed every tick.
+                // until the next thing that is due and looks at the screen after running the
+                // ticks it slept through (without sleeping, every tenth tick is looked at), and at
+                // once when an object was shown, hidden or moved in the hierarchy or a tween,
+                // clip or emitter started. The tick after a change found that way is looked at
+                // too: a lone change (the clock's next second) goes straight back to sleep, a
+                // change that goes on (an animation) is followed every tick.
                 const std::uint64_t revision = ScreenActivity() + GameObject::StructureRevision();
                 const bool poked = revision != lookedRevision;
                 const bool settled = stillTicks >= kSettleTicks && !activity && !screenshotDue;
@@ -451,16 +540,21 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                     ui::DrawCmdHashes(cmds, hashes);
                     signature = ui::SignatureOfHashes(hashes);
                     const bool same = signature == shownSignature && presentedAny;
+                    // A change at a wake for something due (the clock's next second) is a lone
+                    // one: the screen stays settled. After a sleep cut short only by its longest
+                    // time, one tick more shows whether the change goes on.
+                    const bool lone = settled && sleeping && wokeForDue;
                     if (!same) {
-                        stillTicks = 0;
+                        stillTicks = lone ? kSettleTicks : 0;
                     } else if (recheck && !activity) {
                         stillTicks = kSettleTicks;
                     } else {
                         ++stillTicks;
                     }
-                    recheck = !same && settled;
+                    recheck = !same && settled && !lone;
                     lookedRevision = revision;
                 }
+                const SteadyClock::time_point looked = SteadyClock::now();
                 // Before the first frame the logic goes on while the pictures that frame
                 // needs are decoded on worker threads: start-up is not held up by the decoding,
                 // and no frame is drawn with a picture missing.
@@ -483,35 +577,43 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                         exitCode = ok ? 0 : 1;
                         break;
                     }
+                    const SteadyClock::time_point drawn = SteadyClock::now();
                     SDL_RenderPresent(sdlRenderer);
                     if (!presentedAny) Log("Window: first frame presented");
                     presentedAny = true;
                     shownSignature = signature;
-                    stats.Presented(SteadyClock::now() - tickStart);
+                    const SteadyClock::time_point shown = SteadyClock::now();
+                    stats.Presented(FramePhases{shown - workStart, ticksDone - workStart,
+                                                looked - ticksDone, drawn - looked, shown - drawn,
+                                                ticksRun});
                 }
                 stats.Ticked(SteadyClock::now() - tickStart, logic, look);
             }
             if (config.maxFrames > 0 && frames >= config.maxFrames) break;
 
-            // Input that arrived is handled after the ticks that were due before it.
-            if (pollDue) {
-                bool resized = false;
-                running = input.PollSdl(scene, resized);
-                if (resized) {
-                    measure();
-                    noteWindowed();
-                }
-                pollDue = false;
-            }
-
-            // Until the next tick (or, on a still screen, the tenth) the loop sleeps in the
-            // event queue, so input and window events wake it at once. In the background it
-            // looks ten times a second.
+            // Until the next tick (or, on a still screen, the next thing due) the loop sleeps in
+            // the event queue, so input, window events and work finished on other threads wake
+            // it at once. In the background it looks ten times a second.
             sleeping = sleepsWhenStill && !paused && stillTicks >= kSettleTicks && !recheck &&
-                       !input.ActivityPending() && !scene.applicationPaused();
-            const double wakeAt = paused     ? now + 0.1
-                                  : sleeping ? due + (kSettledLookEvery - 1) * frameSeconds
-                                             : due + lag;
+                       !input.ActivityPending() && !scene.applicationPaused() &&
+                       Tween::RunningCount() == 0;
+            plannedSleep = 0;
+            wokeForDue = false;
+            if (sleeping) {
+                // A routine that waits frame by frame (a fixed step, a condition) is run at
+                // least once a second; without one the loop sleeps until a routine's or a
+                // timer's wait falls due, input comes, or the longest sleep has passed.
+                const Scene::Due next = scene.NextDue();
+                double span = next.everyFrame ? kBusySleepSeconds : kLongestSleepSeconds;
+                if (std::isfinite(next.at) && next.at - scene.time() <= span) {
+                    span = next.at - scene.time();
+                    wokeForDue = true;
+                }
+                // The tick whose game time reaches the wait is the one to wake for.
+                const double ticks = std::max(1.0, std::ceil(span / frameSeconds - 1e-6));
+                plannedSleep = (ticks - 1) * frameSeconds;
+            }
+            const double wakeAt = paused ? now + 0.1 : due + (sleeping ? plannedSleep : lag);
             bool waited = false;
             while (running && !control.quitRequested() && !pollDue) {
                 now = scene.clock().Now();
@@ -523,6 +625,7 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
             // Running behind, the loop never waits: it still takes the events each time round.
             if (!waited) pollDue = true;
         }
+        SetFrameRequestHook({});
         // A device that opened as the run ended is closed again.
         if (audioOpening.valid() && audioOpening.get()) SdlAudio::AdoptDevice();
         if (control.quitRequested()) exitCode = control.exitCode();

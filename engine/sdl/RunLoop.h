@@ -28,6 +28,8 @@ struct RunConfig {
     // the run; with restorePlacement they are read back at the start (over width and height).
     std::string placementPath;
     bool restorePlacement = false;
+    // What the game is doing, for the frame-time log (JL_FRAME_STATS): the screen on top, say.
+    std::function<std::string()> describe;
 };
 
 // Ends a running loop from anywhere (the game's quit, a signal handler): the loop finishes its

@@ -158,12 +158,23 @@ engine::Routine UIGame::BeginTiming() {
     co_await engine::NextFrame{};
     if (GameOver()) co_return;
     co_await engine::FixedStep{};
+    // The clock's text changes once a second, a change a still screen is woken for.
+    const auto wakeForNextSecond = [this] {
+        if (engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr)
+            scene->WakeAt(scene->time() + mGame.StepsToNextSecond() * engine::Time::fixedDeltaTime);
+    };
+    wakeForNextSecond();
     while (true) {
-        while (ClockHeld()) co_await engine::NextFrame{};
+        if (ClockHeld()) {
+            while (ClockHeld()) co_await engine::NextFrame{};
+            wakeForNextSecond();
+        }
         const game::TickResult tick = mGame.Tick();
         if (tick.secondPassed) {
+            wakeForNextSecond();
+            // The resume record is not written here: it is written on a move and on going to
+            // the background, so a kill loses at most the seconds since the last move.
             Drawing().SetText(mTime, GetTimeFormat(mGame.Time()));
-            if (mResumable) SaveResume();
             if (tick.rankChanged) ShowRank();
         }
         if (GameOver()) co_return;

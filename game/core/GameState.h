@@ -114,6 +114,8 @@ public:
     // One fixed step of play; every kStepsPerSecond steps a second passes and the stars follow
     // the time. Nothing once the game is won.
     TickResult Tick();
+    // Fixed steps until the clock's next second.
+    int StepsToNextSecond() const { return kStepsPerSecond - mSteps; }
 
     // --- Stored ---
     // Puts back what a stored game says (time, shuffles, undos, stars, re-deals left, pairs to

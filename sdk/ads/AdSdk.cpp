@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/FrameRequest.h"
 #include "engine/Platform.h"
 #include "engine/Routine.h"
 #include "sdk/ads/AdConfig.h"
@@ -257,6 +258,7 @@ void AdSdk::PostToMainThread(std::function<void()> action) {
     std::lock_guard lock(adEventsQueueLock);
     adEventsQueue.push_back(std::move(action));
     adEventsQueueEmpty.store(false, std::memory_order_release);
+    engine::RequestFrames();  // drained in the next frame, though the screen is still
 }
 
 void AdSdk::ClearEventQueue() {

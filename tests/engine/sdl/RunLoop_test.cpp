@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Clock.h"
+#include "engine/FrameRequest.h"
 #include "engine/Platform.h"
+#include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/sdl/Offscreen.h"
 #include "engine/ui/Canvas.h"
@@ -170,9 +174,10 @@ TEST_F(RunLoopTest, HeadlessScreenshotDrawsOffscreen) {
               (engine::sdl::Rgba{0, 0, 255, 255}));
 }
 
-// A still screen: the loop sleeps through ticks and runs them back to back on waking, each
-// stepping the game by exactly one frame; the game time keeps up with the clock.
-TEST_F(RunLoopTest, AStillScreenRunsItsTicksInGroupsOfWholeFrames) {
+// A still screen: the loop sleeps until the next thing due (here a routine's wait of a second
+// and a half) and runs the ticks it slept through back to back on waking, each stepping the game
+// by exactly one frame; the game time keeps up with the clock.
+TEST_F(RunLoopTest, AStillScreenSleepsUntilARoutinesWaitAndRunsTheTicksItSleptThrough) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     class Recorder : public engine::Behaviour {
@@ -188,38 +193,89 @@ TEST_F(RunLoopTest, AStillScreenRunsItsTicksInGroupsOfWholeFrames) {
     engine::sdl::RunConfig config;
     config.width = 180;
     config.height = 320;
-    config.maxFrames = 90;
     engine::sdl::RunControl control;
     Recorder* recorder = nullptr;
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(engine::sdl::RunWindowed(
-                  scene, config, control,
-                  [&] {
-                      BuildPanel();
-                      recorder = GameObject::Create("Recorder")->AddComponent<Recorder>();
-                  }),
+    auto quitLater = [](engine::sdl::RunControl& c) -> engine::Routine {
+        co_await engine::Seconds{1.5f};
+        c.Quit(0);
+    };
+    ASSERT_EQ(engine::sdl::RunWindowed(scene, config, control,
+                                       [&] {
+                                           BuildPanel();
+                                           recorder = GameObject::Create("Recorder")
+                                                          ->AddComponent<Recorder>();
+                                           scene.StartRoutine(quitLater(control));
+                                       }),
               0);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_EQ(recorder->deltas.size(), 90u);
-    // 90 ticks are a second and a half of game time, and about as much on the clock.
-    EXPECT_GT(wall, 1.3);
+    // A second and a half of game time is 90 ticks (give or take the first and the last).
+    EXPECT_NEAR(static_cast<double>(recorder->deltas.size()), 90.0, 3.0);
+    EXPECT_GE(scene.time(), 1.5);
     EXPECT_NEAR(scene.time(), wall, 0.35);
     // After the first frames every tick is one frame long (a stall of the machine may merge
     // a few: a tenth of them is allowed to differ).
     int whole = 0;
     for (size_t i = 10; i < recorder->deltas.size(); ++i)
         whole += std::abs(recorder->deltas[i] - 1.0f / 60) < 1e-4f ? 1 : 0;
-    EXPECT_GE(whole, 72);
-    // Ticks come in groups: far fewer wakes than ticks.
+    EXPECT_GE(whole, static_cast<int>(recorder->deltas.size()) * 8 / 10);
+    // The ticks come in a few groups: the first frames until the screen settles, then one
+    // sleep until the wait falls due.
     int wakes = 1;
     for (size_t i = 1; i < recorder->at.size(); ++i)
         wakes += recorder->at[i] - recorder->at[i - 1] > std::chrono::milliseconds(5) ? 1 : 0;
-    EXPECT_LT(wakes, 30);
+    EXPECT_LT(wakes, 20);
 }
 
-// The audio device opens while the game starts; what the game asked of the audio meanwhile
-// (here: mute, while the game builds) holds for the device's back end once it takes over.
+// Work finished on another thread wakes a still screen's sleep at once: the loop would
+// otherwise sleep for half a minute with nothing due.
+TEST_F(RunLoopTest, AFrameRequestFromAnotherThreadWakesAStillScreen) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    struct Shared {
+        std::atomic<bool> finished{false};
+        std::chrono::steady_clock::time_point finishedAt;
+        std::chrono::steady_clock::time_point seenAt;
+    };
+    auto shared = std::make_shared<Shared>();
+    class Watcher : public engine::Behaviour {
+    public:
+        std::shared_ptr<Shared> shared;
+        engine::sdl::RunControl* control = nullptr;
+        void Update() override {
+            if (!shared->finished.load()) return;
+            shared->seenAt = std::chrono::steady_clock::now();
+            control->Quit(0);
+        }
+    };
+    engine::Scene scene(std::make_unique<engine::RealClock>());
+    engine::sdl::RunConfig config;
+    config.width = 180;
+    config.height = 320;
+    engine::sdl::RunControl control;
+    std::thread worker;
+    ASSERT_EQ(engine::sdl::RunWindowed(scene, config, control,
+                                       [&] {
+                                           BuildPanel();
+                                           auto* w = GameObject::Create("Watcher")
+                                                         ->AddComponent<Watcher>();
+                                           w->shared = shared;
+                                           w->control = &control;
+                                           worker = std::thread([shared] {
+                                               // Long after the screen has settled.
+                                               std::this_thread::sleep_for(
+                                                   std::chrono::milliseconds(800));
+                                               shared->finishedAt = std::chrono::steady_clock::now();
+                                               shared->finished.store(true);
+                                               engine::RequestFrames();
+                                           });
+                                       }),
+              0);
+    worker.join();
+    EXPECT_LT(shared->seenAt - shared->finishedAt, std::chrono::seconds(10));
+}
+
 TEST_F(RunLoopTest, AudioAskedForBeforeTheDeviceOpensCarriesOver) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);

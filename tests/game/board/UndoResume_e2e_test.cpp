@@ -191,6 +191,27 @@ TEST_F(BoardE2E, DecliningTheOfferForgetsTheGameAndAStartWithoutOneOffersNothing
     EXPECT_FALSE(Stored(std::string(DataResumeGame::kKey) + ".bad").empty());
 }
 
+// Fault: the running clock wrote the whole resume record to the store every second. It is
+// written on a move and on going to the background.
+TEST_F(BoardE2E, TheRunningClockDoesNotRewriteTheResumeRecordEachSecond) {
+    StartGame();
+    OpenFirstLevel();
+    TakeAPair();
+    const std::string afterMove = Stored(DataResumeGame::kKey);
+    ASSERT_FALSE(afterMove.empty()) << "a move writes the resume record";
+    const int atMove = Board()->mGame.Time();
+    host_->StepSeconds(3);
+    ASSERT_GE(Board()->mGame.Time(), atMove + 2) << "the clock runs";
+    EXPECT_EQ(Stored(DataResumeGame::kKey), afterMove);
+
+    host_->scene().SetApplicationPaused(true);
+    const std::string inBackground = Stored(DataResumeGame::kKey);
+    EXPECT_NE(inBackground, afterMove) << "going to the background writes the time played";
+    host_->scene().SetApplicationPaused(false);
+    TakeAPair();
+    EXPECT_NE(Stored(DataResumeGame::kKey), inBackground) << "so does the next move";
+}
+
 // The child plays level 1 until two pairs are off and some seconds have passed, reports where
 // it is on the pipe, and plays on (the clock running) until it is killed.
 TEST_F(BoardE2E, AGameKilledInTheMiddleOfALevelIsOfferedWhereItWas) {
@@ -203,9 +224,11 @@ TEST_F(BoardE2E, AGameKilledInTheMiddleOfALevelIsOfferedWhereItWas) {
         OpenFirstLevel();
         TakeAPair();
         TakeAPair();
+        const int atMove = Board()->mGame.Time();
         host_->StepSeconds(2);
         if (::testing::Test::HasFailure()) _exit(2);
-        const std::array<int, 2> where{Board()->mGame.Board().TilesLeft(), Board()->mGame.Time()};
+        const std::array<int, 3> where{Board()->mGame.Board().TilesLeft(), atMove,
+                                       Board()->mGame.Time()};
         if (write(fds[1], where.data(), sizeof where) != sizeof where) _exit(3);
         for (;;) {
             host_->StepSeconds(0.1);
@@ -213,7 +236,7 @@ TEST_F(BoardE2E, AGameKilledInTheMiddleOfALevelIsOfferedWhereItWas) {
         }
     }
     close(fds[1]);
-    std::array<int, 2> where{-1, -1};
+    std::array<int, 3> where{-1, -1, -1};
     const bool reported = read(fds[0], where.data(), sizeof where) == sizeof where;
     usleep(30000);
     kill(child, SIGKILL);
@@ -228,7 +251,10 @@ TEST_F(BoardE2E, AGameKilledInTheMiddleOfALevelIsOfferedWhereItWas) {
     ASSERT_TRUE(host_->StepUntil([&] { return Board() && Board()->bottomToggleOn(); }, 5));
     EXPECT_EQ(Board()->mGame.Board().TilesLeft(), where[0]);
     EXPECT_EQ(Board()->mGame.Board().Removed().size(), 2u);
-    EXPECT_GE(Board()->mGame.Time(), where[1]);
+    // The resume record is written on a move, not every second: the clock loses at most the
+    // seconds since the last move (the pair's flight of under a second included).
+    EXPECT_LE(Board()->mGame.Time(), where[2]);
+    EXPECT_GE(Board()->mGame.Time(), where[1] - 1);
     ClearBoard();
     ASSERT_TRUE(host_->StepUntil([&] { return control_->uiLevelWinDialog() != nullptr; }, 3));
 }
