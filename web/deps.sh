@@ -9,9 +9,9 @@ prefix="$(mkdir -p "$1" && cd "$1" && pwd)"
 jobs="${2:-4}"
 work="$prefix/src"
 stamps="$prefix/stamps"
-# What the libraries are built as; a prefix built otherwise (with threads, SDL unchanged) is
-# built again.
-flavour="one thread, SDL audio through an AudioWorklet"
+# What the libraries are built as; a prefix built otherwise (with threads, SDL unchanged, for
+# speed, with every picture and sound format) is built again.
+flavour="one thread, SDL audio through an AudioWorklet, for size, PNG pictures and MP3 sounds"
 if [ -d "$stamps" ] && [ "$(cat "$prefix/flavour" 2>/dev/null)" != "$flavour" ]; then
   echo "web deps: the libraries in $prefix were built otherwise; building them again" >&2
   rm -rf "$stamps" "$work"/*-build "$work"/libsdl2-[0-9]*
@@ -20,7 +20,8 @@ mkdir -p "$work" "$stamps" "$prefix/lib/pkgconfig" "$prefix/include"
 echo "$flavour" >"$prefix/flavour"
 nice=(nice -n 15)
 # The page runs on one thread (no shared memory, so any static host can serve it): the
-# libraries are built without threads.
+# libraries are built without threads. They are built for size (the program is most of what a
+# first visit downloads), with only the picture and sound formats the game ships (PNG, MP3).
 
 # Private apt state: the deb-src lines mirror the system's deb lines.
 apt_dir="$prefix/apt"
@@ -79,7 +80,7 @@ fetch() {
 
 cm() {  # cm SRC BUILD [cmake options]: configure, build and install one CMake project
   local src="$1" bld="$2"; shift 2
-  "${nice[@]}" emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  "${nice[@]}" emcmake cmake -S "$src" -B "$bld" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
   "${nice[@]}" cmake --build "$bld" -j "$jobs" >/dev/null
@@ -119,8 +120,13 @@ if step sqlite; then
   rm -rf "$work/sqlite-host" && mkdir -p "$work/sqlite-host"
   (cd "$work/sqlite-host" && "${nice[@]}" "$src/configure" --disable-tcl >/dev/null &&
      "${nice[@]}" make -j "$jobs" sqlite3.c >/dev/null)
-  "${nice[@]}" emcc -O2 -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite-host/sqlite3.o" \
-    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
+  # Without the parts the preference store never uses (the store's file format is unchanged).
+  "${nice[@]}" emcc -Oz -c "$work/sqlite-host/sqlite3.c" -o "$work/sqlite-host/sqlite3.o" \
+    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
+    -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_DECLTYPE \
+    -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_JSON \
+    -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_TRACE -DSQLITE_DQS=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite-host/sqlite3.o"
   cp "$work/sqlite-host/sqlite3.h" "$prefix/include/"
   done_step sqlite
@@ -140,8 +146,10 @@ fi
 if step sdl2; then
   src=$(fetch libsdl2)
   /usr/bin/python3 "$here/sdl-audio.py" "$src"
+  # No game controllers, haptics, sensors or power readings: the game uses none.
   cm "$src" "$work/sdl2-build" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_SENSOR=OFF -DSDL_POWER=OFF
   done_step sdl2
 fi
 
@@ -151,7 +159,10 @@ if step sdl2_image; then
   cm "$src" "$work/sdl2-image-build" "${sdl_common[@]}" -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
     -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DZLIB_ROOT="$prefix"
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
+    -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
+    -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+    -DSDL2IMAGE_XV=OFF -DZLIB_ROOT="$prefix"
   done_step sdl2_image
 fi
 
@@ -166,7 +177,7 @@ if step sdl2_mixer; then
   src=$(fetch libsdl2-mixer)
   cm "$src" "$work/sdl2-mixer-build" "${sdl_common[@]}" -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_MP3=ON \
-    -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_VORBIS=STB \
+    -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_VORBIS=OFF \
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
     -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF
   done_step sdl2_mixer

@@ -5,8 +5,9 @@
 
 Each FOLDER's files appear in the program's file system under MOUNT. What the home screen needs
 goes into one pack (data/core.HASH.bin, read before the game starts); the UI atlas, the level
-maps, the month pictures, the tile sets and the sounds stay single files under files/, fetched
-when the game first draws or plays them (the atlas right after the first frame). The page (index.html) carries the pack's index and the list of those files.
+maps, the month pictures, the tile sets, the self-promotion pictures and the sounds stay single
+files under files/, fetched when the game first draws, plays or reads them (the atlas right after
+the first frame). The page (index.html) carries the pack's index and the list of those files.
 Also written: the web app manifest with icons cut from the game's art, the service worker with
 the site's version and file list, and a Brotli and a gzip copy beside every file that shrinks."""
 import base64
@@ -29,6 +30,8 @@ ON_DEMAND = (
     ("/jl/generated/Pictures/", ".png"),
     ("/jl/generated/Mahjongs/", ".png"),
     ("/jl/generated/StreamingAssets/Sound/", ".mp3"),
+    # Read through the HTTP transport's file:// reads, which wait for them.
+    ("/jl/generated/StreamingAssets/SelfPromo/", ".png"),
 )
 # The sounds: fetched once the page may play sound (its first touch), before the audio starts.
 SOUNDS = "/jl/generated/StreamingAssets/Sound/"

@@ -1,8 +1,10 @@
 // The browser build's HTTP transport: requests go through the page's fetch (emscripten_fetch),
 // whose callbacks arrive on the main thread; file:// reads come from the program's file system.
+// A file the page fetches on demand (the self-promotion pictures) is read once it has come.
 // Completions are still delivered by Pump, in finishing order, as in the desktop build.
 #include "engine/HttpTransport.h"
 
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -22,9 +24,23 @@ namespace fs = std::filesystem;
 using http_transport::LocalPath;
 using http_transport::SchemeOf;
 
-// The requests in flight (kept alive until fetch answers) and the finished ones.
+namespace {
+
+// True when the file at path is in the program's files; one the page still has to fetch is asked
+// for (it holds only its first bytes until then).
+bool LocalFileArrived(const std::string& path) {
+    const std::string normal = fs::path(path).lexically_normal().string();
+    return EM_ASM_INT({ return Module.jlNeedFile ? Module.jlNeedFile(UTF8ToString($0)) : 1; },
+                      normal.c_str()) != 0;
+}
+
+}  // namespace
+
+// The requests in flight (kept alive until fetch answers), the file reads waiting for the page
+// to fetch their file, and the finished ones.
 struct HttpWorker {
     std::vector<HttpRequestPtr> finished;
+    std::vector<HttpRequestPtr> awaiting;
     int pending = 0;
 
     static HttpWorker& Get() {
@@ -71,6 +87,32 @@ struct HttpWorker {
         Finish(req, std::move(r));
     }
 
+    void ReadOrAwait(const HttpRequestPtr& req) {
+        const std::string path = LocalPath(req->url_);
+        if (!path.empty() && !LocalFileArrived(path))
+            awaiting.push_back(req);
+        else
+            ReadLocal(req);
+    }
+
+    // The waiting reads whose file has come (or that were cancelled) finish.
+    void CheckAwaiting() {
+        if (awaiting.empty()) return;
+        std::vector<HttpRequestPtr> still;
+        for (HttpRequestPtr& req : awaiting) {
+            if (req->cancelled_) {
+                HttpRequest::Result r;
+                r.error = "cancelled";
+                Finish(req, std::move(r));
+            } else if (LocalFileArrived(LocalPath(req->url_))) {
+                ReadLocal(req);
+            } else {
+                still.push_back(std::move(req));
+            }
+        }
+        awaiting.swap(still);
+    }
+
     // Writes a downloaded body next to path, then puts it in place: a failure leaves path as it
     // was.
     static std::string Store(const std::string& path, const std::string& body) {
@@ -104,6 +146,10 @@ struct HttpWorker {
         }
         emscripten_fetch_close(fetch);
         Get().Finish(req, std::move(r));
+        // A sleeping loop delivers the answer at once.
+        EM_ASM({
+            if (Module.jlWake) Module.jlWake();
+        });
     }
 
     void Submit(const HttpRequestPtr& req) {
@@ -115,7 +161,7 @@ struct HttpWorker {
                 r.error = "POST needs an http or https address";
                 Finish(req, std::move(r));
             } else {
-                ReadLocal(req);
+                ReadOrAwait(req);
             }
             return;
         }
@@ -154,6 +200,7 @@ void Reject(const HttpRequestPtr& req, std::string error) {
 }
 
 std::vector<HttpRequestPtr> TakeFinished() {
+    HttpWorker::Get().CheckAwaiting();
     std::vector<HttpRequestPtr> batch;
     batch.swap(HttpWorker::Get().finished);
     return batch;

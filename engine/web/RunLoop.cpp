@@ -1,6 +1,9 @@
-// The window loop in the browser: the page calls one frame per animation frame, so the loop is a
-// callback and its state lives on the heap. A frame is drawn and presented only when what it
-// shows has changed (or a picture it waited for has arrived). The data folder (/data, persistent
+// The window loop in the browser: the page calls the loop back once per animation frame, so the
+// loop is a callback and its state lives on the heap. A frame is drawn and presented only when
+// what it shows has changed (or a picture it waited for has arrived). Once the screen has been
+// still for a few ticks with no input, the loop sleeps: it is called back by a timer nine ticks
+// later, runs the ticks it owes back to back and looks at the screen again; input, a file that
+// arrives, an HTTP answer or the page shown again wake it at once. The data folder (/data, persistent
 // browser storage) is written back to the browser after every successful flush of the preference
 // store, and when the page is hidden (a phone may end a hidden page without warning). The audio
 // device opens once the page has had its first touch or key and the music has arrived: until
@@ -11,19 +14,22 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Clock.h"
+#include "engine/GameObject.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
+#include "engine/ScreenActivity.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/Input.h"
 #include "engine/sdl/Renderer.h"
@@ -34,9 +40,11 @@
 namespace engine::sdl {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 std::atomic<bool> gStoreFlushed{false};
+
+constexpr int kSettleTicks = 6;        // still ticks in a row before the loop sleeps
+constexpr int kSettledLookEvery = 10;  // a sleeping loop looks at every tenth tick
+constexpr int kMostTicksOwed = 12;     // ticks run back to back on waking; older ones are dropped
 
 // Copies the data folder to the browser's storage; a request made while one runs is done after it.
 void SyncDataFolder() {
@@ -98,7 +106,10 @@ struct Loop {
     std::vector<std::uint64_t> hashes;
     bool presentedAny = false;
     std::uint64_t shownSignature = 0;
-    SteadyClock::time_point next = SteadyClock::now();
+    RealClock* pacedClock = nullptr;  // the scene's clock, pinned for ticks run late
+    double due = 0;                   // the clock time of the next tick
+    int stillTicks = 0;               // ticks in a row whose screen matched the one shown
+    bool sleeping = false;            // the loop was called back by its timer, not a frame
     bool ended = false;
     bool audioOpen = false;
     int arrivals = 0;  // picture files arrived, as the page counts them
@@ -141,7 +152,9 @@ struct Loop {
         input.PollSdl(*scene, resized);  // the window's hidden or shown event, queued by SDL
         if (visible) {
             if (scene->applicationPaused()) scene->SetApplicationPaused(false);
-            next = SteadyClock::now();
+            due = scene->clock().Now();
+            sleeping = false;
+            Schedule(0);
             return;
         }
         if (!scene->applicationPaused()) scene->SetApplicationPaused(true);
@@ -170,8 +183,48 @@ struct Loop {
         return true;
     }
 
+    double FrameSeconds() const {
+        return 1.0 / (scene->targetFrameRate > 0 ? scene->targetFrameRate : 60);
+    }
+
+    static std::uint64_t Revision() { return ScreenActivity() + GameObject::StructureRevision(); }
+
+    // The next call of Frame: at the next animation frame (0), or after `seconds` by a timer.
+    static void Schedule(double seconds) {
+        EM_ASM({ Module.jlLoop.at($0); }, seconds * 1000.0);
+    }
+
+    // The ticks that fell due while the loop slept run back to back, each at the time it was due
+    // (the latest is left to the frame). When one starts something (an animation), the rest are
+    // dropped so that the change is drawn at once; game time is not lost, the next tick takes the
+    // gap.
+    void CatchUp() {
+        const double frameSeconds = FrameSeconds();
+        const double now = scene->clock().Now();
+        if (now - due > kMostTicksOwed * frameSeconds) due = now - kMostTicksOwed * frameSeconds;
+        const std::uint64_t before = Revision();
+        while (due + frameSeconds <= now) {
+            if (pacedClock) pacedClock->Pin(due);
+            scene->Tick();
+            if (pacedClock) pacedClock->Unpin();
+            CountTick();
+            due += frameSeconds;
+            if (Revision() != before) {
+                due = now;
+                break;
+            }
+        }
+    }
+
+    // Counters the browser test reads for the frame rate.
+    static void CountTick() {
+        EM_ASM({ Module.jlTicks = (Module.jlTicks | 0) + 1; });
+    }
+
     void Frame() {
         if (ended) return;
+        const bool woke = std::exchange(sleeping, false);
+        if (woke && !scene->applicationPaused()) CatchUp();
         bool resized = false;
         const bool running = input.PollSdl(*scene, resized);
         resized = FollowPage() || resized;
@@ -182,25 +235,37 @@ struct Loop {
         }
         if (gStoreFlushed.exchange(false)) SyncDataFolder();
         OpenAudioWhenAllowed();
-        if (scene->applicationPaused()) return;
+        // A hidden page has no animation frames: the loop goes on when it is shown again.
+        if (scene->applicationPaused()) {
+            Schedule(0);
+            return;
+        }
         // The page's frames come at the display's rate; the scene's rate may be lower.
-        const auto now = SteadyClock::now();
-        if (now < next) return;
-        const double rate = scene->targetFrameRate > 0 ? scene->targetFrameRate : 60;
-        next += std::chrono::duration_cast<SteadyClock::duration>(
-            std::chrono::duration<double>(1.0 / rate) * 0.9);
-        if (next < now) next = now;
+        const double frameSeconds = FrameSeconds();
+        const double now = scene->clock().Now();
+        if (now + 0.1 * frameSeconds < due) {
+            Schedule(0);
+            return;
+        }
+        due = std::max(due + frameSeconds, now);
         scene->Tick();
-        // Counters the browser test reads for the frame rate.
-        EM_ASM({ Module.jlTicks = (Module.jlTicks | 0) + 1; });
+        CountTick();
         const int arrived = EM_ASM_INT({ return Module.jlArrivals | 0; });
         const bool windowEvent = input.TakeWindowEvent() || resized || arrived != arrivals;
         arrivals = arrived;
-        input.TakeActivity();
+        const bool activity = input.TakeActivity() || windowEvent;
         ui::BuildDrawList(*scene, cmds);
         ui::DrawCmdHashes(cmds, hashes);
         const std::uint64_t signature = ui::SignatureOfHashes(hashes);
-        if (presentedAny && signature == shownSignature && !windowEvent) return;
+        const bool same = presentedAny && signature == shownSignature;
+        stillTicks = same && !activity ? stillTicks + 1 : 0;
+        if (stillTicks >= kSettleTicks && !input.ActivityPending()) {
+            sleeping = true;
+            Schedule((kSettledLookEvery - 1) * frameSeconds);
+        } else {
+            Schedule(0);
+        }
+        if (same && !windowEvent) return;
         ui::ScreenMapping mapping = ui::CurrentScreenMapping();
         mapping.pixelSize = {static_cast<float>(pixelW), static_cast<float>(pixelH)};
         renderer->Draw(cmds, mapping);
@@ -219,15 +284,57 @@ struct Loop {
     void End() {
         ended = true;
         scene->quitting = true;
-        emscripten_cancel_main_loop();
+        EM_ASM({ Module.jlLoop.at(-1); });
         PlayerPrefs::Save();
         SyncDataFolder();
     }
 };
 
-void FrameCallback(void* arg) {
-    static_cast<Loop*>(arg)->Frame();
+Loop* gLoop = nullptr;  // the page's one loop
+
+// The page's side of the loop: one pending call at a time, by animation frame or by timer; input
+// and the page's own events (a file arrived, sound allowed) end a timer's wait.
+EM_JS(void, InstallScheduler, (), {
+    const loop = {timer : 0, frame : 0, stopped : false};
+    const run = function() {
+        loop.timer = 0;
+        loop.frame = 0;
+        Module["_jl_web_frame"]();
+    };
+    loop.at = function(ms) {
+        if (loop.timer) clearTimeout(loop.timer);
+        if (loop.frame) cancelAnimationFrame(loop.frame);
+        loop.timer = 0;
+        loop.frame = 0;
+        if (ms < 0) loop.stopped = true;
+        if (loop.stopped) return;
+        if (ms > 0)
+            loop.timer = setTimeout(run, ms);
+        else
+            loop.frame = requestAnimationFrame(run);
+    };
+    loop.wake = function() {
+        if (loop.timer) loop.at(0);
+    };
+    Module.jlLoop = loop;
+    Module.jlWake = loop.wake;
+    const events = [
+        "pointerdown", "pointermove", "pointerup", "touchstart", "touchmove", "touchend",
+        "mousedown", "mousemove", "mouseup", "wheel", "keydown", "keyup", "resize", "focus", "blur"
+    ];
+    for (const e of events) window.addEventListener(e, loop.wake, {capture : true, passive : true});
+});
+
+}  // namespace
+}  // namespace engine::sdl
+
+// Called by the page's scheduler (InstallScheduler).
+extern "C" EMSCRIPTEN_KEEPALIVE void jl_web_frame() {
+    if (engine::sdl::gLoop) engine::sdl::gLoop->Frame();
 }
+
+namespace engine::sdl {
+namespace {
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* arg) {
     static_cast<Loop*>(arg)->PageVisible(!event->hidden);
@@ -283,7 +390,11 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
     loop->FollowPage();
     loop->Measure();
     build();
-    emscripten_set_main_loop_arg(FrameCallback, loop, 0, 0);
+    loop->pacedClock = dynamic_cast<RealClock*>(&scene.clock());
+    loop->due = scene.clock().Now();
+    gLoop = loop;
+    InstallScheduler();
+    Loop::Schedule(0);
     return 0;
 }
 
