@@ -842,6 +842,20 @@ Image CoinPile(int size) {
     return img;
 }
 
+// The atlas page of a UI picture. Each full-screen background is a page of its own, and so are
+// the pictures only one screen shows (home's logo, the daily calendar's cells and reward pieces,
+// the store's packs): a screen then holds decoded only the pages of what it draws. Page "" is the
+// set's own atlas of the small pictures every screen shares.
+std::string UiPage(const std::string& name) {
+    if (name.rfind("bg_", 0) == 0) return name;
+    if (name == "img_logo") return "logo";
+    if (name.rfind("calendar_", 0) == 0 || name.rfind("reward_piece_", 0) == 0 ||
+        name.rfind("dot_", 0) == 0)
+        return "daily";
+    if (name.rfind("store_hints_", 0) == 0) return "store";
+    return "";
+}
+
 }  // namespace
 
 bool MakeUi(const Options& options, Fonts& fonts, Built& built) {
@@ -961,7 +975,7 @@ bool MakeUi(const Options& options, Fonts& fonts, Built& built) {
     const int packs[] = {1, 10, 50, 100, 200, 500};
     for (int i = 0; i < 6; ++i) ui.Add("store_hints_" + std::to_string(packs[i]), HintPack(i + 1));
 
-    WriteSet(options, built, "UI", std::move(ui));
+    WriteGroupedSet(options, built, "UI", std::move(ui), UiPage);
     return true;
 }
 
