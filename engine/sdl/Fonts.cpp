@@ -77,6 +77,7 @@ FontLibrary::FontLibrary() {
         f.path = FontPath(i);
         if (f.path.empty()) continue;
         f.probe = TTF_OpenFont(f.path.c_str(), kProbeSize);
+        f.size = kProbeSize;
         if (!f.probe) {
             LogWarning("Fonts: cannot open " + f.path + ": " + TTF_GetError());
             continue;
@@ -103,7 +104,6 @@ FontLibrary::FontLibrary() {
 
 FontLibrary::~FontLibrary() {
     if (!started_) return;
-    for (auto& [key, face] : faces_) TTF_CloseFont(face);
     for (auto& f : files_)
         if (f.probe) TTF_CloseFont(f.probe);
     TTF_Quit();
@@ -119,17 +119,16 @@ const std::vector<int>& FontLibrary::Chain(std::string_view key) const {
 }
 
 TTF_Font* FontLibrary::Face(int file, int pixelSize) {
-    const File& f = files_[file];
-    int size = f.fixedSize > 0 ? f.fixedSize : std::max(1, pixelSize);
-    auto key = std::make_pair(file, size);
-    if (auto it = faces_.find(key); it != faces_.end()) return it->second;
-    TTF_Font* face = TTF_OpenFont(f.path.c_str(), size);
-    if (!face) {
-        LogWarning("Fonts: cannot open " + f.path + ": " + TTF_GetError());
-        return files_[file].probe;  // the probe size beats no text at all
+    File& f = files_[file];
+    const int size = f.fixedSize > 0 ? f.fixedSize : std::max(1, pixelSize);
+    if (size != f.size) {
+        if (TTF_SetFontSize(f.probe, size) != 0)
+            LogWarning("Fonts: cannot size " + f.path + " to " + std::to_string(size) + ": " +
+                       TTF_GetError());
+        else
+            f.size = size;
     }
-    faces_[key] = face;
-    return face;
+    return f.probe;
 }
 
 void FontLibrary::Split(std::string_view utf8, const std::vector<int>& chain,

@@ -43,8 +43,11 @@ public:
 private:
     struct File {
         std::string path;
-        int fixedSize = 0;           // > 0: a bitmap font that renders at this size only
-        _TTF_Font* probe = nullptr;  // for glyph coverage
+        int fixedSize = 0;  // > 0: a bitmap font that renders at this size only
+        // The file's one open face: glyph coverage, and every size, set as it is asked for (a
+        // face per size would parse the file's tables again for each).
+        _TTF_Font* probe = nullptr;
+        int size = 0;  // the size the face is set to
     };
     struct Segment {
         size_t begin, end;  // byte range in the text
@@ -59,7 +62,6 @@ private:
     std::vector<File> files_;
     std::map<std::string, std::vector<int>, std::less<>> chains_;
     std::vector<int> regularChain_;
-    std::map<std::pair<int, int>, _TTF_Font*> faces_;
     std::vector<Segment> segments_;  // scratch
     bool started_ = false;
 };
