@@ -224,9 +224,10 @@ const Renderer::TextEntry* Renderer::TextTexture(const std::string& font, int pi
     TextKey key{font, pixelSize, text};
     if (auto it = textIndex_.find(key); it != textIndex_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second);
+        it->second->lastUsed = Now();
         return &*it->second;
     }
-    TextEntry entry{std::move(key), nullptr, 0, 0};
+    TextEntry entry{std::move(key), nullptr, 0, 0, Now()};
     if (fonts_ && fonts_->Usable()) {
         if (SDL_Surface* surface = fonts_->Render(text, font, pixelSize)) {
             entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -270,6 +271,14 @@ void Renderer::DropIdlePictures() {
         } else {
             ++it;
         }
+    }
+    while (!textLru_.empty() && now - textLru_.back().lastUsed > pictureIdleSeconds) {
+        TextEntry& old = textLru_.back();
+        if (old.texture == batchTexture_) Flush();
+        if (old.texture) SDL_DestroyTexture(old.texture);
+        textIndex_.erase(old.key);
+        textLru_.pop_back();
+        dropped = true;
     }
     // What the pictures' decoding left free in the heap goes back to the system with them.
     if (dropped) ReleaseFreeHeap();

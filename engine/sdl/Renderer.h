@@ -41,7 +41,8 @@ public:
                      const int damage[4]);
 
     Color background = Color::Black();
-    // Rendered text lines kept for reuse; the least recently drawn go first.
+    // Rendered text lines kept for reuse; the least recently drawn go first, and a line the
+    // frames drawn for pictureIdleSeconds have not used goes with the pictures.
     size_t textCacheCapacity = 512;
     // A picture file (an atlas, a raw image) that frames drawn for this long have not drawn is
     // unloaded; it loads again when drawn. A screen's pictures are let go soon after it is left
@@ -104,7 +105,7 @@ private:
     float canvasScale_ = 1;
     // Makes the texture of a picture decoded elsewhere (or records that it could not be read).
     void Adopt(const std::string& path, Decoded decoded);
-    // Frees the textures of pictures no frame has drawn for pictureIdleSeconds.
+    // Frees the textures of pictures and text lines no frame has drawn for pictureIdleSeconds.
     void DropIdlePictures();
     double Now() const;
     struct TextKey {
@@ -120,6 +121,7 @@ private:
         TextKey key;
         SDL_Texture* texture;
         int width, height;
+        double lastUsed = 0;  // seconds on the renderer's clock
     };
 
     const TextEntry* TextTexture(const std::string& font, int pixelSize, const std::string& text);
