@@ -81,7 +81,7 @@ struct HttpWorker {
     std::vector<HttpRequestPtr> finished;
     std::atomic<int> pending{0};
     // libcurl (and the TLS library under it, which touches megabytes of its code and tables as
-    // it starts) starts with the first network transfer: local files never need it.
+    // it starts) starts with the first network request: local files never need it.
     std::once_flag curlStart;
     std::atomic<bool> curlStarted{false};
     bool curlReady = false;  // written once, under curlStart
@@ -124,6 +124,8 @@ struct HttpWorker {
             Reject(req, "unsupported URL scheme");
             return;
         }
+        // On the caller's thread: the TLS library keeps state for the thread that starts it.
+        if (scheme != "file") StartCurl();
         ++pending;
         std::lock_guard lock(mutex);
         queue.push_back(std::move(req));
