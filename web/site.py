@@ -33,8 +33,8 @@ ON_DEMAND = (
 # The sounds: fetched once the page may play sound (its first touch), before the audio starts.
 SOUNDS = "/jl/generated/StreamingAssets/Sound/"
 # Fetched as soon as the first frame is up, in this order.
-FIRST = ("/jl/generated/UI_bg_loading.png", "/jl/generated/UI.png", "/jl/generated/UI_bg_main.png",
-         "/jl/generated/UI_logo.png")
+FIRST = ("/jl/generated/UI_bg_loading.png", "/jl/generated/UI.png", "/jl/generated/UI_board.png",
+         "/jl/generated/UI_bg_main.png", "/jl/generated/UI_logo.png")
 THEME = "#1b3a2f"
 COMPRESSIBLE = (".html", ".js", ".wasm", ".json", ".bin", ".webmanifest", ".svg", ".txt")
 
