@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+// The browser build reaches the header through a plain include folder, where the library's
+// functions this file does not call would be reported.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_STATIC
 #include <stb/stb_image_resize.h>
+#pragma GCC diagnostic pop
 
 namespace engine::sdl {
 namespace {
