@@ -10,6 +10,7 @@
 #include "engine/Announcer.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/MemoryUse.h"
 #include "engine/Platform.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -29,6 +30,7 @@ extern "C" void OnSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::TuneAllocator();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParsedOptions parsed = app::ParseOptions(args);
     if (!parsed.ok()) {

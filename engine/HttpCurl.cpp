@@ -5,11 +5,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -79,14 +81,26 @@ struct HttpWorker {
     std::mutex doneMutex;
     std::vector<HttpRequestPtr> finished;
     std::atomic<int> pending{0};
-    bool curlReady = false;
+    // libcurl (and the TLS library under it, which touches megabytes of its code and tables as
+    // it starts) starts with the first network request: local files never need it.
+    std::once_flag curlStart;
+    std::atomic<bool> curlStarted{false};
+    bool curlReady = false;  // written once, under curlStart
 
     static HttpWorker& Get() {
         static HttpWorker worker;
         return worker;
     }
 
-    HttpWorker() { curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
+    HttpWorker() = default;
+
+    bool StartCurl() {
+        std::call_once(curlStart, [this] {
+            curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+            curlStarted = true;
+        });
+        return curlReady;
+    }
 
     ~HttpWorker() {
         {
@@ -95,7 +109,7 @@ struct HttpWorker {
         }
         wake.notify_all();
         for (auto& t : threads) t.join();
-        if (curlReady) curl_global_cleanup();
+        if (curlStarted && curlReady) curl_global_cleanup();
     }
 
     // Completes a request that never reaches a worker.
@@ -111,6 +125,8 @@ struct HttpWorker {
             Reject(req, "unsupported URL scheme");
             return;
         }
+        // On the caller's thread: the TLS library keeps state for the thread that starts it.
+        if (scheme != "file") StartCurl();
         ++pending;
         std::lock_guard lock(mutex);
         queue.push_back(std::move(req));
@@ -216,7 +232,7 @@ struct HttpWorker {
 
     HttpRequest::Result Transfer(const HttpRequest& req) {
         HttpRequest::Result r;
-        if (!curlReady) {
+        if (!StartCurl()) {
             r.error = "HTTP client unavailable";
             return r;
         }

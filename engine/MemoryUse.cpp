@@ -88,4 +88,11 @@ bool ReleaseFreeHeap() {
 #endif
 }
 
+void TuneAllocator() {
+#if defined(__GLIBC__) && !defined(JL_ASAN_ALLOCATOR)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 }  // namespace engine

@@ -23,4 +23,11 @@ std::string FormatMemoryUse(const MemoryUse& use);
 // whether anything could be released.
 bool ReleaseFreeHeap();
 
+// Sets the allocator up for a program that decodes large pictures and frees them again: blocks
+// of 128 KiB and more get mappings of their own, so that a freed picture goes back to the system
+// at once (glibc would otherwise raise that limit to the largest block freed so far and keep
+// later pictures in a heap that cannot shrink past what lies above them), and the worker threads
+// share two arenas rather than keeping one each. Call it first thing, before threads start.
+void TuneAllocator();
+
 }  // namespace engine

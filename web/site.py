@@ -4,10 +4,11 @@
     site.py SITE WEB_SOURCE [MOUNT=FOLDER]...
 
 Each FOLDER's files appear in the program's file system under MOUNT. What the home screen needs
-goes into one pack (data/core.HASH.bin, read before the game starts); the UI atlas, the level
-maps, the month pictures, the tile sets, the self-promotion pictures and the sounds stay single
-files under files/, fetched when the game first draws, plays or reads them (the atlas right after
-the first frame). The page (index.html) carries the pack's index and the list of those files.
+goes into one pack (data/core.HASH.bin, read before the game starts); the UI atlas pages, the
+level maps, the month pictures, the tile sets, the self-promotion pictures and the sounds stay
+single files under files/, fetched when the game first draws, plays or reads them (the UI pages
+home shows right after the first frame). The page (index.html) carries the pack's index and the
+list of those files.
 Also written: the web app manifest with icons cut from the game's art, the service worker with
 the site's version and file list, and a Brotli and a gzip copy beside every file that shrinks."""
 import base64
@@ -22,8 +23,8 @@ import brotli
 from PIL import Image
 
 # Files fetched on demand (paths in the program's file system, as prefixes and endings). The UI
-# atlas is one of them so that the first frame waits for nothing but the program and the pack; it
-# is fetched right after that frame, while the loading screen shows.
+# atlas pages are among them so that the first frame waits for nothing but the program and the
+# pack; the loading screen's and the shared page are fetched right after that frame.
 ON_DEMAND = (
     ("/jl/generated/UI", ".png"),
     ("/jl/generated/MahjongMap/", ".png"),
@@ -36,7 +37,8 @@ ON_DEMAND = (
 # The sounds: fetched once the page may play sound (its first touch), before the audio starts.
 SOUNDS = "/jl/generated/StreamingAssets/Sound/"
 # Fetched as soon as the first frame is up, in this order.
-FIRST = ("/jl/generated/UI.png",)
+FIRST = ("/jl/generated/UI_bg_loading.png", "/jl/generated/UI.png", "/jl/generated/UI_board.png",
+         "/jl/generated/UI_bg_main.png", "/jl/generated/UI_logo.png")
 THEME = "#1b3a2f"
 COMPRESSIBLE = (".html", ".js", ".wasm", ".json", ".bin", ".webmanifest", ".svg", ".txt")
 
@@ -73,12 +75,14 @@ def write(path, data):
         f.write(data)
 
 
-def icons(site, ui_png, ui_json):
+def icons(site, generated, ui_json):
     """The app's icons: the three tiles of the game's logo on the theme's green."""
     with open(ui_json, encoding="utf-8") as f:
-        frames = {fr["name"]: fr for fr in json.load(f)["frames"]}
+        index = json.load(f)
+    frames = {fr["name"]: fr for fr in index["frames"]}
     logo = frames["img_logo"]
-    atlas = Image.open(ui_png).convert("RGBA")
+    # A frame on another page of the set names its own atlas.
+    atlas = Image.open(generated["/jl/generated/" + logo.get("image", index["image"])]).convert("RGBA")
     # The tiles fill the logo's top part; the word below is left out.
     tiles = atlas.crop((logo["x"], logo["y"], logo["x"] + logo["w"], logo["y"] + logo["h"] * 58 // 100))
     tiles = tiles.crop(tiles.getbbox())
@@ -145,7 +149,7 @@ def main():
     write(os.path.join(site, core), bytes(pack))
 
     generated = dict(files)
-    made = icons(site, generated["/jl/generated/UI.png"], generated["/jl/generated/UI.json"])
+    made = icons(site, generated, generated["/jl/generated/UI.json"])
     manifest = {
         "name": "Jadeloom", "short_name": "Jadeloom", "description": "Mahjong solitaire",
         "id": "./", "start_url": "./", "scope": "./", "display": "standalone",

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/ui/DrawList.h"
@@ -76,21 +77,23 @@ FontLibrary::FontLibrary() {
         File& f = files_[i];
         f.path = FontPath(i);
         if (f.path.empty()) continue;
-        f.probe = TTF_OpenFont(f.path.c_str(), kProbeSize);
-        if (!f.probe) {
-            LogWarning("Fonts: cannot open " + f.path + ": " + TTF_GetError());
-            continue;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(f.path, ec)) {
+            LogWarning("Fonts: cannot open " + f.path + ": no such file");
+            f.path.clear();
         }
-        // A bitmap font renders at its strike's size whatever size it is opened at.
-        TTF_Font* other = TTF_OpenFont(f.path.c_str(), kProbeSize * 3);
-        if (other && TTF_FontHeight(other) == TTF_FontHeight(f.probe))
-            f.fixedSize = TTF_FontHeight(f.probe);
-        if (other) TTF_CloseFont(other);
+    }
+    // The first file that opens, of those every text may use, stands in for any that will not.
+    for (int i : {kRegular, kBold, kSymbols, kSymbola, kCjk, kEmoji}) {
+        if (Open(i).probe) {
+            standIn_ = i;
+            break;
+        }
     }
     auto chain = [&](std::initializer_list<int> order) {
         std::vector<int> out;
         for (int i : order)
-            if (files_[i].probe) out.push_back(i);
+            if (!files_[i].path.empty() && (!files_[i].opened || files_[i].probe)) out.push_back(i);
         return out;
     };
     regularChain_ = chain({kRegular, kBold, kSymbols, kSymbola, kCjk, kEmoji});
@@ -103,14 +106,31 @@ FontLibrary::FontLibrary() {
 
 FontLibrary::~FontLibrary() {
     if (!started_) return;
-    for (auto& [key, face] : faces_) TTF_CloseFont(face);
     for (auto& f : files_)
         if (f.probe) TTF_CloseFont(f.probe);
     TTF_Quit();
 }
 
+FontLibrary::File& FontLibrary::Open(int file) {
+    File& f = files_[file];
+    if (f.opened || f.path.empty()) return f;
+    f.opened = true;
+    f.probe = TTF_OpenFont(f.path.c_str(), kProbeSize);
+    f.size = kProbeSize;
+    if (!f.probe) {
+        LogWarning("Fonts: cannot open " + f.path + ": " + TTF_GetError());
+        return f;
+    }
+    // A bitmap font renders at its strike's size whatever size it is opened at.
+    TTF_Font* other = TTF_OpenFont(f.path.c_str(), kProbeSize * 3);
+    if (other && TTF_FontHeight(other) == TTF_FontHeight(f.probe))
+        f.fixedSize = TTF_FontHeight(f.probe);
+    if (other) TTF_CloseFont(other);
+    return f;
+}
+
 bool FontLibrary::Usable() const {
-    return !regularChain_.empty();
+    return standIn_ >= 0;
 }
 
 const std::vector<int>& FontLibrary::Chain(std::string_view key) const {
@@ -119,17 +139,17 @@ const std::vector<int>& FontLibrary::Chain(std::string_view key) const {
 }
 
 TTF_Font* FontLibrary::Face(int file, int pixelSize) {
-    const File& f = files_[file];
-    int size = f.fixedSize > 0 ? f.fixedSize : std::max(1, pixelSize);
-    auto key = std::make_pair(file, size);
-    if (auto it = faces_.find(key); it != faces_.end()) return it->second;
-    TTF_Font* face = TTF_OpenFont(f.path.c_str(), size);
-    if (!face) {
-        LogWarning("Fonts: cannot open " + f.path + ": " + TTF_GetError());
-        return files_[file].probe;  // the probe size beats no text at all
+    File& f = Open(file);
+    if (!f.probe) return standIn_ >= 0 && standIn_ != file ? Face(standIn_, pixelSize) : nullptr;
+    const int size = f.fixedSize > 0 ? f.fixedSize : std::max(1, pixelSize);
+    if (size != f.size) {
+        if (TTF_SetFontSize(f.probe, size) != 0)
+            LogWarning("Fonts: cannot size " + f.path + " to " + std::to_string(size) + ": " +
+                       TTF_GetError());
+        else
+            f.size = size;
     }
-    faces_[key] = face;
-    return face;
+    return f.probe;
 }
 
 void FontLibrary::Split(std::string_view utf8, const std::vector<int>& chain,
@@ -140,9 +160,10 @@ void FontLibrary::Split(std::string_view utf8, const std::vector<int>& chain,
         size_t begin = i;
         char32_t cp = NextCodePoint(utf8, i);
         int file = chain.front();
-        if (!(cp < 0x80 && cp >= 0x20 && !files_[file].fixedSize)) {
+        if (!(cp < 0x80 && cp >= 0x20 && !Open(file).fixedSize)) {
             for (int candidate : chain) {
-                if (TTF_GlyphIsProvided32(files_[candidate].probe, cp)) {
+                TTF_Font* probe = Open(candidate).probe;
+                if (probe && TTF_GlyphIsProvided32(probe, cp)) {
                     file = candidate;
                     break;
                 }
@@ -159,7 +180,7 @@ void FontLibrary::Split(std::string_view utf8, const std::vector<int>& chain,
 double FontLibrary::FixedScale(int file, const std::vector<int>& chain, int pixelSize) {
     double target = 0;
     for (int c : chain.front() == file ? regularChain_ : chain) {
-        if (!files_[c].fixedSize) {
+        if (Open(c).probe && !files_[c].fixedSize) {
             target = TTF_FontHeight(Face(c, pixelSize));
             break;
         }
@@ -186,7 +207,7 @@ int FontLibrary::LineSkip(std::string_view key, int pixelSize) {
     const auto& chain = Chain(key);
     if (chain.empty()) return pixelSize;
     int file = chain.front();
-    if (files_[file].fixedSize)
+    if (Open(file).fixedSize)
         return static_cast<int>(std::lround(TTF_FontLineSkip(Face(file, pixelSize)) *
                                             FixedScale(file, chain, pixelSize)));
     return TTF_FontLineSkip(Face(file, pixelSize));
@@ -196,7 +217,7 @@ int FontLibrary::Height(std::string_view key, int pixelSize) {
     const auto& chain = Chain(key);
     if (chain.empty()) return pixelSize;
     int file = chain.front();
-    if (files_[file].fixedSize)
+    if (Open(file).fixedSize)
         return static_cast<int>(std::lround(TTF_FontHeight(Face(file, pixelSize)) *
                                             FixedScale(file, chain, pixelSize)));
     return TTF_FontHeight(Face(file, pixelSize));

@@ -22,7 +22,8 @@ namespace engine::sdl {
 // the line height of the key's first font. Main thread only.
 class FontLibrary {
 public:
-    // Starts SDL_ttf. Files that are missing are left out of the chains (logged once).
+    // Starts SDL_ttf. Files that are missing are left out of the chains (logged once). A file is
+    // opened when a text first needs it: a fallback no text has reached costs nothing.
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -43,9 +44,15 @@ public:
 private:
     struct File {
         std::string path;
-        int fixedSize = 0;           // > 0: a bitmap font that renders at this size only
-        _TTF_Font* probe = nullptr;  // for glyph coverage
+        int fixedSize = 0;  // > 0: a bitmap font that renders at this size only
+        // The file's one open face: glyph coverage, and every size, set as it is asked for (a
+        // face per size would parse the file's tables again for each).
+        _TTF_Font* probe = nullptr;
+        int size = 0;         // the size the face is set to
+        bool opened = false;  // opening was tried
     };
+    // The file, opened on first use (its probe stays null when it cannot be).
+    File& Open(int file);
     struct Segment {
         size_t begin, end;  // byte range in the text
         int file;
@@ -59,7 +66,7 @@ private:
     std::vector<File> files_;
     std::map<std::string, std::vector<int>, std::less<>> chains_;
     std::vector<int> regularChain_;
-    std::map<std::pair<int, int>, _TTF_Font*> faces_;
+    int standIn_ = -1;  // the first file that opened (-1: none)
     std::vector<Segment> segments_;  // scratch
     bool started_ = false;
 };

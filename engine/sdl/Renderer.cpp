@@ -11,12 +11,15 @@
 #include <functional>
 
 #include "engine/Log.h"
+#include "engine/MemoryUse.h"
 #include "engine/sdl/Fonts.h"
+#include "engine/sdl/PictureScale.h"
 
 namespace engine::sdl {
 namespace {
 
 constexpr size_t kMaxBatchVertices = 1 << 15;
+constexpr int kKeepWholeSide = 64;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -72,28 +75,38 @@ Renderer::Stats Renderer::stats() const {
     s.textEntries = textLru_.size();
     s.textRenders = textRenders_;
     s.batches = batches_;
+    for (const auto& [path, pic] : pictures_)
+        s.pictureBytes += static_cast<size_t>(pic.textureWidth) * pic.textureHeight * 4;
     return s;
 }
 
 bool Renderer::PreparePictures(const std::vector<ui::DrawCmd>& cmds) {
+    const float scaleFactor = ui::CurrentScreenMapping().scaleFactor;
+    FollowCanvasScale(scaleFactor);
+    // The largest draw of each file that is not loaded yet decides its decoding scale.
+    std::map<std::string, float, std::less<>> wanted;
     for (const ui::DrawCmd& cmd : cmds) {
         const std::string* path = nullptr;
+        Vec2 fileSize;
         if (cmd.kind == ui::DrawKind::Sprite && cmd.sprite) path = &cmd.sprite->atlasPath;
-        if (cmd.kind == ui::DrawKind::Texture && cmd.texture) path = &cmd.texture->path;
+        if (cmd.kind == ui::DrawKind::Texture && cmd.texture) {
+            path = &cmd.texture->path;
+            fileSize = {static_cast<float>(cmd.texture->width),
+                        static_cast<float>(cmd.texture->height)};
+        }
         if (!path || pictures_.count(*path) || decoding_.count(*path)) continue;
-        if (pictureArrived && !pictureArrived(*path)) continue;
-        auto decode = [file = *path] {
-            Decoded d;
-            d.surface = IMG_Load(file.c_str());
-            if (!d.surface) d.error = IMG_GetError();
-            return d;
-        };
+        float& drawn = wanted[*path];
+        drawn = std::max(drawn, DrawnScale(cmd, scaleFactor, fileSize));
+    }
+    for (const auto& [path, drawn] : wanted) {
+        if (pictureArrived && !pictureArrived(path)) continue;
+        const float scale = ScaleFor(drawn);
 #if JL_SINGLE_THREAD
-        Adopt(*path, decode());
+        Adopt(path, Decode(path, scale));
 #else
         // Decoding only: textures belong to the renderer's thread.
-        decoding_.emplace(*path, std::async(std::launch::async, [decode] {
-            Decoded d = decode();
+        decoding_.emplace(path, std::async(std::launch::async, [file = path, scale] {
+            Decoded d = Decode(file, scale);
             // SDL keeps its error text per thread; this thread is not SDL's.
             SDL_TLSCleanup();
             return d;
@@ -111,6 +124,47 @@ bool Renderer::PreparePictures(const std::vector<ui::DrawCmd>& cmds) {
     return decoding_.empty();
 }
 
+Renderer::Decoded Renderer::Decode(const std::string& path, float scale) {
+    Decoded d;
+    d.surface = IMG_Load(path.c_str());
+    if (!d.surface) {
+        d.error = IMG_GetError();
+        return d;
+    }
+    d.width = d.surface->w;
+    d.height = d.surface->h;
+    // Small files are not worth resampling.
+    if (scale < 1 && (d.width > kKeepWholeSide || d.height > kKeepWholeSide)) {
+        if (SDL_Surface* scaled = ScaledSurface(d.surface, scale)) {
+            SDL_FreeSurface(d.surface);
+            d.surface = scaled;
+            d.scale = static_cast<float>(scaled->w) / static_cast<float>(d.width);
+        }
+    }
+    return d;
+}
+
+float Renderer::ScaleFor(float drawn) const {
+    return decodeAtDrawnSize ? DecodeScale(drawn, canvasScale_) : 1.0f;
+}
+
+void Renderer::FollowCanvasScale(float scaleFactor) {
+    if (scaleFactor == canvasScale_) return;
+    const float before = DecodeScale(0, canvasScale_);
+    canvasScale_ = scaleFactor;
+    const float now = DecodeScale(0, canvasScale_);
+    if (before == now || !decodeAtDrawnSize) return;
+    Flush();
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.texture && it->second.scale != now) {
+            SDL_DestroyTexture(it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void Renderer::Adopt(const std::string& path, Decoded decoded) {
     Picture pic;
     if (decoded.surface) {
@@ -119,7 +173,10 @@ void Renderer::Adopt(const std::string& path, Decoded decoded) {
         SDL_FreeSurface(decoded.surface);
     }
     if (pic.texture) {
-        SDL_QueryTexture(pic.texture, nullptr, nullptr, &pic.width, &pic.height);
+        pic.width = decoded.width;
+        pic.height = decoded.height;
+        pic.scale = decoded.scale;
+        SDL_QueryTexture(pic.texture, nullptr, nullptr, &pic.textureWidth, &pic.textureHeight);
         SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(pic.texture, SDL_ScaleModeLinear);
     } else {
@@ -129,29 +186,37 @@ void Renderer::Adopt(const std::string& path, Decoded decoded) {
     pictures_.insert_or_assign(path, pic);
 }
 
-SDL_Texture* Renderer::PictureTexture(const std::string& path, int* width, int* height) {
+const Renderer::Picture* Renderer::LoadPicture(const std::string& path, float drawn) {
     if (auto pending = decoding_.find(path); pending != decoding_.end()) {
         Adopt(path, pending->second.get());
         decoding_.erase(pending);
     }
     auto it = pictures_.find(path);
+    // Drawn larger than it was decoded for: decoded again, at the size it now shows.
+    if (it != pictures_.end() && it->second.texture && decodeAtDrawnSize &&
+        it->second.scale < 1 && drawn > it->second.scale * kMagnifyLimit) {
+        if (it->second.texture == batchTexture_) Flush();
+        SDL_DestroyTexture(it->second.texture);
+        pictures_.erase(it);
+        it = pictures_.end();
+    }
     if (it == pictures_.end()) {
         if (pictureArrived && !pictureArrived(path)) return nullptr;
-        Picture pic;
-        pic.texture = IMG_LoadTexture(renderer_, path.c_str());
-        if (pic.texture) {
-            SDL_QueryTexture(pic.texture, nullptr, nullptr, &pic.width, &pic.height);
-            SDL_SetTextureBlendMode(pic.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(pic.texture, SDL_ScaleModeLinear);
-        } else {
-            LogWarning("Renderer: cannot load picture " + path + ": " + IMG_GetError());
-        }
-        it = pictures_.emplace(path, pic).first;
+        Adopt(path, Decode(path, ScaleFor(drawn)));
+        it = pictures_.find(path);
     }
     it->second.lastUsed = Now();
-    if (width) *width = it->second.width;
-    if (height) *height = it->second.height;
-    return it->second.texture;
+    return &it->second;
+}
+
+SDL_Texture* Renderer::PictureTexture(const std::string& path, int* width, int* height,
+                                      float drawn, float* scale) {
+    const Picture* pic = LoadPicture(path, drawn);
+    if (!pic) return nullptr;
+    if (width) *width = pic->width;
+    if (height) *height = pic->height;
+    if (scale) *scale = pic->scale;
+    return pic->texture;
 }
 
 const Renderer::TextEntry* Renderer::TextTexture(const std::string& font, int pixelSize,
@@ -159,9 +224,10 @@ const Renderer::TextEntry* Renderer::TextTexture(const std::string& font, int pi
     TextKey key{font, pixelSize, text};
     if (auto it = textIndex_.find(key); it != textIndex_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second);
+        it->second->lastUsed = Now();
         return &*it->second;
     }
-    TextEntry entry{std::move(key), nullptr, 0, 0};
+    TextEntry entry{std::move(key), nullptr, 0, 0, Now()};
     if (fonts_ && fonts_->Usable()) {
         if (SDL_Surface* surface = fonts_->Render(text, font, pixelSize)) {
             entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -195,15 +261,27 @@ void Renderer::DropIdlePictures() {
     const double now = Now();
     if (now - lastSweep_ < 1) return;
     lastSweep_ = now;
+    bool dropped = false;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         // Files that failed to load stay listed, so that they are reported once.
         if (it->second.texture && now - it->second.lastUsed > pictureIdleSeconds) {
             SDL_DestroyTexture(it->second.texture);
             it = pictures_.erase(it);
+            dropped = true;
         } else {
             ++it;
         }
     }
+    while (!textLru_.empty() && now - textLru_.back().lastUsed > pictureIdleSeconds) {
+        TextEntry& old = textLru_.back();
+        if (old.texture == batchTexture_) Flush();
+        if (old.texture) SDL_DestroyTexture(old.texture);
+        textIndex_.erase(old.key);
+        textLru_.pop_back();
+        dropped = true;
+    }
+    // What the pictures' decoding left free in the heap goes back to the system with them.
+    if (dropped) ReleaseFreeHeap();
 }
 
 void Renderer::Flush() {
@@ -253,10 +331,10 @@ void Renderer::SetClip(bool clipped, const Rect& clip, const ui::ScreenMapping& 
 }
 
 void Renderer::AddQuad(SDL_Texture* texture, Vec2 textureSize, const std::array<Vec2, 4>& pixels,
-                       const std::array<Vec2, 4>& uv, Color color) {
+                       const std::array<Vec2, 4>& uv, Color color, bool roundSource) {
     SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
     if (c.a == 0) return;
-    if (softwareCopies_ && CopyQuad(texture, textureSize, pixels, uv, c)) return;
+    if (softwareCopies_ && CopyQuad(texture, textureSize, pixels, uv, c, roundSource)) return;
     if (texture != batchTexture_ || vertices_.size() + 4 > kMaxBatchVertices) {
         Flush();
         batchTexture_ = texture;
@@ -270,7 +348,7 @@ void Renderer::AddQuad(SDL_Texture* texture, Vec2 textureSize, const std::array<
 // The software rasteriser fills triangles pixel by pixel but copies rectangles with its blitters,
 // several times faster: upright quads with whole-pixel sources go that way there.
 bool Renderer::CopyQuad(SDL_Texture* texture, Vec2 textureSize, const std::array<Vec2, 4>& px,
-                        const std::array<Vec2, 4>& uv, SDL_Color c) {
+                        const std::array<Vec2, 4>& uv, SDL_Color c, bool roundSource) {
     auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     const bool upright = same(px[0].x, px[3].x) && same(px[1].x, px[2].x) &&
                          same(px[0].y, px[1].y) && same(px[2].y, px[3].y) && px[1].x > px[0].x &&
@@ -291,6 +369,14 @@ bool Renderer::CopyQuad(SDL_Texture* texture, Vec2 textureSize, const std::array
     }
     float sx = uv[3].x * textureSize.x, sy = uv[3].y * textureSize.y;
     float sw = (uv[1].x - uv[3].x) * textureSize.x, sh = (uv[1].y - uv[3].y) * textureSize.y;
+    if (roundSource) {
+        // Edges, not sizes, are rounded: neighbouring pieces of a nine-slice still meet.
+        const float sx1 = std::round(sx + sw), sy1 = std::round(sy + sh);
+        sx = std::round(sx);
+        sy = std::round(sy);
+        sw = sx1 - sx;
+        sh = sy1 - sy;
+    }
     auto whole = [&](float v) { return same(v, std::round(v)); };
     if (!whole(sx) || !whole(sy) || !whole(sw) || !whole(sh) || sw < 1 || sh < 1) return false;
     Flush();
@@ -335,6 +421,7 @@ void Renderer::DrawText(const ui::DrawCmd& cmd, const ui::ScreenMapping& mapping
 }
 
 void Renderer::Draw(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping) {
+    FollowCanvasScale(mapping.scaleFactor);
     batches_ = 0;
     batchTexture_ = nullptr;
     clipActive_ = false;
@@ -349,6 +436,7 @@ void Renderer::Draw(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMappin
 
 void Renderer::DrawDamaged(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMapping& mapping,
                            const int damage[4]) {
+    FollowCanvasScale(mapping.scaleFactor);
     batches_ = 0;
     batchTexture_ = nullptr;
     clipActive_ = false;
@@ -374,16 +462,24 @@ void Renderer::DrawList(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMa
         switch (cmd.kind) {
             case ui::DrawKind::Sprite: {
                 SDL_Texture* texture = nullptr;
-                int w = 1, h = 1;
+                // Source rectangles are in the file's pixels; the texture may be resampled.
+                Vec2 size{1, 1}, textureSize{1, 1};
+                bool resampled = false;
                 if (cmd.sprite) {
-                    texture = PictureTexture(cmd.sprite->atlasPath, &w, &h);
-                    if (!texture) break;
+                    const Picture* pic = LoadPicture(
+                        cmd.sprite->atlasPath, DrawnScale(cmd, mapping.scaleFactor, {}));
+                    if (!pic || !pic->texture) break;
+                    texture = pic->texture;
+                    size = {static_cast<float>(pic->width), static_cast<float>(pic->height)};
+                    textureSize = {static_cast<float>(pic->textureWidth),
+                                   static_cast<float>(pic->textureHeight)};
+                    resampled = pic->scale < 1;
                 }
-                const Vec2 size{static_cast<float>(w), static_cast<float>(h)};
                 if (!cmd.sliced) {
                     std::array<Vec2, 4> px;
                     for (int i = 0; i < 4; ++i) px[i] = mapping.ToPixels(cmd.corners[i]);
-                    AddQuad(texture, size, px, SourceUv(cmd.src, size.x, size.y), cmd.color);
+                    AddQuad(texture, textureSize, px, SourceUv(cmd.src, size.x, size.y), cmd.color,
+                            resampled);
                     break;
                 }
                 int n = ui::SliceQuads(cmd, slices);
@@ -391,19 +487,24 @@ void Renderer::DrawList(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMa
                     auto local = LocalCorners(slices[s].local);
                     std::array<Vec2, 4> px;
                     for (int i = 0; i < 4; ++i) px[i] = mapping.ToPixels(cmd.world.Apply(local[i]));
-                    AddQuad(texture, size, px, SourceUv(slices[s].src, size.x, size.y), cmd.color);
+                    AddQuad(texture, textureSize, px, SourceUv(slices[s].src, size.x, size.y),
+                            cmd.color, resampled);
                 }
                 break;
             }
             case ui::DrawKind::Texture: {
                 if (!cmd.texture) break;
-                int w = 0, h = 0;
-                SDL_Texture* texture = PictureTexture(cmd.texture->path, &w, &h);
-                if (!texture) break;
+                const Vec2 fileSize{static_cast<float>(cmd.texture->width),
+                                    static_cast<float>(cmd.texture->height)};
+                const Picture* pic = LoadPicture(cmd.texture->path,
+                                                 DrawnScale(cmd, mapping.scaleFactor, fileSize));
+                if (!pic || !pic->texture) break;
                 std::array<Vec2, 4> px;
                 for (int i = 0; i < 4; ++i) px[i] = mapping.ToPixels(cmd.corners[i]);
-                AddQuad(texture, {static_cast<float>(w), static_cast<float>(h)}, px,
-                        SourceUv(cmd.src, 1, 1), cmd.color);
+                AddQuad(pic->texture,
+                        {static_cast<float>(pic->textureWidth),
+                         static_cast<float>(pic->textureHeight)},
+                        px, SourceUv(cmd.src, 1, 1), cmd.color, pic->scale < 1);
                 break;
             }
             case ui::DrawKind::Text:

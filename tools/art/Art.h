@@ -92,6 +92,9 @@ bool MakeContactSheets(const Options& options, Fonts& fonts, Built& built);
 // A set must not be changed once handed over: the writer reads it while the sheets are drawn.
 void WriteSet(const Options& options, Built& built, const std::string& name,
               SpriteSetBuilder builder);
+// The same, written over atlas pages chosen by pageOf (SpriteSetBuilder::WriteGrouped).
+void WriteGroupedSet(const Options& options, Built& built, const std::string& name,
+                     SpriteSetBuilder builder, std::string (*pageOf)(const std::string& frame));
 // The same, written in pages of perPage frames (SpriteSetBuilder::WritePaged).
 void WritePagedSet(const Options& options, Built& built, const std::string& name,
                    SpriteSetBuilder builder, size_t perPage);

@@ -62,6 +62,17 @@ void WriteSet(const Options& options, Built& built, const std::string& name,
     });
 }
 
+void WriteGroupedSet(const Options& options, Built& built, const std::string& name,
+                     SpriteSetBuilder builder, std::string (*pageOf)(const std::string& frame)) {
+    const SpriteSetBuilder& kept =
+        built.sets.insert_or_assign(name, std::move(builder)).first->second;
+    built.Defer([&options, &kept, name, pageOf] {
+        bool ok = kept.WriteGrouped(options.out, name, pageOf, 4096, WritePngFast);
+        if (!ok) engine::LogError("jadeloom-art: could not write sprite set " + name);
+        return ok;
+    });
+}
+
 void WritePagedSet(const Options& options, Built& built, const std::string& name,
                    SpriteSetBuilder builder, size_t perPage) {
     const SpriteSetBuilder& kept =

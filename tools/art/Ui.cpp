@@ -1,6 +1,8 @@
 // The "UI" sprite set: backgrounds, panels, buttons, icons, stars, calendar cells, overlays.
 #include <array>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "engine/Log.h"
 #include "tools/art/Tiles.h"
@@ -844,6 +846,30 @@ Image CoinPile(int size) {
     return img;
 }
 
+// The atlas page of a UI picture. Each full-screen background is a page of its own, and so are
+// the pictures only one screen shows (home's logo, the daily calendar's cells and reward pieces,
+// the store's packs) and those of the board: a screen then holds decoded only the pages of what
+// it draws. Page "" is the set's own atlas of the other small pictures (dialogs, home, lists).
+std::string UiPage(const std::string& name) {
+    if (name.rfind("bg_", 0) == 0) return name;
+    if (name == "img_logo") return "logo";
+    if (name.rfind("calendar_", 0) == 0 || name.rfind("reward_piece_", 0) == 0 ||
+        name.rfind("dot_", 0) == 0)
+        return "daily";
+    if (name.rfind("store_hints_", 0) == 0) return "store";
+    // What the board screen draws (its bars, buttons and icons, the tile overlays, the match
+    // sparkle): a board in play then holds none of the dialogs' panels and buttons.
+    static const std::set<std::string> board{
+        "img_mahjong_mudium", "img_mahjong_select", "img_mahjong_hint", "badge_red",
+        "btn_round_gold",     "btn_round_green",    "btn_round_grey",   "icon_autofit",
+        "icon_chevron",       "icon_coin",          "icon_coins",       "icon_hint",
+        "icon_lock",          "icon_pause",         "icon_shuffle",     "icon_undo",
+        "img_white",          "panel_dark",         "star_small_on",    "star_small_off",
+        "fx_spark"};
+    if (board.count(name)) return "board";
+    return "";
+}
+
 }  // namespace
 
 bool MakeUi(const Options& options, Fonts& fonts, Built& built) {
@@ -963,7 +989,7 @@ bool MakeUi(const Options& options, Fonts& fonts, Built& built) {
     const int packs[] = {1, 10, 50, 100, 200, 500};
     for (int i = 0; i < 6; ++i) ui.Add("store_hints_" + std::to_string(packs[i]), HintPack(i + 1));
 
-    WriteSet(options, built, "UI", std::move(ui));
+    WriteGroupedSet(options, built, "UI", std::move(ui), UiPage);
     return true;
 }
 

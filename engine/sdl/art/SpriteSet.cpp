@@ -186,40 +186,81 @@ bool SpriteSetBuilder::Write(const std::string& root, const std::string& name, i
 
 bool SpriteSetBuilder::WritePaged(const std::string& root, const std::string& name, size_t perPage,
                                   int maxSize, PngWriter writePng) const {
-    namespace fs = std::filesystem;
     if (perPage == 0) perPage = entries_.size();
-    SpriteSetIndex all;
-    bool ok = true;
-    for (size_t first = 0, page = 1; first < entries_.size(); first += perPage, ++page) {
-        SpriteSetBuilder part(gutter_);
+    std::vector<std::pair<std::string, std::vector<size_t>>> pages;
+    for (size_t first = 0; first < entries_.size(); first += perPage) {
+        pages.emplace_back(std::to_string(pages.size() + 1), std::vector<size_t>{});
         for (size_t i = first; i < std::min(entries_.size(), first + perPage); ++i)
-            part.entries_.push_back(entries_[i]);
+            pages.back().second.push_back(i);
+    }
+    return WritePages(root, name, pages, maxSize, writePng);
+}
+
+bool SpriteSetBuilder::WriteGrouped(
+    const std::string& root, const std::string& name,
+    const std::function<std::string(const std::string& frame)>& pageOf, int maxSize,
+    PngWriter writePng) const {
+    // The set's own atlas (page "") first, then the others in the order they first appear.
+    std::vector<std::pair<std::string, std::vector<size_t>>> pages{{"", {}}};
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const std::string page = pageOf ? pageOf(entries_[i].name) : std::string();
+        auto it = std::find_if(pages.begin(), pages.end(),
+                               [&](const auto& p) { return p.first == page; });
+        if (it == pages.end()) it = pages.insert(pages.end(), {page, {}});
+        it->second.push_back(i);
+    }
+    if (pages.front().second.empty()) pages.erase(pages.begin());
+    return WritePages(root, name, pages, maxSize, writePng);
+}
+
+bool SpriteSetBuilder::WritePages(
+    const std::string& root, const std::string& name,
+    const std::vector<std::pair<std::string, std::vector<size_t>>>& pages, int maxSize,
+    PngWriter writePng) const {
+    namespace fs = std::filesystem;
+    std::vector<SpriteFrame> frames(entries_.size());
+    std::string firstImage;
+    bool ok = true, base = false;
+    for (const auto& [suffix, members] : pages) {
+        if (members.empty()) continue;
+        SpriteSetBuilder part(gutter_);
+        for (size_t i : members) part.entries_.push_back(entries_[i]);
         Packed packed = part.Pack(maxSize);
+        const std::string pageName = suffix.empty() ? name : name + "_" + suffix;
         if (!packed.fits) {
-            LogError("art: " + name + " page " + std::to_string(page) + " is larger than " +
-                     std::to_string(maxSize) + " px");
+            LogError("art: " + pageName + " is larger than " + std::to_string(maxSize) + " px");
             return false;
         }
-        const std::string pageName = name + "_" + std::to_string(page);
         ok = WriteSpriteSet(root, pageName, packed.atlas, packed.index, writePng) && ok;
         const std::string image = fs::path(pageName).filename().string() + ".png";
-        if (all.image.empty()) all.image = image;
-        for (SpriteFrame& frame : packed.index.frames) {
+        if (firstImage.empty()) firstImage = image;
+        base = base || suffix.empty();
+        for (size_t k = 0; k < members.size(); ++k) {
+            SpriteFrame frame = std::move(packed.index.frames[k]);
             frame.image = image;
-            all.frames.push_back(std::move(frame));
+            frames[members[k]] = std::move(frame);
         }
     }
-    const fs::path base = fs::path(root) / name;
-    std::ofstream out(base.string() + ".json", std::ios::binary | std::ios::trunc);
+    SpriteSetIndex all;
+    all.image = firstImage;
+    for (SpriteFrame& frame : frames) {
+        // Frames of the set's own atlas need not name it.
+        if (base && frame.image == firstImage) frame.image.clear();
+        all.frames.push_back(std::move(frame));
+    }
+    const fs::path path = fs::path(root) / name;
+    std::ofstream out(path.string() + ".json", std::ios::binary | std::ios::trunc);
     out << SpriteSetToJson(all);
     out.close();
     if (!out) {
-        LogError("art: cannot write " + base.string() + ".json");
+        LogError("art: cannot write " + path.string() + ".json");
         return false;
     }
     // An atlas of the whole set left from an earlier build would only mislead.
-    std::error_code ec;
-    fs::remove(base.string() + ".png", ec);
+    if (!base) {
+        std::error_code ec;
+        fs::remove(path.string() + ".png", ec);
+    }
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,8 +72,19 @@ public:
     // their page.
     bool WritePaged(const std::string& root, const std::string& name, size_t perPage,
                     int maxSize = 4096, PngWriter writePng = nullptr) const;
+    // Writes the set as one frame list over atlases grouped by pageOf(frame name): frames of
+    // page "" go into <name>.png, those of page P into <name>_P.png (each named in its frame's
+    // "image" key), so that a screen loads only the pages of the pictures it shows. Frames stay
+    // in the order added.
+    bool WriteGrouped(const std::string& root, const std::string& name,
+                      const std::function<std::string(const std::string& frame)>& pageOf,
+                      int maxSize = 4096, PngWriter writePng = nullptr) const;
 
 private:
+    // Packs and writes each page (a file suffix and its entries) and the frame list of them all.
+    bool WritePages(const std::string& root, const std::string& name,
+                    const std::vector<std::pair<std::string, std::vector<size_t>>>& pages,
+                    int maxSize, PngWriter writePng) const;
     int gutter_;
     std::vector<Entry> entries_;
 };

@@ -277,6 +277,38 @@ TEST_F(RendererTest, RawImageShowsAFileLoadedAtRunTime) {
     EXPECT_TRUE(Near(At({150, 0}), {0, 255, 255, 255}, 20)) << Describe(At({150, 0}));
 }
 
+// A picture is decoded at the size the canvas draws it (half, here), not whole; it still shows
+// its colours where they belong, with the edge between them in place. Drawn twice as large it is
+// decoded again, whole.
+TEST_F(RendererTest, PicturesAreDecodedAtTheSizeTheyAreDrawn) {
+    const int w = 200, h = 100;
+    std::vector<std::uint8_t> px(w * h * 4, 255);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(y * w + x) * 4];
+            p[0] = x < w / 2 ? 255 : 0;  // left half red, right half blue
+            p[1] = 0;
+            p[2] = x < w / 2 ? 0 : 255;
+        }
+    const std::string file = (root_ / "half.png").string();
+    ASSERT_TRUE(engine::sdl::SavePixelsPng(file, w, h, px.data()));
+    GameObject* box = Box("Pic", canvas_, {0, 0}, {200, 100});
+    ASSERT_TRUE(box->AddComponent<engine::ui::RawImage>()->LoadFromFile(file));
+    Render();
+    auto& renderer = target_->renderer();
+    EXPECT_EQ(renderer.stats().pictureBytes, 100u * 50u * 4u);
+    EXPECT_TRUE(Near(At({-60, 0}), {255, 0, 0, 255}, 20)) << Describe(At({-60, 0}));
+    EXPECT_TRUE(Near(At({60, 0}), {0, 0, 255, 255}, 20)) << Describe(At({60, 0}));
+    EXPECT_TRUE(Near(At({-4, 0}), {255, 0, 0, 255}, 20)) << Describe(At({-4, 0}));
+    EXPECT_TRUE(Near(At({4, 0}), {0, 0, 255, 255}, 20)) << Describe(At({4, 0}));
+
+    box->rect().localScale = {2, 2};
+    Render();
+    EXPECT_EQ(renderer.stats().pictureBytes, 200u * 100u * 4u);
+    EXPECT_TRUE(Near(At({-150, 0}), {255, 0, 0, 255}, 20)) << Describe(At({-150, 0}));
+    EXPECT_TRUE(Near(At({150, 0}), {0, 0, 255, 255}, 20)) << Describe(At({150, 0}));
+}
+
 // Pictures decoded ahead on worker threads (the window's first frame): ready only once every
 // picture the list draws is decoded or known to be unreadable, and then drawn as if loaded here.
 TEST_F(RendererTest, PicturesDecodedAheadAreReadyBeforeTheFrameAndDrawAsLoaded) {

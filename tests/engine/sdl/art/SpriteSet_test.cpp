@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -158,6 +159,53 @@ TEST(SpriteSetFiles, TheEngineLoaderReadsWhatIsWritten) {
     ASSERT_FALSE(atlas.Empty());
     const SpriteFrame& f = index->frames[2];
     EXPECT_EQ(atlas.At(f.rect.x + 5, f.rect.y + 7), (Pixel{3, 5, 7, 255}));
+    Resources::ClearCache();
+}
+
+// A set written in groups: the frames keep their order and names, each frame points at the atlas
+// of its group, and each atlas holds only its group's pictures.
+TEST(SpriteSetFiles, AGroupedSetKeepsEachPictureOnItsOwnPage) {
+    TempDir dir;
+    SpriteSetBuilder builder;
+    builder.Add("icon", Tagged(72, 72, 1));
+    builder.Add("bg_home", Tagged(300, 400, 2));
+    builder.Add("panel", Tagged(96, 96, 3), {28, 28, 28, 28});
+    builder.Add("bg_board", Tagged(300, 400, 4));
+    const std::map<std::string, std::string> pageOf{{"bg_home", "home"}, {"bg_board", "board"}};
+    ASSERT_TRUE(builder.WriteGrouped(dir.Path().string(), "UI", [&](const std::string& name) {
+        auto it = pageOf.find(name);
+        return it == pageOf.end() ? std::string() : it->second;
+    }));
+
+    Resources::SetRoots((dir.Path() / "none").string(), dir.Path().string());
+    Resources::ClearCache();
+    auto sprites = Resources::LoadAllSprites("UI");
+    ASSERT_EQ(sprites.size(), 4u);
+    const struct {
+        const char* name;
+        const char* file;
+        uint8_t tag;
+    } expected[] = {{"icon", "UI.png", 1},
+                    {"bg_home", "UI_home.png", 2},
+                    {"panel", "UI.png", 3},
+                    {"bg_board", "UI_board.png", 4}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(sprites[i]->name, expected[i].name);
+        EXPECT_EQ(fs::path(sprites[i]->atlasPath), dir.Path() / expected[i].file);
+        Image atlas = LoadPng(sprites[i]->atlasPath);
+        ASSERT_FALSE(atlas.Empty());
+        const Rect& r = sprites[i]->rect;
+        EXPECT_EQ(atlas.At(static_cast<int>(r.x) + 5, static_cast<int>(r.y) + 7),
+                  (Pixel{expected[i].tag, 5, 7, 255}));
+    }
+    EXPECT_EQ(sprites[2]->border, (std::array<float, 4>{28, 28, 28, 28}));
+    // A background page is just its picture, not a share of one large atlas.
+    Image home = LoadPng((dir.Path() / "UI_home.png").string());
+    EXPECT_EQ(home.Width(), 300);
+    EXPECT_EQ(home.Height(), 400);
+    Image common = LoadPng((dir.Path() / "UI.png").string());
+    EXPECT_LT(common.Height(), 400);
     Resources::ClearCache();
 }
 
