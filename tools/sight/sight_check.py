@@ -190,6 +190,14 @@ class Sprites:
     def __init__(self, generated):
         self.generated = generated
         self.sets = {}
+        self.pages = {}
+
+    def page(self, file_name):
+        if file_name not in self.pages:
+            self.pages[file_name] = np.asarray(
+                Image.open(os.path.join(self.generated, file_name)).convert("RGBA"),
+                dtype=np.float64) / 255.0
+        return self.pages[file_name]
 
     def middle(self, ref):
         """The average colour (premultiplied over nothing: rgb, alpha) of a sprite's middle half."""
@@ -202,14 +210,15 @@ class Sprites:
                 self.sets[set_name] = None
             else:
                 meta = json.load(open(meta_path))
-                atlas = np.asarray(Image.open(os.path.join(self.generated, meta["image"]))
-                                   .convert("RGBA"), dtype=np.float64) / 255.0
-                self.sets[set_name] = (atlas, {f["name"]: f for f in meta["frames"]})
+                self.sets[set_name] = (meta["image"], {f["name"]: f for f in meta["frames"]})
         entry = self.sets[set_name]
         if entry is None or name not in entry[1]:
             return None
-        atlas, frames = entry
+        default_page, frames = entry
         f = frames[name]
+        # A set may spread over several pages: a frame names its own page when it is not the
+        # set's first.
+        atlas = self.page(f.get("image", default_page))
         px = atlas[f["y"] + f["h"] // 4: f["y"] + f["h"] * 3 // 4,
                    f["x"] + f["w"] // 4: f["x"] + f["w"] * 3 // 4]
         a = px[..., 3:4]
