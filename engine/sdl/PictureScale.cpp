@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 // The browser build reaches the header through a plain include folder, where the library's
 // functions this file does not call would be reported.
@@ -75,10 +76,23 @@ SDL_Surface* ScaledSurface(SDL_Surface* surface, float scale) {
     bool ok = out != nullptr;
     if (ok) {
         SDL_LockSurface(rgba);
-        ok = stbir_resize_uint8_generic(static_cast<const unsigned char*>(rgba->pixels), rgba->w,
-                                        rgba->h, rgba->pitch, static_cast<unsigned char*>(out->pixels),
-                                        w, h, out->pitch, 4, 3, 0, STBIR_EDGE_CLAMP,
-                                        STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr) == 1;
+        const auto* pixels = static_cast<const unsigned char*>(rgba->pixels);
+        // An opaque picture (a background) needs no weighing by alpha, which costs a third of
+        // the time.
+        bool opaque = true;
+        for (int y = 0; y < rgba->h && opaque; ++y) {
+            const unsigned char* row = pixels + static_cast<size_t>(y) * rgba->pitch;
+            for (int x = 0; x < rgba->w; ++x)
+                if (row[x * 4 + 3] != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+        ok = stbir_resize_uint8_generic(pixels, rgba->w, rgba->h, rgba->pitch,
+                                        static_cast<unsigned char*>(out->pixels), w, h, out->pitch,
+                                        4, opaque ? STBIR_ALPHA_CHANNEL_NONE : 3, 0,
+                                        STBIR_EDGE_CLAMP, STBIR_FILTER_BOX,
+                                        STBIR_COLORSPACE_LINEAR, nullptr) == 1;
         SDL_UnlockSurface(rgba);
     }
     if (rgba != surface) SDL_FreeSurface(rgba);
