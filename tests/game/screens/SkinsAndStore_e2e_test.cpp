@@ -13,6 +13,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Frame.h"
 #include "engine/ui/Graphic.h"
 #include "game/NormalModeFixture.h"
 #include "game/board/UIGame.h"
@@ -44,6 +45,21 @@ protected:
     void Step(double seconds) { host_->StepSeconds(seconds); }
     bool Tap(const std::string& path) { return host_->Tap(path); }
 };
+
+// The skin screen's caption, "Choose the tiles you play with", ends above the cards (its last
+// line sat on their top edge).
+TEST_F(SkinsAndStoreE2E, SkinScreenCaptionEndsAboveTheCards) {
+    StartGame();
+    ASSERT_TRUE(CollectDailyReward());
+    ASSERT_TRUE(Tap("Canvas/UIHome/Bottom/Skin/Button"));
+    Step(0.5);
+    const auto box = [&](const std::string& path) {
+        const engine::ui::Frame f = engine::ui::FrameOf(*host_->Find(path));
+        return engine::ui::TransformedBounds(f.world, f.LocalRect());
+    };
+    EXPECT_GE(box("Canvas/UISkin/Panel/Hint").y,
+              box("Canvas/UISkin/Panel/List").y + box("Canvas/UISkin/Panel/List").height);
+}
 
 // A pop-up opened over a pop-up drew the lower one's title ribbon and close button just above
 // its own ("Skins" over "CHARACTER"): while covered, the lower one shows its dim only, and all of
