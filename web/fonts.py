@@ -5,7 +5,9 @@
 
 Every character in the text files under ROOTS (the shipped resources, the sources' string
 literals), with printable ASCII and Latin-1, is kept; each FONT is written to OUTDIR under its
-own file name (a collection keeps its first face)."""
+own file name (a collection keeps its first face). The renderer (SDL_ttf, built without a text
+shaper) applies no OpenType layout feature, so none is kept, nor the glyphs only they reach:
+the fonts are half the size and draw the same."""
 import os
 import sys
 
@@ -38,7 +40,7 @@ def main():
     text = "".join(sorted(characters(roots)))
     for path in fonts:
         options = subset.Options()
-        options.layout_features = ["*"]
+        options.layout_features = []
         options.name_IDs = ["*"]
         options.notdef_outline = True
         options.font_number = 0
