@@ -21,6 +21,7 @@
 #include "game/dialogs/ScreenContracts.h"
 #include "game/dialogs/UIDialog.h"
 #include "game/records/DataAutoFit.h"
+#include "game/records/DataComfort.h"
 #include "game/records/DataResumeGame.h"
 #include "game/records/RecordsWallet.h"
 #include "game/rules/BoardRules.h"
@@ -247,6 +248,12 @@ public:
     }
     // The records and level tables of the host; none without a host.
     BoardRecords Records() const { return mHost != nullptr ? mHost->Records() : BoardRecords{}; }
+    // The comfort settings in the host's store (the defaults without one), and how often that
+    // record changed in this run (a screen showing them reloads them when it changes).
+    DataComfort Comfort() const;
+    int ComfortRevision() const;
+    // The board is the view on top (without a host: nothing is over it).
+    bool OnTop() const;
 
     // --- Resume ---
     // Stores the game in progress (after the deal, every move, every few seconds, going to the
@@ -314,6 +321,9 @@ private:
     economy::Wallet& TheWallet() { return mHost != nullptr ? mHost->BoardWallet() : mOwnWallet; }
 
     IBoardHost* mHost = nullptr;
+    // The save store the last host handed: a game stored as the program quits goes there (the
+    // host may be gone by then; the store outlives it).
+    GameSaveData* mQuitStore = nullptr;
     HostedBoardDrawing mTileDrawing{mHost};
     RecordsWalletStore mOwnWalletStore;
     economy::Wallet mOwnWallet{mOwnWalletStore};
