@@ -869,8 +869,7 @@ engine::Vec2 UIGame::ToArea(engine::Vec2 world) const {
 }
 
 bool UIGame::TakesBoardInput() const {
-    return IsShow() && !HasFloatSonDialog() && OnTop() &&
-           !uiMjList.empty() && mBoard != nullptr;
+    return IsShow() && !HasFloatSonDialog() && OnTop() && !uiMjList.empty() && mBoard != nullptr;
 }
 
 void UIGame::ZoomBy(float factor, std::optional<engine::Vec2> around) {
