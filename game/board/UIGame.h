@@ -23,7 +23,6 @@
 #include "game/records/DataAutoFit.h"
 #include "game/records/DataComfort.h"
 #include "game/records/DataResumeGame.h"
-#include "game/records/RecordsWallet.h"
 #include "game/rules/BoardRules.h"
 #include "game/rules/Define.h"
 
@@ -316,8 +315,8 @@ private:
     // Shows star `index` (0 to 2) lit or unlit.
     void ShowStar(int index, bool lit);
 
-    // The host's wallet; a board without a host (tests, tools) spends and pays through one of its
-    // own over the same player records.
+    // The host's wallet; a board without a host (a benchmark) has one of its own, held in memory
+    // and starting empty (it has no records).
     economy::Wallet& TheWallet() { return mHost != nullptr ? mHost->BoardWallet() : mOwnWallet; }
 
     IBoardHost* mHost = nullptr;
@@ -325,7 +324,7 @@ private:
     // host may be gone by then; the store outlives it).
     GameSaveData* mQuitStore = nullptr;
     HostedBoardDrawing mTileDrawing{mHost};
-    RecordsWalletStore mOwnWalletStore;
+    economy::HeldWalletStore mOwnWalletStore;
     economy::Wallet mOwnWallet{mOwnWalletStore};
     // Pairs flying off to the pair display and back to the board.
     std::vector<std::array<int, 2>> mFlyingOff;
