@@ -56,7 +56,10 @@ const std::vector<Layer>& LayerTable() {
          {"game/sound", "game/records", "game/core", "game/economy", "game/rules", "sdk",
           "engine"}},
         {"game/screens", {JL_SCREENS_BASE}},
-        {"game/board", {"game/screens", JL_SCREENS_BASE}},
+        // The board reaches its records, its dialogs and the view on top through its host.
+        {"game/board",
+         {"game/dialogs", "game/records", "game/core", "game/economy", "game/rules", "sdk",
+          "engine"}},
         {"game/daily", {"game/screens", JL_SCREENS_BASE}},
         // The controller hosts the screens and dialogs; the board and the daily screens only
         // through their contracts.
@@ -307,6 +310,8 @@ TEST_F(LayerFixtureTest, AnUpwardIncludeIsReportedWithItsFileAndLine) {
 
     const std::vector<std::string> expected{
         "engine/Core.cpp:1: includes <SDL.h> (SDL outside engine/sdl)",
+        "game/board/Board.cpp:1: includes game/screens/Screen.h (game/screens is not below "
+        "game/board)",
         "game/board/Board.cpp:2: includes game/daily/Daily.h (game/daily is not below game/board)",
         "game/board/Board.cpp:3: includes game/controller/UIControl.h (screens, dialogs and the "
         "board reach the controller only through their host)",
@@ -341,8 +346,9 @@ TEST_F(LayerFixtureTest, RelativeAndAngleIncludesAndFoldersWithoutARowAreChecked
 }
 
 // The game's folders build on each other in one direction: records, sound, dialogs, screens, then
-// the board, the daily screens and the controller side by side, which reach each other only
-// through the contracts in game/dialogs.
+// the daily screens and the controller side by side, which reach each other only through the
+// contracts in game/dialogs; the board builds on the dialogs and the records alone (no screen,
+// no sound).
 TEST_F(LayerFixtureTest, TheGameFoldersIncludeOnlyDownward) {
     for (const char* header : {"game/records/Record.h", "game/sound/Sound.h",
                                "game/dialogs/Dialog.h", "game/dialogs/ScreenHost.h"})
@@ -362,6 +368,10 @@ TEST_F(LayerFixtureTest, TheGameFoldersIncludeOnlyDownward) {
               "#include \"game/screens/Screen.h\"\n#include \"game/board/UIGame.h\"\n");
 
     const std::vector<std::string> expected{
+        "game/board/Tile.cpp:1: includes game/screens/Screen.h (game/screens is not below "
+        "game/board)",
+        "game/board/Tile.cpp:4: includes game/sound/Sound.h (game/sound is not below "
+        "game/board)",
         "game/controller/Host.cpp:2: includes game/board/UIGame.h (game/board is not below "
         "game/controller)",
         "game/dialogs/Dialog.cpp:2: includes game/screens/Screen.h (game/screens is not below "

@@ -11,10 +11,6 @@
 #include "engine/ui/Frame.h"
 #include "game/board/UIGame.h"
 #include "game/board/UIMahjong.h"
-#include "game/records/DataComfort.h"
-#include "game/screens/UIPause.h"
-#include "sdk/views/CurrentTopDialog.h"
-#include "sdk/views/LumoCommonMsgDialog.h"
 
 namespace {
 
@@ -109,27 +105,24 @@ void UIBoardKeys::KeepClearOfTheBars(engine::GameObject* focused) {
 }
 
 void UIBoardKeys::AskRestart() {
-    if (mGame == nullptr || mConfirm.Get() != nullptr) return;
+    if (mGame == nullptr || mGame->host() == nullptr || mConfirm.Get() != nullptr) return;
     engine::Handle<UIGame> game(mGame);
-    Lumo::LumoCommonMsgDialog* dialog = Lumo::LumoCommonMsgDialog::Show(
+    mConfirm = mGame->host()->AskConfirm(
         kRestartTitle, kRestartText,
         [game] {
             if (UIGame* g = game.Get(); g != nullptr && !g->GameOver()) g->ReStartGame();
         },
-        [] {}, gameObject()->parent());
-    if (dialog != nullptr) mConfirm = dialog->gameObject();
+        gameObject()->parent());
 }
 
 void UIBoardKeys::Update() {
     if (mGame == nullptr) return;
-    if (mComfortRevision != DataComfort::Revision()) {
-        mComfortRevision = DataComfort::Revision();
-        mAllTiles = DataComfort::Load().cursorAllTiles;
+    if (mComfortRevision != mGame->ComfortRevision()) {
+        mComfortRevision = mGame->ComfortRevision();
+        mAllTiles = mGame->Comfort().cursorAllTiles;
     }
     // A paused game hides its board, so that the clock cannot be beaten by thinking on it.
-    bool paused = false;
-    for (auto& son : mGame->GetFloatSonDialog())
-        paused |= son.Get() != nullptr && dynamic_cast<UIPause*>(son.Get()) != nullptr;
+    const bool paused = mGame->host() != nullptr && mGame->host()->PauseShowing();
     if (mGame->mBoard != nullptr && paused != mHidden) {
         mHidden = paused;
         auto* group = mGame->mBoard->GetComponent<engine::ui::CanvasGroup>();
@@ -138,8 +131,7 @@ void UIBoardKeys::Update() {
         engine::NoteScreenActivity();
     }
     engine::Scene* scene = gameObject()->scene();
-    if (scene == nullptr || !mGame->IsShow() || mGame->HasFloatSonDialog() ||
-        Lumo::CurrentTopDialog::Get() != mGame)
+    if (scene == nullptr || !mGame->IsShow() || mGame->HasFloatSonDialog() || !mGame->OnTop())
         return;
     // The cursor's tile stays clear of the bars as the board zooms (a key or the wheel).
     if (engine::ui::FocusNavigator* nav = engine::ui::FocusNavigator::Find(*scene);

@@ -2,8 +2,6 @@
 // (the game flow around it is in UIGameFlow.cpp).
 #include "game/board/UIGame.h"
 
-#include "game/records/DataComfort.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,7 +16,6 @@
 #include "game/records/DataLevelCsv.h"
 #include "game/rules/GameFlowRules.h"
 #include "game/rules/Spoken.h"
-#include "sdk/views/CurrentTopDialog.h"
 
 namespace {
 
@@ -99,6 +96,8 @@ void UIGame::Awake() {
 void UIGame::SetHost(IBoardHost* host) {
     mHost = host;
     GameSaveData* store = Records().store;
+    // A host leaving (null) keeps the store for the game stored at quitting.
+    if (store != nullptr) mQuitStore = store;
     mDataAutoFit = store != nullptr ? DataAutoFit::Load(*store) : DataAutoFit{};
     // Setting the switch from the record is a no-op for AutoFit (same value).
     Drawing().SetToggle(mAutoFitToggle, mDataAutoFit.autoFit);
@@ -108,13 +107,13 @@ void UIGame::OnDestroy() {
     // Quitting in the middle of a level: the game is stored with the time played until now.
     engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
     // The host may be gone by now: the day stored last is kept.
-    if (scene != nullptr && scene->quitting && mResumable && !GameOver()) {
+    if (scene != nullptr && scene->quitting && mResumable && !GameOver() && mQuitStore != nullptr) {
         DataResumeGame game = DataResumeGame::Of(mGame);
         game.dailyPage = mResumeDay.dailyPage;
         game.dailyMonth = mResumeDay.dailyMonth;
         game.dailyDate = mResumeDay.dailyDate;
         game.dailyYear = mResumeDay.dailyYear;
-        game.Save();
+        game.Save(*mQuitStore);
     }
 }
 
@@ -126,20 +125,21 @@ void UIGame::OnApplicationPause(bool paused) {
 
 void UIGame::SaveResume() {
     // A won game was stored as won, with the record's removal, when its last pair went.
-    if (mHost == nullptr || GameOver() || mGame.Board().Size() == 0 || mGame.Board().Cleared())
+    GameSaveData* store = Records().store;
+    if (store == nullptr || GameOver() || mGame.Board().Size() == 0 || mGame.Board().Cleared())
         return;
     DataResumeGame game = DataResumeGame::Of(mGame);
     int year = 0;
     mHost->BoardDailyDay(game.dailyPage, game.dailyMonth, game.dailyDate, year);
     game.dailyYear = year;
-    game.Save();
+    game.Save(*store);
     mResumeDay = game;
     mResumable = true;
 }
 
 void UIGame::ForgetResume() {
     mResumable = false;
-    DataResumeGame::Clear();
+    if (GameSaveData* store = Records().store) DataResumeGame::Clear(*store);
 }
 
 bool UIGame::RestoreGame(const DataResumeGame& game) {
@@ -179,7 +179,7 @@ bool UIGame::RestoreGame(const DataResumeGame& game) {
     SyncLists();
     CheckMask(uiMjList);
     // The game comes back at the zoom it was left at, centred.
-    mZoom = DataComfort::Load().zoom;
+    mZoom = Comfort().zoom;
     mPan = {0, 0};
     mBoardPointers.clear();
     AutoFitMahjong(false);
@@ -293,9 +293,23 @@ void UIGame::CreateTiles(board::Board state) {
     ApplyComfort();
 }
 
+DataComfort UIGame::Comfort() const {
+    GameSaveData* store = Records().store;
+    return store != nullptr ? DataComfort::Load(*store) : DataComfort{};
+}
+
+int UIGame::ComfortRevision() const {
+    const GameSaveData* store = Records().store;
+    return store != nullptr ? store->Revision(DataComfort::kKey) : 0;
+}
+
+bool UIGame::OnTop() const {
+    return mHost == nullptr || mHost->TopView() == this;
+}
+
 void UIGame::ApplyComfort() {
-    mComfortRevision = DataComfort::Revision();
-    const bool indices = DataComfort::Load().cornerIndices;
+    mComfortRevision = ComfortRevision();
+    const bool indices = Comfort().cornerIndices;
     for (UIMahjong* tile : mTileViews)
         if (tile != nullptr) tile->ShowIndex(indices);
 }
@@ -648,11 +662,11 @@ void UIGame::Update() {
     UIDialog::Update();
     engine::Scene* scene = gameObject() != nullptr ? gameObject()->scene() : nullptr;
     if (scene == nullptr) return;
-    if (mComfortRevision != DataComfort::Revision() && !mTileViews.empty()) ApplyComfort();
+    if (mComfortRevision != ComfortRevision() && !mTileViews.empty()) ApplyComfort();
     KeepToolbarOnTheBottomEdge();
     // A window made wider or narrower refits the board at once, keeping the zoom.
     if (!uiMjList.empty() && FitAreaWidth() != mFitAreaWidth) AutoFitMahjong(false);
-    if (!IsShow() || HasFloatSonDialog() || Lumo::CurrentTopDialog::Get() != this) return;
+    if (!IsShow() || HasFloatSonDialog() || !OnTop()) return;
     if (scene->UndoKeyDown()) Undo();
     if (scene->ShortcutDown('Z')) Redo();
     // Desktop shortcuts: P or the Pause key pauses, H or Ctrl+H asks for a hint (as their
@@ -855,8 +869,7 @@ engine::Vec2 UIGame::ToArea(engine::Vec2 world) const {
 }
 
 bool UIGame::TakesBoardInput() const {
-    return IsShow() && !HasFloatSonDialog() && Lumo::CurrentTopDialog::Get() == this &&
-           !uiMjList.empty() && mBoard != nullptr;
+    return IsShow() && !HasFloatSonDialog() && OnTop() && !uiMjList.empty() && mBoard != nullptr;
 }
 
 void UIGame::ZoomBy(float factor, std::optional<engine::Vec2> around) {
@@ -893,10 +906,12 @@ void UIGame::ResetZoom() {
 void UIGame::StoreZoom() {
     if (!mZoomChanged) return;
     mZoomChanged = false;
-    DataComfort comfort = DataComfort::Load();
+    GameSaveData* store = Records().store;
+    if (store == nullptr) return;
+    DataComfort comfort = DataComfort::Load(*store);
     if (comfort.zoom == mZoom) return;
     comfort.zoom = mZoom;
-    comfort.Save();
+    comfort.Save(*store);
 }
 
 void UIGame::OnBoardDragBegin(int pointer, engine::Vec2 position) {

@@ -21,8 +21,8 @@
 #include "game/dialogs/ScreenContracts.h"
 #include "game/dialogs/UIDialog.h"
 #include "game/records/DataAutoFit.h"
+#include "game/records/DataComfort.h"
 #include "game/records/DataResumeGame.h"
-#include "game/records/RecordsWallet.h"
 #include "game/rules/BoardRules.h"
 #include "game/rules/Define.h"
 
@@ -247,6 +247,12 @@ public:
     }
     // The records and level tables of the host; none without a host.
     BoardRecords Records() const { return mHost != nullptr ? mHost->Records() : BoardRecords{}; }
+    // The comfort settings in the host's store (the defaults without one), and how often that
+    // record changed in this run (a screen showing them reloads them when it changes).
+    DataComfort Comfort() const;
+    int ComfortRevision() const;
+    // The board is the view on top (without a host: nothing is over it).
+    bool OnTop() const;
 
     // --- Resume ---
     // Stores the game in progress (after the deal, every move, every few seconds, going to the
@@ -309,13 +315,16 @@ private:
     // Shows star `index` (0 to 2) lit or unlit.
     void ShowStar(int index, bool lit);
 
-    // The host's wallet; a board without a host (tests, tools) spends and pays through one of its
-    // own over the same player records.
+    // The host's wallet; a board without a host (a benchmark) has one of its own, held in memory
+    // and starting empty (it has no records).
     economy::Wallet& TheWallet() { return mHost != nullptr ? mHost->BoardWallet() : mOwnWallet; }
 
     IBoardHost* mHost = nullptr;
+    // The save store the last host handed: a game stored as the program quits goes there (the
+    // host may be gone by then; the store outlives it).
+    GameSaveData* mQuitStore = nullptr;
     HostedBoardDrawing mTileDrawing{mHost};
-    RecordsWalletStore mOwnWalletStore;
+    economy::HeldWalletStore mOwnWalletStore;
     economy::Wallet mOwnWallet{mOwnWalletStore};
     // Pairs flying off to the pair display and back to the board.
     std::vector<std::array<int, 2>> mFlyingOff;

@@ -218,7 +218,8 @@ void UIGame::StartNewGame() {
     // as another game played.
     mResumable = false;
     const bool resumed = mHost != nullptr && mHost->TakeResume() && [this] {
-        const auto stored = DataResumeGame::Load();
+        GameSaveData* store = Records().store;
+        const auto stored = store != nullptr ? DataResumeGame::Load(*store) : std::nullopt;
         return stored && RestoreGame(*stored);
     }();
     if (!resumed) {
@@ -248,7 +249,7 @@ void UIGame::SkipUnplayableLevel(bool normal, int chapter, int level, const std:
     SetBottomToggle(false);
     // Not a game won: the games-won counter is left alone.
     const gamewin::StoredLevelWin stored =
-        gamewin::StoreLevelWin(id, 1, 0, TheWallet(), Records().progress, nullptr);
+        gamewin::StoreLevelWin(id, 1, 0, TheWallet(), Records().progress, nullptr, Records().store);
     if (mHost != nullptr) mHost->ShowLevelWin(1, 0, stored.lastBest);
 }
 
@@ -288,14 +289,15 @@ void UIGame::StoreWin(const game::MoveResult& win) {
         int page = 0, month = 0, date = 0, year = 0;
         if (mHost != nullptr) mHost->BoardDailyDay(page, month, date, year);
         const BoardRecords records = Records();
-        gamewin::StoreDailyWin(year, month, date, records.calendar, records.statistics);
+        gamewin::StoreDailyWin(year, month, date, records.calendar, records.statistics,
+                               records.store);
         engine::Log("GameWin stored: " + EventValue() + ", " + std::to_string(win.time) + " s");
         return;
     }
     const int id = mGame.LevelId();
     const BoardRecords records = Records();
     mWinLastBest = gamewin::StoreLevelWin(id, win.stars, win.time, TheWallet(), records.progress,
-                                          records.statistics)
+                                          records.statistics, records.store)
                        .lastBest;
     engine::Log("GameWin stored: " + EventValue() + ", " + std::to_string(win.stars) + " stars, " +
                 std::to_string(win.time) + " s");

@@ -54,6 +54,7 @@
 #include "sdk/analytics/AnalyticsManager.h"
 #include "sdk/core/LumoLog.h"
 #include "sdk/core/Messenger.h"
+#include "sdk/views/CurrentTopDialog.h"
 #include "sdk/views/LumoCommonMsgDialog.h"
 #include "sdk/views/LumoFloatDialog.h"
 
@@ -143,6 +144,26 @@ BoardDrawing& UIControl::Drawing() {
 BoardRecords UIControl::Records() {
     return {levelTables, DataGameProgress::Instance(), DataStatistics::Instance(),
             DataCalendarChallenge::Instance(), GameSaveData::Instance()};
+}
+
+const Lumo::LumoView* UIControl::TopView() const {
+    return Lumo::CurrentTopDialog::Get();
+}
+
+bool UIControl::PauseShowing() const {
+    const UIPause* pause = uiPause.Get();
+    UIDialog* board = uiGame.Get();
+    if (pause == nullptr || board == nullptr) return false;
+    for (const auto& son : board->GetFloatSonDialog())
+        if (son.Get() == pause) return true;
+    return false;
+}
+
+engine::GameObject* UIControl::AskConfirm(const std::string& title, const std::string& text,
+                                          std::function<void()> ok, engine::GameObject* parent) {
+    Lumo::LumoCommonMsgDialog* dialog =
+        Lumo::LumoCommonMsgDialog::Show(title, text, std::move(ok), [] {}, parent);
+    return dialog != nullptr ? dialog->gameObject() : nullptr;
 }
 
 void UIControl::OnApplicationPause(bool paused) {

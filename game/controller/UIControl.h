@@ -223,6 +223,10 @@ public:
     // The scene's level tables and the player's records.
     BoardRecords Records() override;
     bool FullScreenAdvertShowing() const override;
+    const Lumo::LumoView* TopView() const override;
+    bool PauseShowing() const override;
+    engine::GameObject* AskConfirm(const std::string& title, const std::string& text,
+                                   std::function<void()> ok, engine::GameObject* parent) override;
     bool IsFullScreen(const Lumo::LumoView* view) const override;
     void DailyChallengeWon(int time) override;
     void ReportEvent(const std::string& event, const std::string& value) override;

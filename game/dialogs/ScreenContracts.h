@@ -3,11 +3,19 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/Sprite.h"
 #include "game/economy/Wallet.h"
 #include "game/rules/Define.h"
+
+namespace engine {
+class GameObject;
+}
+namespace Lumo {
+class LumoView;
+}
 
 class BoardDrawing;
 class DataCalendarChallenge;
@@ -31,7 +39,8 @@ struct BoardRecords {
 // What the board screen needs from what hosts it: the game's mode and level, how it draws and
 // sounds, the records it reads and writes, the dialogs it opens and what it reports. The
 // controller hosts the board in the game; tests hand in their own. A board without a host plays
-// a normal game of level id 0 on the engine widgets with no records, and opens nothing.
+// a normal game of level id 0 on the engine widgets with no records (its settings at their
+// defaults), opens nothing and has nothing over it.
 class IBoardHost {
 public:
     virtual ~IBoardHost() = default;
@@ -57,7 +66,17 @@ public:
     virtual BoardDrawing& Drawing() = 0;
     // The records and level tables the board reads and writes.
     virtual BoardRecords Records() = 0;
+    // The view on top of every other (the last one shown), or null: the board takes keys and
+    // gestures only while it is that view.
+    virtual const Lumo::LumoView* TopView() const = 0;
+    // The pause dialog is over the board (which then hides its tiles).
+    virtual bool PauseShowing() const = 0;
     // --- Dialogs the board opens ---
+    // A question with Ok and Cancel over parent; ok runs on Ok. The question's object, or null
+    // when none opened.
+    virtual engine::GameObject* AskConfirm(const std::string& title, const std::string& text,
+                                           std::function<void()> ok,
+                                           engine::GameObject* parent) = 0;
     virtual void ShowNoMatch() = 0;
     virtual void ShowPause() = 0;
     virtual void ShowStore() = 0;

@@ -40,6 +40,24 @@ public:
     virtual void InOneFlush(const std::function<void()>& change) = 0;
 };
 
+// Balances and skins held in memory only, starting empty: the wallet of a board with no host,
+// which has no records to keep them in.
+class HeldWalletStore : public IWalletStore {
+public:
+    int32_t Coins() const override { return mCoins; }
+    int32_t Hints() const override { return mHints; }
+    void SetCoins(int32_t coins) override { mCoins = coins; }
+    void SetHints(int32_t hints) override { mHints = hints; }
+    bool OwnsSkin(int skin) const override { return mSkins.count(skin) > 0; }
+    void GiveSkin(int skin) override { mSkins[skin] = true; }
+    void InOneFlush(const std::function<void()>& change) override { change(); }
+
+private:
+    int32_t mCoins = 0;
+    int32_t mHints = 0;
+    std::map<int, bool> mSkins;
+};
+
 // What a price buys: hints, a skin (skin >= 0), or both.
 struct Goods {
     int32_t hints = 0;

@@ -44,24 +44,18 @@ float DataComfort::ClampZoom(float zoom) {
     return std::clamp(zoom, 1.0f, kMaxZoom);
 }
 
-DataComfort DataComfort::Load() {
-    GameSaveData* store = GameSaveData::Instance();
-    const bool stored = store->Exist(kKey);
-    if (auto loaded = store->LoadOrSetAside<DataComfort>(kKey)) return *loaded;
+DataComfort DataComfort::Load(GameSaveData& store) {
+    const bool stored = store.Exist(kKey);
+    if (auto loaded = store.LoadOrSetAside<DataComfort>(kKey)) return *loaded;
     DataComfort record;
     // A damaged record, once set aside, is replaced by the defaults, so the next board start
     // meets a readable record rather than the damage again.
-    if (stored) record.Save();
+    if (stored) record.Save(store);
     return record;
 }
 
-namespace {
-int gRevision = 0;
-}  // namespace
-
-void DataComfort::Save() const {
-    GameSaveData::Instance()->Save(kKey, *this);
-    ++gRevision;
+void DataComfort::Save(GameSaveData& store) const {
+    store.Save(kKey, *this);
     ApplySight();
 }
 
@@ -72,10 +66,6 @@ void DataComfort::ApplySight() const {
     engine::ui::Text::SetScale(scale);
     engine::SetReducedMotion(reducedMotion);
     engine::Announcer::SetSpeechOn(speech);
-}
-
-int DataComfort::Revision() {
-    return gRevision;
 }
 
 std::string FaceIndexLabel(int face, int skin) {

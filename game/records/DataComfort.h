@@ -27,17 +27,18 @@ struct DataComfort {
 
     static constexpr const char* kKey = "DataComfort";
 
-    // The stored record, or the defaults when there is none (nothing is written until a setting
-    // changes); a damaged text is set aside by the save store, never lost, and the defaults are
-    // stored in its place.
-    static DataComfort Load();
-    // Writes the record whole under "DataComfort", and applies its larger text, reduced motion
-    // and speech.
-    void Save() const;
+    // The record in store, or the defaults when there is none (nothing is written until a
+    // setting changes); a damaged text is set aside by the save store, never lost, and the
+    // defaults are stored in its place. Without a store: the game's.
+    static DataComfort Load(GameSaveData& store);
+    static DataComfort Load() { return Load(*GameSaveData::Instance()); }
+    // Writes the record whole under "DataComfort" in store (the game's when none is given), and
+    // applies its larger text, reduced motion and speech. A screen showing the settings reloads
+    // them when store.Revision(kKey) changes.
+    void Save(GameSaveData& store) const;
+    void Save() const { Save(*GameSaveData::Instance()); }
     // Puts the larger text, reduced motion and speech of this record into effect.
     void ApplySight() const;
-    // Counts saves in this run: a screen showing the settings reloads them when it changes.
-    static int Revision();
 
     bool operator==(const DataComfort&) const = default;
 };

@@ -124,7 +124,7 @@ std::optional<std::string> DataResumeGame::Unplayable() const {
     return "its day is not on the calendar";
 }
 
-std::optional<DataResumeGame> DataResumeGame::Load() {
+std::optional<DataResumeGame> DataResumeGame::Load(GameSaveData& store) {
     const auto valid = [](const DataResumeGame& r) {
         if (r.levelId < 0 || r.time < 0 || r.time > game::GameState::kMaxTime || r.shuffles < 0 ||
             r.undos < 0 || r.rank < 1 || r.rank > 3 || r.board.empty()) {
@@ -132,28 +132,28 @@ std::optional<DataResumeGame> DataResumeGame::Load() {
         }
     };
     bool salvaged = false;
-    auto record = GameSaveData::Instance()->LoadOrSetAside<DataResumeGame>(kKey, valid, &salvaged);
+    auto record = store.LoadOrSetAside<DataResumeGame>(kKey, valid, &salvaged);
     if (!record) {
         // Unreadable, or values no game reaches: kept aside by the store, and not read again at
         // every start.
-        Clear();
+        Clear(store);
         return std::nullopt;
     }
     if (salvaged) {
         // Part of a game is no game: a salvaged record is not offered.
         engine::LogWarning("DataResumeGame: the stored game was damaged and is not offered");
-        Clear();
+        Clear(store);
         return std::nullopt;
     }
     return record;
 }
 
-void DataResumeGame::Save() const {
-    GameSaveData::Instance()->Save(kKey, *this);
+void DataResumeGame::Save(GameSaveData& store) const {
+    store.Save(kKey, *this);
 }
 
-void DataResumeGame::Clear() {
-    GameSaveData::Instance()->Delete(kKey);
+void DataResumeGame::Clear(GameSaveData& store) {
+    store.Delete(kKey);
 }
 
 bool DataResumeGame::Exists() {

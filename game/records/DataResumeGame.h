@@ -47,13 +47,17 @@ struct DataResumeGame {
     // 0 when neither says.
     int DailyYear() const;
 
-    // The stored game, or none. A record that is damaged, or whose values do not fit together,
-    // is set aside by the save store (never lost) and logged; it is then not offered.
-    static std::optional<DataResumeGame> Load();
+    // The game stored in store (the game's when none is given), or none. A record that is
+    // damaged, or whose values do not fit together, is set aside by the save store (never lost)
+    // and logged; it is then not offered.
+    static std::optional<DataResumeGame> Load(GameSaveData& store);
+    static std::optional<DataResumeGame> Load() { return Load(*GameSaveData::Instance()); }
     // Writes the record whole and flushes the store.
-    void Save() const;
+    void Save(GameSaveData& store) const;
+    void Save() const { Save(*GameSaveData::Instance()); }
     // Forgets the stored game (it was won, given up or restarted).
-    static void Clear();
+    static void Clear(GameSaveData& store);
+    static void Clear() { Clear(*GameSaveData::Instance()); }
     static bool Exists();
 
     bool operator==(const DataResumeGame&) const = default;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <mutex>
 
 #include "engine/JsonLimits.h"
@@ -26,6 +27,8 @@ namespace {
 
 // Open OneFlush scopes; the records are saved on the main thread only.
 int gHeldFlushes = 0;
+// Writes and removals by record name in this run.
+std::map<std::string, int, std::less<>> gRevisions;
 
 }  // namespace
 
@@ -37,13 +40,20 @@ GameSaveData::OneFlush::~OneFlush() {
     if (--gHeldFlushes == 0) engine::PlayerPrefs::Save();
 }
 
+int GameSaveData::Revision(const std::string& name) const {
+    const auto it = gRevisions.find(name);
+    return it != gRevisions.end() ? it->second : 0;
+}
+
 void GameSaveData::StoreText(const std::string& name, const std::string& text) {
+    ++gRevisions[name];
     engine::PlayerPrefs::SetString(name, text);
     if (gHeldFlushes == 0) engine::PlayerPrefs::Save();
 }
 
 void GameSaveData::Delete(const std::string& name) {
     if (!engine::PlayerPrefs::HasKey(name)) return;
+    ++gRevisions[name];
     engine::PlayerPrefs::DeleteKey(name);
     if (gHeldFlushes == 0) engine::PlayerPrefs::Save();
 }

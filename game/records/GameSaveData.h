@@ -243,6 +243,10 @@ public:
     // naming why; the record itself is left as it is. Returns the backup key used.
     std::string KeepCopy(const std::string& name, const std::string& why);
 
+    // How many times the record under name was written or removed through this store in this
+    // run: a screen showing a record reloads it when the count changes.
+    int Revision(const std::string& name) const;
+
     // The raw stored text; empty when the key is missing.
     std::string GetData(const std::string& name) const;
     bool Exist(const std::string& name) const;

@@ -11,7 +11,8 @@
 namespace gamewin {
 
 StoredLevelWin StoreLevelWin(int levelId, int stars, int time, economy::Wallet& wallet,
-                             DataGameProgress* progress, DataStatistics* statistics) {
+                             DataGameProgress* progress, DataStatistics* statistics,
+                             GameSaveData* store) {
     StoredLevelWin stored;
     GameSaveData::OneFlush together;
     stored.lastBest = progress != nullptr ? progress->GetLevelTimeRecord(levelId) : 0;
@@ -21,16 +22,16 @@ StoredLevelWin StoreLevelWin(int levelId, int stars, int time, economy::Wallet& 
         stored.bonus = true;
     }
     if (statistics != nullptr) statistics->WinBattle();
-    DataResumeGame::Clear();
+    if (store != nullptr) DataResumeGame::Clear(*store);
     return stored;
 }
 
 void StoreDailyWin(int year, int month, int date, DataCalendarChallenge* calendar,
-                   DataStatistics* statistics) {
+                   DataStatistics* statistics, GameSaveData* store) {
     GameSaveData::OneFlush together;
     if (calendar != nullptr) calendar->CompleteDay(year, month, date);
     if (statistics != nullptr) statistics->WinBattle();
-    DataResumeGame::Clear();
+    if (store != nullptr) DataResumeGame::Clear(*store);
 }
 
 }  // namespace gamewin

@@ -8,6 +8,7 @@
 class DataCalendarChallenge;
 class DataGameProgress;
 class DataStatistics;
+class GameSaveData;
 
 namespace gamewin {
 
@@ -25,13 +26,14 @@ struct StoredLevelWin {
 // unfinished game forgotten, all in one
 // flush, so that a game killed at any moment after the last pair keeps all of it or, before,
 // none of it.
-// A null record is one the board goes without.
+// A null record (or store) is one the board goes without.
 StoredLevelWin StoreLevelWin(int levelId, int stars, int time, economy::Wallet& wallet,
-                             DataGameProgress* progress, DataStatistics* statistics);
+                             DataGameProgress* progress, DataStatistics* statistics,
+                             GameSaveData* store);
 
 // Stores a won daily challenge: the day of that date marked completed, the game counted among
 // the games won and the unfinished game forgotten, in one flush.
 void StoreDailyWin(int year, int month, int date, DataCalendarChallenge* calendar,
-                   DataStatistics* statistics);
+                   DataStatistics* statistics, GameSaveData* store);
 
 }  // namespace gamewin

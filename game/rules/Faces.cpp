@@ -8,48 +8,48 @@ namespace {
 // Classic I and II: the Mahjong Tiles block; characters, bamboos and circles 1-9, the winds
 // east, south, west, north, the dragons red, green, white, then the flowers and the seasons.
 constexpr std::array<Face, kFaceCount> kClassicFaces = {{
-    {0x1F007, "Character 1", "C1"},    // 0
-    {0x1F008, "Character 2", "C2"},    // 1
-    {0x1F009, "Character 3", "C3"},    // 2
-    {0x1F00A, "Character 4", "C4"},    // 3
-    {0x1F00B, "Character 5", "C5"},    // 4
-    {0x1F00C, "Character 6", "C6"},    // 5
-    {0x1F00D, "Character 7", "C7"},    // 6
-    {0x1F00E, "Character 8", "C8"},    // 7
-    {0x1F00F, "Character 9", "C9"},    // 8
-    {0x1F010, "Bamboo 1", "B1"},       // 9
-    {0x1F011, "Bamboo 2", "B2"},       // 10
-    {0x1F012, "Bamboo 3", "B3"},       // 11
-    {0x1F013, "Bamboo 4", "B4"},       // 12
-    {0x1F014, "Bamboo 5", "B5"},       // 13
-    {0x1F015, "Bamboo 6", "B6"},       // 14
-    {0x1F016, "Bamboo 7", "B7"},       // 15
-    {0x1F017, "Bamboo 8", "B8"},       // 16
-    {0x1F018, "Bamboo 9", "B9"},       // 17
-    {0x1F019, "Circle 1", "D1"},       // 18
-    {0x1F01A, "Circle 2", "D2"},       // 19
-    {0x1F01B, "Circle 3", "D3"},       // 20
-    {0x1F01C, "Circle 4", "D4"},       // 21
-    {0x1F01D, "Circle 5", "D5"},       // 22
-    {0x1F01E, "Circle 6", "D6"},       // 23
-    {0x1F01F, "Circle 7", "D7"},       // 24
-    {0x1F020, "Circle 8", "D8"},       // 25
-    {0x1F021, "Circle 9", "D9"},       // 26
-    {0x1F000, "East Wind", "E"},       // 27
-    {0x1F001, "South Wind", "S"},      // 28
-    {0x1F002, "West Wind", "W"},       // 29
-    {0x1F003, "North Wind", "N"},      // 30
-    {0x1F004, "Red Dragon", "Rd"},     // 31
-    {0x1F005, "Green Dragon", "Gn"},   // 32
-    {0x1F006, "White Dragon", "Wh"},   // 33
-    {0x1F022, "Plum", "F1"},           // 34
-    {0x1F023, "Orchid", "F2"},         // 35
-    {0x1F024, "Bamboo Flower", "F3"},  // 36
-    {0x1F025, "Chrysanthemum", "F4"},  // 37
-    {0x1F026, "Spring", "S1"},         // 38
-    {0x1F027, "Summer", "S2"},         // 39
-    {0x1F028, "Autumn", "S3"},         // 40
-    {0x1F029, "Winter", "S4"},         // 41
+    {0x1F007, "Character 1", "C1", "1"},  // 0
+    {0x1F008, "Character 2", "C2", "2"},  // 1
+    {0x1F009, "Character 3", "C3", "3"},  // 2
+    {0x1F00A, "Character 4", "C4", "4"},  // 3
+    {0x1F00B, "Character 5", "C5", "5"},  // 4
+    {0x1F00C, "Character 6", "C6", "6"},  // 5
+    {0x1F00D, "Character 7", "C7", "7"},  // 6
+    {0x1F00E, "Character 8", "C8", "8"},  // 7
+    {0x1F00F, "Character 9", "C9", "9"},  // 8
+    {0x1F010, "Bamboo 1", "B1", "1"},     // 9
+    {0x1F011, "Bamboo 2", "B2", "2"},     // 10
+    {0x1F012, "Bamboo 3", "B3", "3"},     // 11
+    {0x1F013, "Bamboo 4", "B4", "4"},     // 12
+    {0x1F014, "Bamboo 5", "B5", "5"},     // 13
+    {0x1F015, "Bamboo 6", "B6", "6"},     // 14
+    {0x1F016, "Bamboo 7", "B7", "7"},     // 15
+    {0x1F017, "Bamboo 8", "B8", "8"},     // 16
+    {0x1F018, "Bamboo 9", "B9", "9"},     // 17
+    {0x1F019, "Circle 1", "D1", "1"},     // 18
+    {0x1F01A, "Circle 2", "D2", "2"},     // 19
+    {0x1F01B, "Circle 3", "D3", "3"},     // 20
+    {0x1F01C, "Circle 4", "D4", "4"},     // 21
+    {0x1F01D, "Circle 5", "D5", "5"},     // 22
+    {0x1F01E, "Circle 6", "D6", "6"},     // 23
+    {0x1F01F, "Circle 7", "D7", "7"},     // 24
+    {0x1F020, "Circle 8", "D8", "8"},     // 25
+    {0x1F021, "Circle 9", "D9", "9"},     // 26
+    {0x1F000, "East Wind", "E", "E"},     // 27
+    {0x1F001, "South Wind", "S", "S"},    // 28
+    {0x1F002, "West Wind", "W", "W"},     // 29
+    {0x1F003, "North Wind", "N", "N"},    // 30
+    {0x1F004, "Red Dragon", "Rd"},        // 31
+    {0x1F005, "Green Dragon", "Gn"},      // 32
+    {0x1F006, "White Dragon", "Wh"},      // 33
+    {0x1F022, "Plum", "F1"},              // 34
+    {0x1F023, "Orchid", "F2"},            // 35
+    {0x1F024, "Bamboo Flower", "F3"},     // 36
+    {0x1F025, "Chrysanthemum", "F4"},     // 37
+    {0x1F026, "Spring", "S1"},            // 38
+    {0x1F027, "Summer", "S2"},            // 39
+    {0x1F028, "Autumn", "S3"},            // 40
+    {0x1F029, "Winter", "S4"},            // 41
 }};
 
 // The Character skin: signs of good wishes, the seasons, plants, beasts and the elements; the

@@ -1,6 +1,6 @@
 // The faces of the tile skins, in the sheets' order: what the art draws on each face, the name a
-// player hears and the short label in a tile's corner. The art tool, the spoken names and the
-// corner labels all read this one table.
+// player hears, the short label in a tile's corner and the index the Classic II art prints. The
+// art tool, the spoken names and the corner labels all read this one table.
 #pragma once
 
 #include <array>
@@ -16,6 +16,9 @@ struct Face {
     char32_t codePoint;  // the sign the art draws: a Mahjong Tiles tile, a CJK sign or an emoji
     const char* name;    // as heard: "Bamboo 3", "Red Dragon", "Watermelon"
     const char* label;   // the corner label, at most seven letters: "B3", "Rd", "WMelon"
+    // The small index the Classic II art prints in a tile's corner: a suit tile's number, a
+    // wind's letter ("3", "E"); empty on the dragons, flowers, seasons and the other skins.
+    const char* artIndex = "";
 
     // The sign as UTF-8 text.
     std::string Utf8() const;

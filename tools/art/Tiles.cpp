@@ -257,11 +257,11 @@ Color ClassicInk(const ClassicInks& k, int face, float u, float v, float split) 
     return v < 0.28f ? Mix(k.wind, hue, 0.35f) : Mix(hue, Shade(hue, -0.3f), v);
 }
 
-// Small index for Classic II: the number of a suit tile or the wind's letter.
+// Small index for Classic II, from the face table: the number of a suit tile or the wind's
+// letter; empty on the other faces.
 std::string ClassicIndex(int face) {
-    if (face < 27) return std::to_string(face % 9 + 1);
-    if (face < 31) return std::string(1, "ESWN"[face - 27]);
-    return "";
+    const rules::Face* entry = rules::SkinFace(1, face);
+    return entry != nullptr ? entry->artIndex : "";
 }
 
 SpriteSetBuilder ClassicSkin(Fonts& fonts, Font* glyphFont, const TileStyle& style,

@@ -1,9 +1,10 @@
-// Shared fixture pieces for the board tests: layouts from positions, recorded hooks and logs.
+// Shared fixture pieces for the board tests: layouts from positions, a fake host and logs.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "game/records/GameSaveData.h"
 #include "game/records/RecordsWallet.h"
 #include "game/rules/BoardRules.h"
+#include "sdk/views/CurrentTopDialog.h"
 
 namespace boardtest {
 
@@ -34,9 +36,10 @@ inline board::LevelRows Rows(const std::vector<board::TilePos>& tiles) {
     return board::LevelRows(rows);
 }
 
-// Everything the board draws and sounds through its view, and everything it asks of its host,
-// recorded; the records are the player's, as in the game.
-struct RecordedHooks : IBoardHost, BoardDrawing {
+// A host for a board under test, with a drawing that records: everything the board draws and
+// sounds through its view, and everything it asks of its host, is recorded; the records are the
+// player's, as in the game, and the view on top is the SDK's.
+struct FakeBoardHost : IBoardHost, BoardDrawing {
     std::vector<std::string> sounds;
     std::vector<std::pair<engine::GameObject*, std::string>> clips;  // player, clip name
     std::map<engine::GameObject*, int> faces;
@@ -46,6 +49,8 @@ struct RecordedHooks : IBoardHost, BoardDrawing {
     int pauses = 0;
     int stores = 0;
     int coinOffers = 0;
+    std::vector<std::string> confirms;  // the questions asked, by title
+    bool pauseShowing = false;          // PauseShowing's answer
     std::vector<std::string> levelReports;      // "start 3", "fail 3", "finish 3"
     std::vector<std::array<int, 3>> levelWins;  // stars, time, best before
     std::vector<int> dailyWins;                 // times
@@ -87,6 +92,17 @@ struct RecordedHooks : IBoardHost, BoardDrawing {
     bool resume = false;  // TakeResume's answer, once
     bool TakeResume() override { return std::exchange(resume, false); }
     void PrepareSkins() override {}
+    // TopView's answer when set; otherwise the SDK's view on top.
+    std::optional<const Lumo::LumoView*> topView;
+    const Lumo::LumoView* TopView() const override {
+        return topView ? *topView : Lumo::CurrentTopDialog::Get();
+    }
+    bool PauseShowing() const override { return pauseShowing; }
+    engine::GameObject* AskConfirm(const std::string& title, const std::string&,
+                                   std::function<void()>, engine::GameObject*) override {
+        confirms.push_back(title);
+        return nullptr;
+    }
     void ShowNoMatch() override { ++noMatch; }
     void ShowPause() override { ++pauses; }
     void ShowStore() override { ++stores; }

@@ -19,7 +19,7 @@
 
 namespace {
 
-using boardtest::RecordedHooks;
+using boardtest::FakeBoardHost;
 using boardtest::Rows;
 using P = board::TilePos;
 
@@ -31,14 +31,14 @@ protected:
         engine::SetLogToStderr(false);
         game = boardtest::LoadBoardScreen();
         ASSERT_NE(game, nullptr);
-        game->SetHost(&hooks);
+        game->SetHost(&fake);
         game->SetRandomSource(&random);
     }
     void TearDown() override {
         engine::PlayerPrefs::OpenInMemory();
         engine::SetLogToStderr(true);
     }
-    const std::string& Text(engine::GameObject* part) { return hooks.texts[part]; }
+    const std::string& Text(engine::GameObject* part) { return fake.texts[part]; }
     bool Lit(int star) const { return game->mStarsOn[star]->activeSelf(); }
     void StartTimer() {
         game->ReSetTimeRecord();
@@ -46,10 +46,10 @@ protected:
     }
 
     engine::TestHost host;
-    RecordedHooks hooks;
+    FakeBoardHost fake;
     board::SeededRandom random{777};
     UIGame* game = nullptr;
-    const std::vector<std::string>& calls = hooks.levelReports;
+    const std::vector<std::string>& calls = fake.levelReports;
 };
 
 TEST_F(UIGameFlowTest, TheTimerCountsFiftyFixedStepsASecondAndTheStarsFollowTheLimits) {
@@ -93,24 +93,24 @@ TEST_F(UIGameFlowTest, ThePauseHoldsTheCountAndAResetStopsTheTimer) {
 TEST_F(UIGameFlowTest, TimeUnderAFullScreenAdvertDoesNotCount) {
     for (const Define::GameMode mode : {Define::GameMode::normal, Define::GameMode::daily}) {
         SCOPED_TRACE(Define::GameModeName(mode));
-        hooks.mode = mode;
-        hooks.advertShowing = true;
+        fake.mode = mode;
+        fake.advertShowing = true;
         StartTimer();
         host.StepSeconds(8);
         EXPECT_EQ(game->mGame.Time(), 0);
         EXPECT_EQ(Text(game->mTime), "00 : 00");
-        hooks.advertShowing = false;
+        fake.advertShowing = false;
         host.StepSeconds(2.05);
         EXPECT_EQ(game->mGame.Time(), 2);
-        hooks.advertShowing = true;
+        fake.advertShowing = true;
         host.StepSeconds(5);
         EXPECT_EQ(game->mGame.Time(), 2);
-        hooks.advertShowing = false;
+        fake.advertShowing = false;
     }
 }
 
 TEST_F(UIGameFlowTest, ANewGameShowsTheLevelItsBestTimeAndTheModesParts) {
-    hooks.levelId = 4;
+    fake.levelId = 4;
     game->ReSetTimeRecord();
     EXPECT_EQ(Text(game->mLevelID), "Stage 5");
     EXPECT_EQ(Text(game->mBestRecordText), "Best -- : --");
@@ -122,7 +122,7 @@ TEST_F(UIGameFlowTest, ANewGameShowsTheLevelItsBestTimeAndTheModesParts) {
     game->ReSetTimeRecord();
     EXPECT_EQ(Text(game->mBestRecordText), "Best 01 : 15");
 
-    hooks.mode = Define::GameMode::daily;
+    fake.mode = Define::GameMode::daily;
     game->ReSetTimeRecord();
     EXPECT_FALSE(game->mLevel->activeSelf() || game->mBestRecord->activeSelf() ||
                  game->mStars->activeSelf());
@@ -146,21 +146,21 @@ TEST_F(UIGameFlowTest, AHintCostsOneFromTheStockAndAnEmptyStockShowsPlus) {
     marked = 0;
     for (UIMahjong* tile : game->uiMjList) marked += tile->isHinting;
     EXPECT_EQ(marked, 2);
-    ASSERT_EQ(hooks.events.size(), 2u);
-    EXPECT_EQ(hooks.events[1], (std::pair<std::string, std::string>{"DoHint", "Normal_0"}));
+    ASSERT_EQ(fake.events.size(), 2u);
+    EXPECT_EQ(fake.events[1], (std::pair<std::string, std::string>{"DoHint", "Normal_0"}));
 }
 
 TEST_F(UIGameFlowTest, RestartsReportAnUnfinishedNormalLevel) {
-    hooks.levelId = 9;
+    fake.levelId = 9;
     game->ReStartGame();
-    hooks.mode = Define::GameMode::daily;
+    fake.mode = Define::GameMode::daily;
     game->ReStartGame();
     EXPECT_EQ(calls, std::vector<std::string>{"fail 9"});
 }
 
 TEST_F(UIGameFlowTest, AWinIsStoredTheMomentTheLastPairGoesAndShownWhenItLands) {
     // One pair left at 130 seconds after an undo: two stars.
-    hooks.levelId = 9;
+    fake.levelId = 9;
     game->ReSetTimeRecord();
     game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 10)}));
     game->SetFaces({1, 1});
@@ -175,9 +175,9 @@ TEST_F(UIGameFlowTest, AWinIsStoredTheMomentTheLastPairGoesAndShownWhenItLands) 
     EXPECT_EQ(level->timeRecord, 130);
     EXPECT_EQ(DataGameProgress::Instance()->GetLevel(10)->levelState, Define::LevelState::unLock);
     EXPECT_EQ(calls, std::vector<std::string>{"finish 9"});
-    EXPECT_TRUE(hooks.levelWins.empty()) << "the win screen waits for the pair to land";
+    EXPECT_TRUE(fake.levelWins.empty()) << "the win screen waits for the pair to land";
     host.StepSeconds(2);
-    EXPECT_EQ(hooks.levelWins, (std::vector<std::array<int, 3>>{{2, 130, 0}}));
+    EXPECT_EQ(fake.levelWins, (std::vector<std::array<int, 3>>{{2, 130, 0}}));
     // Restarting a won level reports no failure.
     game->ReStartGame();
     EXPECT_EQ(calls, std::vector<std::string>{"finish 9"});
@@ -210,8 +210,8 @@ TEST_F(UIGameFlowTest, ALevelThatCannotBeDealtIsReportedOnceAndSkipped) {
         tables->Clear();
         tables->normalLevelData.assign(20, {});
         tables->normalLevelData[0].assign(60, LineOf(tiles));
-        hooks.levelId = id;
-        hooks.levelReports.clear();
+        fake.levelId = id;
+        fake.levelReports.clear();
         engine::LogCapture log;
         auto skips = [&log] {
             return std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& l) {
@@ -247,7 +247,7 @@ TEST_F(UIGameFlowTest, AnOddTileCountLeavesNoLoneTileBehind) {
     tables->normalLevelData.assign(20, {});
     tables->normalLevelData[0].assign(60, LineOf({P::At(0, 4, 4), P::At(0, 4, 6), P::At(0, 4, 8),
                                                   P::At(0, 8, 4), P::At(0, 8, 8)}));
-    hooks.levelId = 0;
+    fake.levelId = 0;
     game->StartNewGame();
     host.StepSeconds(3);
     EXPECT_EQ(game->uiMjList.size() % 2, 0u);

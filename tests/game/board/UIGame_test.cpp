@@ -8,12 +8,15 @@
 #include "BoardTestUtil.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/TestHost.h"
+#include "engine/ui/Canvas.h"
+#include "game/board/UIBoardKeys.h"
+#include "game/records/DataComfort.h"
 #include "game/records/DataResumeGame.h"
 
 namespace {
 
+using boardtest::FakeBoardHost;
 using boardtest::LogCapture;
-using boardtest::RecordedHooks;
 using boardtest::Rows;
 using P = board::TilePos;
 
@@ -37,7 +40,7 @@ protected:
         engine::PlayerPrefs::OpenInMemory();
         game = boardtest::LoadBoardScreen<CountingGame>();
         ASSERT_NE(game, nullptr);
-        game->SetHost(&hooks);
+        game->SetHost(&fake);
         game->SetRandomSource(&random);
     }
     void TearDown() override { engine::PlayerPrefs::OpenInMemory(); }
@@ -61,7 +64,7 @@ protected:
 
     LogCapture log;
     engine::TestHost host;
-    RecordedHooks hooks;
+    FakeBoardHost fake;
     board::SeededRandom random{12345};
     CountingGame* game = nullptr;
 };
@@ -158,7 +161,7 @@ TEST_F(UIGameTest, ShuffleKeepsPlacesAndFaceCountsAndCostsStarsInNormalMode) {
     game->uiMjList[0]->Onclick();
     EXPECT_EQ(game->mGame.Board().Selected(), selected);
     EXPECT_FALSE(game->bottomToggleOn());
-    EXPECT_EQ(hooks.events.back(), (std::pair<std::string, std::string>{"DoShuffle", "Normal_0"}));
+    EXPECT_EQ(fake.events.back(), (std::pair<std::string, std::string>{"DoShuffle", "Normal_0"}));
     EXPECT_EQ(log.Count("restmjlist.Count = 14suitlist.Count = 7"), 1);
     EXPECT_TRUE(host.StepUntil([&] { return game->bottomToggleOn(); }, 3));
     EXPECT_EQ(FaceCounts(), before);
@@ -168,13 +171,13 @@ TEST_F(UIGameTest, ShuffleKeepsPlacesAndFaceCountsAndCostsStarsInNormalMode) {
     EXPECT_EQ(game->mGame.RedealTimesLeft(), 10);
 
     // A daily game counts no shuffle and keeps its stars.
-    hooks.mode = Define::GameMode::daily;
-    hooks.dailyId = 17;
+    fake.mode = Define::GameMode::daily;
+    fake.dailyId = 17;
     game->ReSetTimeRecord();
     game->Shuffle();
     EXPECT_EQ(game->mGame.Shuffles(), 0);
     EXPECT_EQ(game->mGame.Rank(), 3);
-    EXPECT_EQ(hooks.events.back().second, "Daily_17");
+    EXPECT_EQ(fake.events.back().second, "Daily_17");
 }
 
 TEST_F(UIGameTest, SelectionSequence) {
@@ -220,7 +223,7 @@ TEST_F(UIGameTest, MatchFreesBlockedTilesAtOnce) {
     At(0, 4, 8)->Onclick();
     EXPECT_TRUE(middle->mCanMatch);
     EXPECT_EQ(middle->tint(), engine::Color::White());
-    EXPECT_EQ(hooks.noMatch, 0);
+    EXPECT_EQ(fake.noMatch, 0);
 }
 
 // A wrong pick only moved the selection: both tiles now shake and the mismatch sounds, once.
@@ -229,21 +232,21 @@ TEST_F(UIGameTest, WrongPairShakesBothTilesWithTheMismatchSound) {
     SetFaces({2, 5, 2, 5});
     UIMahjong* a = At(0, 4, 4);
     UIMahjong* b = At(0, 4, 14);
-    hooks.sounds.clear();
-    hooks.clips.clear();
+    fake.sounds.clear();
+    fake.clips.clear();
     a->Onclick();
-    EXPECT_TRUE(hooks.clips.empty()) << "a first pick does not shake";
+    EXPECT_TRUE(fake.clips.empty()) << "a first pick does not shake";
     b->Onclick();
-    EXPECT_EQ(hooks.sounds, (std::vector<std::string>{"pickup.mp3", "pickup.mp3", "mismatch.mp3"}));
-    ASSERT_EQ(hooks.clips.size(), 2u);
-    EXPECT_EQ(hooks.clips[0].first, a->mMahjongAnimation);
-    EXPECT_EQ(hooks.clips[1].first, b->mMahjongAnimation);
-    EXPECT_EQ(hooks.clips[0].second, "MahjongShake");
+    EXPECT_EQ(fake.sounds, (std::vector<std::string>{"pickup.mp3", "pickup.mp3", "mismatch.mp3"}));
+    ASSERT_EQ(fake.clips.size(), 2u);
+    EXPECT_EQ(fake.clips[0].first, a->mMahjongAnimation);
+    EXPECT_EQ(fake.clips[1].first, b->mMahjongAnimation);
+    EXPECT_EQ(fake.clips[0].second, "MahjongShake");
     EXPECT_EQ(game->mGame.Board().Selected(), b->mId) << "the new pick is the selection";
     // Picking the selection again only deselects it.
     b->Onclick();
-    EXPECT_EQ(hooks.clips.size(), 2u);
-    EXPECT_EQ(hooks.sounds.back(), "pickup.mp3");
+    EXPECT_EQ(fake.clips.size(), 2u);
+    EXPECT_EQ(fake.sounds.back(), "pickup.mp3");
 }
 
 TEST_F(UIGameTest, WinComesOnlyAfterTheLastPairReachesTheDisplay) {
@@ -255,10 +258,10 @@ TEST_F(UIGameTest, WinComesOnlyAfterTheLastPairReachesTheDisplay) {
     EXPECT_TRUE(game->uiMjList.empty());
     EXPECT_TRUE(game->GameOver()) << "won (and stored) the moment the last pair went";
     EXPECT_FALSE(game->bottomToggleOn());
-    EXPECT_EQ(hooks.noMatch, 0);  // an empty board is not a dead one
+    EXPECT_EQ(fake.noMatch, 0);  // an empty board is not a dead one
     host.StepSeconds(1.0);
     EXPECT_EQ(game->wins, 0);
-    EXPECT_EQ(hooks.sounds.back(), "match.mp3");
+    EXPECT_EQ(fake.sounds.back(), "match.mp3");
     EXPECT_EQ(game->mParticalList.size(), 1u);
     host.StepSeconds(0.5);
     EXPECT_EQ(game->wins, 1);
@@ -302,7 +305,7 @@ TEST_F(UIGameTest, MatchLeavingNoFreePairOpensTheNoMatchOffer) {
     SetFaces({1, 2, 1, 3});
     At(0, 4, 4)->Onclick();
     At(0, 4, 8)->Onclick();
-    EXPECT_EQ(hooks.noMatch, 1);
+    EXPECT_EQ(fake.noMatch, 1);
     EXPECT_TRUE(game->CheckDead());
     EXPECT_GE(log.Count("No Pair Exist!"), 1);
 }
@@ -418,35 +421,35 @@ TEST_F(UIGameTest, WideWindowSmallBoardNoLongerSitsSmallAndAResizeRefits) {
 
 TEST_F(UIGameTest, AutoFitSwitchSavesAndShowsANoticeOnlyOnChange) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("DataAutoFit"), R"({"autoFit":false})");
-    hooks.texts.clear();
+    fake.texts.clear();
     game->AutoFit(false);
-    EXPECT_TRUE(hooks.texts.empty());
+    EXPECT_TRUE(fake.texts.empty());
     game->SetBottomToggle(true);
     game->AutoFit(true);
     EXPECT_EQ(engine::PlayerPrefs::GetString("DataAutoFit"), R"({"autoFit":true})");
-    EXPECT_EQ(hooks.texts[game->mAutoFitText], "Auto Fit : ON");
+    EXPECT_EQ(fake.texts[game->mAutoFitText], "Auto Fit : ON");
     EXPECT_FALSE(game->bottomToggleOn());
     host.StepSeconds(0.5);
     EXPECT_TRUE(game->mAutoFitAnim->forward());
     host.StepSeconds(1.0);
     EXPECT_FALSE(game->mAutoFitAnim->forward());
     game->AutoFit(false);
-    EXPECT_EQ(hooks.texts[game->mAutoFitText], "Auto Fit : OFF");
+    EXPECT_EQ(fake.texts[game->mAutoFitText], "Auto Fit : OFF");
 }
 
 TEST(UIGameRecordTest, StoredSwitchIsReadWhenTheScreenIsHostedAndABadRecordIsKeptAside) {
     engine::PlayerPrefs::OpenInMemory();
     LogCapture log;
     engine::TestHost host;
-    RecordedHooks hooks;
+    FakeBoardHost fake;
     engine::PlayerPrefs::SetString("DataAutoFit", R"({"autoFit":true})");
     UIGame* screen = boardtest::LoadBoardScreen();
     EXPECT_FALSE(screen->mDataAutoFit.autoFit) << "no host, no store: the default";
-    screen->SetHost(&hooks);
+    screen->SetHost(&fake);
     EXPECT_TRUE(screen->mDataAutoFit.autoFit);
     engine::PlayerPrefs::SetString("DataAutoFit", R"({"autoFit":"yes"})");
     screen = boardtest::LoadBoardScreen();
-    screen->SetHost(&hooks);
+    screen->SetHost(&fake);
     EXPECT_FALSE(screen->mDataAutoFit.autoFit);
     EXPECT_EQ(engine::PlayerPrefs::GetString("DataAutoFit.bad"), R"({"autoFit":"yes"})");
     engine::PlayerPrefs::OpenInMemory();
@@ -499,8 +502,8 @@ TEST_F(UIGameTest, UndoPutsTheLastPairBackAsOftenAsThereArePairs) {
     EXPECT_FALSE(middle->mCanMatch) << "the ends block the middle again";
     EXPECT_EQ(game->mGame.Undos(), 1);
     EXPECT_EQ(game->mGame.Rank(), 2);
-    EXPECT_EQ(hooks.texts[game->mStarTitle], "No Shuffle\n& In 04 : 00");
-    EXPECT_EQ(hooks.events.back(), (std::pair<std::string, std::string>{"DoUndo", "Normal_0"}));
+    EXPECT_EQ(fake.texts[game->mStarTitle], "No Shuffle\n& In 04 : 00");
+    EXPECT_EQ(fake.events.back(), (std::pair<std::string, std::string>{"DoUndo", "Normal_0"}));
     EXPECT_TRUE(left->isMoving) << "flying back";
     EXPECT_TRUE(host.StepUntil([&] { return game->pairsInFlight() == 0; }, 2));
     EXPECT_FALSE(left->isMoving);
@@ -572,8 +575,58 @@ TEST_F(UIGameTest, RedoTakesThePairPutBackOffAgainUntilANewMove) {
     EXPECT_TRUE(host.StepUntil([&] { return game->wins == 1; }, 5));
 }
 
+// The board asks its host, not the SDK, whether it is on top, whether the pause is over it and
+// to put the restart question; and reads its settings from the store its host hands it.
+TEST_F(UIGameTest, KeysPauseAndSettingsGoThroughTheHost) {
+    game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 10), P::At(0, 8, 0), P::At(0, 8, 10)}));
+    host.StepSeconds(1);
+    ASSERT_TRUE(game->IsShow());
+    fake.topView = game;
+    host.PressShortcut('n');
+    host.Step();
+    EXPECT_EQ(fake.confirms, (std::vector<std::string>{UIBoardKeys::kRestartTitle}));
+    fake.topView = nullptr;  // another view is on top: the keys are not the board's
+    host.PressShortcut('n');
+    host.Step();
+    EXPECT_EQ(fake.confirms.size(), 1u);
+
+    const auto boardAlpha = [&] {
+        auto* group = game->mBoard->GetComponent<engine::ui::CanvasGroup>();
+        return group != nullptr ? group->alpha : 1.0f;
+    };
+    fake.pauseShowing = true;
+    host.Step();
+    EXPECT_EQ(boardAlpha(), 0) << "a paused board is hidden";
+    fake.pauseShowing = false;
+    host.Step();
+    EXPECT_EQ(boardAlpha(), 1);
+
+    // Corner indices switched on in the host's store reach the tiles at the next frame.
+    DataComfort comfort;
+    comfort.cornerIndices = true;
+    comfort.Save(*fake.Records().store);
+    host.Step();
+    EXPECT_TRUE(game->Comfort().cornerIndices);
+    for (UIMahjong* tile : game->uiMjList)
+        EXPECT_TRUE(tile->mIndex != nullptr && tile->mIndex->activeSelf());
+}
+
+// A board without a host has no store: its settings are the defaults whatever the game stored.
+TEST(UIGameRecordTest, ABoardWithoutAHostReadsNoStoredSettings) {
+    engine::PlayerPrefs::OpenInMemory();
+    engine::TestHost host;
+    engine::PlayerPrefs::SetString(DataComfort::kKey, R"({"cornerIndices":true,"zoom":2})");
+    UIGame* screen = boardtest::LoadBoardScreen();
+    EXPECT_EQ(screen->Comfort(), DataComfort{});
+    FakeBoardHost fake;
+    screen->SetHost(&fake);
+    EXPECT_TRUE(screen->Comfort().cornerIndices);
+    EXPECT_FLOAT_EQ(screen->Comfort().zoom, 2);
+    engine::PlayerPrefs::OpenInMemory();
+}
+
 TEST_F(UIGameTest, UndoInADailyGameCostsNoStarsAndHidesTheStarBadge) {
-    hooks.mode = Define::GameMode::daily;
+    fake.mode = Define::GameMode::daily;
     game->ReSetTimeRecord();
     EXPECT_FALSE(game->mUndoPenalty->activeSelf());
     game->CreatBoard(Rows({P::At(0, 0, 0), P::At(0, 0, 10), P::At(0, 8, 0), P::At(0, 8, 10)}));

@@ -11,7 +11,7 @@
 
 namespace {
 
-using boardtest::RecordedHooks;
+using boardtest::FakeBoardHost;
 
 class UIMahjongTest : public ::testing::Test {
 protected:
@@ -22,13 +22,13 @@ protected:
         layer->rect().sizeDelta = {0, 0};
     }
     UIMahjong* Tile(int row, int column, UIMahjong::ClickCallback cb = nullptr) {
-        UIMahjong* tile = UIMahjong::Create(layer, &hooks);
+        UIMahjong* tile = UIMahjong::Create(layer, &fake);
         tile->SetData(layer, 0, row, column, std::move(cb));
         tile->ShowPosition();
         return tile;
     }
     engine::TestHost host;
-    RecordedHooks hooks;
+    FakeBoardHost fake;
     engine::GameObject* layer = nullptr;
 };
 
@@ -54,9 +54,9 @@ TEST_F(UIMahjongTest, FaceWrapUsesTheLastIndexAsDivisor) {
     for (auto [suitid, face] : cases) {
         tile->SetMjSuit(suitid);
         EXPECT_EQ(tile->mSuit, face) << suitid;
-        EXPECT_EQ(hooks.faces[tile->mImage], face);
+        EXPECT_EQ(fake.faces[tile->mImage], face);
     }
-    hooks.faceCount = 1;  // a one-picture skin must not divide by zero
+    fake.faceCount = 1;  // a one-picture skin must not divide by zero
     tile->SetMjSuit(3);
     EXPECT_EQ(tile->mSuit, 0);
 }
@@ -92,18 +92,18 @@ TEST_F(UIMahjongTest, ClickShakesABlockedTileWithItsBlockersAndReportsAFreeOne) 
     middle->ApplyMask(false, std::vector<UIMahjong*>{left, right});
     middle->Onclick();
     EXPECT_TRUE(clicked.empty());
-    ASSERT_EQ(hooks.clips.size(), 3u);
-    EXPECT_EQ(hooks.clips[0].first, left->mMahjongAnimation);
-    EXPECT_EQ(hooks.clips[2].first, middle->mMahjongAnimation);
-    EXPECT_EQ(hooks.clips[0].second, "MahjongShake");
+    ASSERT_EQ(fake.clips.size(), 3u);
+    EXPECT_EQ(fake.clips[0].first, left->mMahjongAnimation);
+    EXPECT_EQ(fake.clips[2].first, middle->mMahjongAnimation);
+    EXPECT_EQ(fake.clips[0].second, "MahjongShake");
 
     // A free tile never shakes, even with a recorded side blocker.
-    hooks.clips.clear();
+    fake.clips.clear();
     middle->ApplyMask(true, std::vector<UIMahjong*>{left});
     middle->Onclick();
     EXPECT_EQ(clicked, (std::vector<UIMahjong*>{middle}));
-    EXPECT_TRUE(hooks.clips.empty());
-    EXPECT_EQ(hooks.sounds, (std::vector<std::string>{"pickup.mp3", "pickup.mp3"}));
+    EXPECT_TRUE(fake.clips.empty());
+    EXPECT_EQ(fake.sounds, (std::vector<std::string>{"pickup.mp3", "pickup.mp3"}));
 
     // A flying tile plays the sound and does nothing else.
     middle->isMoving = true;
@@ -111,8 +111,8 @@ TEST_F(UIMahjongTest, ClickShakesABlockedTileWithItsBlockersAndReportsAFreeOne) 
     middle->mCanMatch = false;
     middle->Onclick();
     EXPECT_EQ(clicked.size(), 1u);
-    EXPECT_TRUE(hooks.clips.empty());
-    EXPECT_EQ(hooks.sounds.size(), 4u);
+    EXPECT_TRUE(fake.clips.empty());
+    EXPECT_EQ(fake.sounds.size(), 4u);
 }
 
 TEST_F(UIMahjongTest, DrawOrderValueAndComparison) {

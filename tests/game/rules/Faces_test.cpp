@@ -159,6 +159,28 @@ TEST(FaceTable, EveryFaceOfASkinHasItsOwnSignAndName) {
     EXPECT_EQ(rules::SkinFace(0, -1), nullptr);
 }
 
+// The Classic II art prints a suit tile's number and a wind's letter in the corner, nothing on
+// the dragons, flowers and seasons; no other skin prints one.
+TEST(FaceTable, TheClassicIIArtIndexIsTheSuitNumberOrTheWindLetter) {
+    const struct {
+        int face;
+        const char* index;
+    } cases[] = {{0, "1"},  {6, "7"},  {8, "9"},  {9, "1"},  {11, "3"}, {18, "1"}, {26, "9"},
+                 {27, "E"}, {28, "S"}, {29, "W"}, {30, "N"}, {31, ""},  {33, ""},  {34, ""},
+                 {37, ""},  {38, ""},  {41, ""}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(rules::SkinFace(1, c.face)->artIndex, c.index) << c.face;
+    // Every suit tile's index is the number its name ends with.
+    for (int face = 0; face < 27; ++face) {
+        const std::string name = rules::SkinFace(1, face)->name;
+        EXPECT_EQ(std::string(rules::SkinFace(1, face)->artIndex), name.substr(name.size() - 1))
+            << name;
+    }
+    for (int skin = 2; skin < rules::kSkinCount; ++skin)
+        for (const rules::Face& f : rules::SkinFaces(skin))
+            EXPECT_STREQ(f.artIndex, "") << "skin " << skin << " " << f.name;
+}
+
 TEST(FaceTable, SignsAreWrittenAsUtf8) {
     EXPECT_EQ((rules::Face{U'A', "", ""}.Utf8()), "A");
     EXPECT_EQ((rules::Face{0x00E9, "", ""}.Utf8()), "\xC3\xA9");
