@@ -1,14 +1,18 @@
 // Jadeloom's entry point: options, then the window or the headless loop around the game's scene.
-#include <csignal>
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Options.h"
 #include "app/Startup.h"
 #include "engine/Announcer.h"
 #include "engine/Clock.h"
+#include "engine/FrameRequest.h"
 #include "engine/Log.h"
 #include "engine/MemoryUse.h"
 #include "engine/Platform.h"
@@ -24,13 +28,27 @@
 namespace {
 engine::sdl::RunControl gControl;
 
-extern "C" void OnSignal(int) {
-    gControl.Quit(130);
+// SIGINT and SIGTERM are blocked in every thread and taken by one of their own, which ends the
+// run and wakes the loop: a handler could not wake a loop asleep in the event queue. Called
+// first, before any other thread starts (threads inherit the mask).
+void TakeStopSignals() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    if (pthread_sigmask(SIG_BLOCK, &stops, nullptr) != 0) return;
+    std::thread([stops] {
+        int signal = 0;
+        if (sigwait(&stops, &signal) != 0) return;
+        gControl.Quit(130);
+        engine::RequestFrames();
+    }).detach();
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::TuneAllocator();
+    TakeStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParsedOptions parsed = app::ParseOptions(args);
     if (!parsed.ok()) {
@@ -48,8 +66,6 @@ int main(int argc, char** argv) {
     if (!options.sdkSettings.empty()) Lumo::LumoSdkSettings::SetOverrideFile(options.sdkSettings);
     engine::PlayerPrefs::OpenDefault();
     if (options.seed) engine::Random::Seed(*options.seed);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
 
     engine::sdl::RunConfig config;
     config.width = options.width;

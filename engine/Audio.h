@@ -37,8 +37,10 @@ public:
     virtual bool Muted() const = 0;
 
     // Called by the run loop once a pass: a back end may let its device sleep while nothing
-    // sounds; the next effect or music wakes it.
-    virtual void Settle() {}
+    // sounds; the next effect or music wakes it. Returns the seconds within which it wants to be
+    // called again (to close a device that has been quiet long enough, say), or a negative
+    // number when it has nothing to wait for.
+    virtual double Settle() { return -1; }
 
     // The folder names resolve in: Platform::StreamingAssetsPath() + "/Sound/".
     static std::string SoundPath(std::string_view name);

@@ -1,6 +1,7 @@
 // The desktop build's (Linux) platform calls: folders from the environment, links through
 // xdg-open.
 #include <pwd.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,14 @@ std::string HomeDir() {
     return ".";
 }
 
+// The game takes its stop signals on a thread of its own, with them blocked everywhere else; a
+// program it starts gets them again.
+void UnblockSignals() {
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 // Starts xdg-open detached: the intermediate child exits at once, so no zombie is left behind
 // and the caller never waits for the browser.
 bool LaunchXdgOpen(const std::string& url) {
@@ -37,6 +46,7 @@ bool LaunchXdgOpen(const std::string& url) {
         const pid_t grandchild = ::fork();
         if (grandchild == 0) {
             ::setsid();
+            UnblockSignals();
             char program[] = "xdg-open";
             std::string arg = url;
             char* argv[] = {program, arg.data(), nullptr};
@@ -78,6 +88,7 @@ void OpenLinkWatched(const std::string& url, const Platform::LinkWatch& watch) {
     }
     if (child == 0) {
         ::setsid();
+        UnblockSignals();
         char program[] = "xdg-open";
         std::string arg = url;
         char* argv[] = {program, arg.data(), nullptr};

@@ -448,7 +448,8 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
         while (running && !control.quitRequested()) {
             const SteadyClock::time_point workStart = SteadyClock::now();
             takeAudio();
-            Audio::Get().Settle();
+            // The seconds within which the audio wants another look (to close a quiet device).
+            const double audioDue = Audio::Get().Settle();
             // In the background the application is paused: no frames run until it returns.
             const bool paused = scene.applicationPaused();
             const double frameSeconds = FrameSeconds(scene);
@@ -608,6 +609,10 @@ int RunWindowed(Scene& scene, const RunConfig& config, RunControl& control,
                 if (std::isfinite(next.at) && next.at - scene.time() <= span) {
                     span = next.at - scene.time();
                     wokeForDue = true;
+                }
+                if (audioDue >= 0 && audioDue < span) {
+                    span = audioDue;
+                    wokeForDue = false;
                 }
                 // The tick whose game time reaches the wait is the one to wake for.
                 const double ticks = std::max(1.0, std::ceil(span / frameSeconds - 1e-6));

@@ -6,8 +6,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <utility>
 
+#include "engine/FrameRequest.h"
 #include "engine/Log.h"
 
 namespace engine::sdl {
@@ -50,28 +53,43 @@ bool SdlAudio::OpenDevice() {
 std::unique_ptr<SdlAudio> SdlAudio::AdoptDevice() {
     auto audio = std::make_unique<SdlAudio>(Key{});
     audio->subsystemStarted_ = true;
-    // SDL_mixer does not say which device it opened; it is the only one this process opens, so
-    // it is the one SDL reports open (ids it does not know report stopped).
-    for (SDL_AudioDeviceID id = 1; id <= 32 && !audio->device_; ++id)
-        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) audio->device_ = id;
+    audio->FindDevice();
+    Mix_QuerySpec(&audio->frequency_, &audio->format_, &audio->channels_);
     Mix_AllocateChannels(kInitialChannels);
     audio->ApplyVolumes();
     return audio;
 }
 
+void SdlAudio::FindDevice() {
+    // SDL_mixer does not say which device it opened; it is the only one this process opens, so
+    // it is the one SDL reports open (ids it does not know report stopped).
+    device_ = 0;
+    for (SDL_AudioDeviceID id = 1; id <= 64 && !device_; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device_ = id;
+}
+
 SdlAudio::~SdlAudio() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    if (opening_.valid() && opening_.get()) deviceClosed_ = false;
+    if (!deviceClosed_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
     music_.reset();
     chunks_.clear();
     if (subsystemStarted_) {
-        Mix_CloseAudio();
+        if (!deviceClosed_) Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
 void SdlAudio::PlayEffect(std::string_view name) {
+    // SDL_mixer loads sounds only with the device open (in its format): a sound asked for
+    // while it opens again plays once it is open.
+    if (!WakeDevice()) {
+        if (opening_.valid()) pendingEffects_.emplace_back(name);
+        return;
+    }
     const std::string path = SoundPath(name);
     auto it = chunks_.find(path);
     if (it == chunks_.end()) {
@@ -84,7 +102,6 @@ void SdlAudio::PlayEffect(std::string_view name) {
     int channels = Mix_AllocateChannels(-1);
     if (Mix_Playing(-1) >= channels && channels < kMaxChannels)
         Mix_AllocateChannels(std::min(channels * 2, kMaxChannels));
-    WakeDevice();
     int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) return;  // every channel busy at the cap: this effect is dropped
     Mix_Volume(channel, MixVolume(effectsVolume_, muted_));
@@ -92,6 +109,10 @@ void SdlAudio::PlayEffect(std::string_view name) {
 
 void SdlAudio::PlayMusic(std::string_view name, bool loop) {
     const std::string path = SoundPath(name);
+    if (!WakeDevice()) {
+        if (opening_.valid()) pendingMusic_ = PendingMusic{std::string(name), loop};
+        return;
+    }
     Mix_HaltMusic();
     music_.reset(Mix_LoadMUS(path.c_str()));
     paused_ = false;
@@ -100,7 +121,6 @@ void SdlAudio::PlayMusic(std::string_view name, bool loop) {
         return;
     }
     ApplyVolumes();
-    WakeDevice();
     // Mix_PlayMusic counts plays, not repeats: 1 plays the track once, -1 forever.
     if (Mix_PlayMusic(static_cast<Mix_Music*>(music_.get()), loop ? -1 : 1) != 0)
         LogWarning("Audio: cannot play music " + path + ": " + Mix_GetError());
@@ -113,19 +133,20 @@ void SdlAudio::PauseMusic() {
 }
 
 void SdlAudio::ResumeMusic() {
-    if (!music_) return;
-    WakeDevice();
+    if (!music_ || !WakeDevice()) return;
     Mix_ResumeMusic();
     paused_ = false;
 }
 
 void SdlAudio::StopMusic() {
-    Mix_HaltMusic();
+    pendingMusic_.reset();
+    if (!deviceClosed_) Mix_HaltMusic();
     music_.reset();
     paused_ = false;
 }
 
 bool SdlAudio::MusicPlaying() const {
+    if (deviceClosed_) return pendingMusic_.has_value();
     return music_ && Mix_PlayingMusic() != 0;
 }
 bool SdlAudio::MusicPaused() const {
@@ -146,32 +167,107 @@ void SdlAudio::SetMuted(bool muted) {
 }
 
 void SdlAudio::ApplyVolumes() {
+    if (deviceClosed_) return;  // applied when the device opens again
     Mix_Volume(-1, MixVolume(effectsVolume_, muted_));
     Mix_VolumeMusic(MixVolume(musicVolume_, muted_));
 }
 
-void SdlAudio::Settle() {
-    if (!device_ || deviceAsleep_ || Mix_Playing(-1) != 0) return;
-    if (music_ && Mix_PlayingMusic() != 0 && !paused_) return;
-    SDL_PauseAudioDevice(device_, 1);
-    deviceAsleep_ = true;
+double SdlAudio::Settle() {
+    if (opening_.valid()) {
+        if (opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return 0.01;
+        if (!opening_.get()) {
+            LogWarning("Audio: cannot open the audio device again, sounds skipped");
+            pendingEffects_.clear();
+            pendingMusic_.reset();
+            return -1;
+        }
+        Opened();
+        std::optional<PendingMusic> music = std::exchange(pendingMusic_, std::nullopt);
+        std::vector<std::string> effects = std::exchange(pendingEffects_, {});
+        if (music) PlayMusic(music->name, music->loop);
+        for (const std::string& effect : effects) PlayEffect(effect);
+    }
+    if (deviceClosed_ || !subsystemStarted_) return -1;
+    const auto now = std::chrono::steady_clock::now();
+    // An effect that plays is looked at again soon, so the device sleeps soon after it ends.
+    if (Mix_Playing(-1) != 0) {
+        quietSince_.reset();
+        return 0.5;
+    }
+    if (music_ && Mix_PlayingMusic() != 0 && !paused_) {
+        quietSince_.reset();
+        return -1;
+    }
+    if (device_ && !deviceAsleep_) {
+        SDL_PauseAudioDevice(device_, 1);
+        deviceAsleep_ = true;
+    }
+    // Paused music keeps its place: the device is only paused.
+    if (music_ && paused_) return -1;
+    // Nothing sounds and nothing waits to go on: once it has been quiet for closeAfterSeconds
+    // the device is closed, and its thread ends (a paused device's thread still wakes tens of
+    // times a second), until the next sound opens it again. The loaded effects are kept.
+    if (!quietSince_) quietSince_ = now;
+    const double quiet = std::chrono::duration<double>(now - *quietSince_).count();
+    if (quiet < closeAfterSeconds) return closeAfterSeconds - quiet;
+    channelCount_ = Mix_AllocateChannels(-1);
+    Mix_CloseAudio();
+    music_.reset();
+    device_ = 0;
+    deviceAsleep_ = false;
+    deviceClosed_ = true;
+    quietSince_.reset();
+    return -1;
 }
 
-void SdlAudio::WakeDevice() {
-    if (!deviceAsleep_) return;
-    SDL_PauseAudioDevice(device_, 0);
-    deviceAsleep_ = false;
+bool SdlAudio::WakeDevice() {
+    quietSince_.reset();
+    if (deviceClosed_) {
+        // Opening can take a tenth of a second: it is done on a worker thread, and no mixer call
+        // is made here until it is open (Settle finishes it).
+        if (!opening_.valid()) {
+            opening_ = std::async(std::launch::async, [] {
+                const bool open = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+                SDL_TLSCleanup();
+                RequestFrames();
+                return open;
+            });
+        }
+        return false;
+    }
+    if (deviceAsleep_) {
+        SDL_PauseAudioDevice(device_, 0);
+        deviceAsleep_ = false;
+    }
+    return true;
+}
+
+void SdlAudio::Opened() {
+    deviceClosed_ = false;
+    FindDevice();
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    // Effects are held in the device's format: one opened in another is loaded again.
+    if (frequency != frequency_ || format != format_ || channels != channels_) {
+        chunks_.clear();
+        frequency_ = frequency;
+        format_ = format;
+        channels_ = channels;
+    }
+    Mix_AllocateChannels(std::max(channelCount_, kInitialChannels));
+    ApplyVolumes();
 }
 
 bool SdlAudio::DeviceAsleep() const {
-    return device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED;
+    return deviceClosed_ || (device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED);
 }
 
 int SdlAudio::ChannelCount() const {
-    return Mix_AllocateChannels(-1);
+    return deviceClosed_ ? channelCount_ : Mix_AllocateChannels(-1);
 }
 int SdlAudio::PlayingEffects() const {
-    return Mix_Playing(-1);
+    return deviceClosed_ ? 0 : Mix_Playing(-1);
 }
 
 // What the game asked of the audio before the device was open (volumes, mute, the music

@@ -2,10 +2,14 @@
 // music stream.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Audio.h"
 
@@ -43,11 +47,16 @@ public:
     void SetMusicVolume(float volume) override;
     void SetMuted(bool muted) override;
     bool Muted() const override { return muted_; }
-    // Pauses the device when no effect plays and no music runs (none loaded, or paused), so the
-    // mixer does no work; PlayEffect, PlayMusic and ResumeMusic resume it.
-    void Settle() override;
-    // The device is paused (as SDL reports it).
+    // When no effect plays and no music runs: pauses the device, and closes it (its thread
+    // ends) once it has been quiet for closeAfterSeconds with no music loaded; paused music
+    // keeps it paused, in its place. PlayEffect, PlayMusic and ResumeMusic resume it, or open it
+    // again on a worker thread (what they asked for plays once it is open).
+    double Settle() override;
+    double closeAfterSeconds = 5;
+    // The device is closed, or paused (as SDL reports it).
     bool DeviceAsleep() const;
+    // The device is closed (no audio thread runs).
+    bool DeviceClosed() const { return deviceClosed_; }
 
     // Effect channels in the pool, and how many are playing now (for tests).
     int ChannelCount() const;
@@ -56,7 +65,10 @@ public:
 
 private:
     void ApplyVolumes();
-    void WakeDevice();
+    // Resumes a paused device; false while it is closed or opening (then it starts opening).
+    bool WakeDevice();
+    void FindDevice();
+    void Opened();
 
     struct ChunkDeleter {
         void operator()(void* chunk) const;
@@ -73,6 +85,19 @@ private:
     bool subsystemStarted_ = false;
     bool deviceAsleep_ = false;
     uint32_t device_ = 0;  // SDL's id of the open device; 0: not found, never paused
+    bool deviceClosed_ = false;
+    std::future<bool> opening_;  // the device opening again on a worker thread
+    struct PendingMusic {
+        std::string name;
+        bool loop = false;
+    };
+    std::optional<PendingMusic> pendingMusic_;   // asked for while the device opens
+    std::vector<std::string> pendingEffects_;    // the same
+    std::optional<std::chrono::steady_clock::time_point> quietSince_;
+    int channelCount_ = 0;  // the effect channels to make again when the device reopens
+    // The device's format when the effects were loaded.
+    int frequency_ = 0, channels_ = 0;
+    uint16_t format_ = 0;
 };
 
 // What the game asked of the audio before the device was open (volumes, mute, the music track),

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -208,4 +209,90 @@ TEST_F(SdlAudioTest, TheDeviceSleepsWhileNothingSoundsAndWakesForTheNextSound) {
     EXPECT_EQ(audio_->PlayingEffects(), 1);
     for (int i = 0; i < 200 && audio_->PlayingEffects() > 0; ++i) SDL_Delay(10);
     EXPECT_EQ(audio_->PlayingEffects(), 0);
+}
+
+// Fault: a paused device's thread still woke tens of times a second. With no music loaded the
+// device is closed once it has been quiet for a while (no audio thread) and opened again, on a
+// worker thread, by the next sound, which then plays; the effects loaded before, the channel
+// pool and the volumes are kept. Paused music only pauses it, so the track goes on from where it
+// was.
+TEST_F(SdlAudioTest, AQuietDeviceIsClosedAndTheNextSoundOpensItAgainAndPlays) {
+    WriteTone((dir_ / "Sound/tick.wav").string(), 0.05);
+    const auto threads = [] {
+        int n = 0;
+        for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            n += name.rfind("SDLAudio", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    };
+    // Settles until the device has opened again (the opening runs on a worker thread).
+    const auto settleUntilOpen = [this] {
+        for (int i = 0; i < 500 && audio_->DeviceClosed(); ++i) {
+            audio_->Settle();
+            SDL_Delay(10);
+        }
+        return !audio_->DeviceClosed();
+    };
+    audio_->closeAfterSeconds = 0.2;
+    const double wait = audio_->Settle();
+    EXPECT_FALSE(audio_->DeviceClosed()) << "closed before it was quiet for 0.2 s";
+    EXPECT_TRUE(audio_->DeviceAsleep()) << "paused while it waits to close";
+    EXPECT_GT(wait, 0.0);
+    EXPECT_LE(wait, 0.2) << "the loop is asked back by the time the device may close";
+    SDL_Delay(250);
+    EXPECT_LT(audio_->Settle(), 0.0) << "a closed device waits for nothing";
+    EXPECT_TRUE(audio_->DeviceClosed());
+    EXPECT_EQ(threads(), 0) << "an audio thread runs with the device closed";
+
+    audio_->SetEffectsVolume(0.5f);
+    audio_->PlayEffect("tick.wav");
+    ASSERT_TRUE(settleUntilOpen());
+    EXPECT_EQ(audio_->PlayingEffects(), 1) << "the effect asked for while closed plays";
+    EXPECT_EQ(audio_->CachedEffects(), 1u);
+    EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_GT(audio_->Settle(), 0.0) << "an effect that plays is looked at again";
+    for (int i = 0; i < 200 && audio_->PlayingEffects() > 0; ++i) SDL_Delay(10);
+    ASSERT_EQ(audio_->PlayingEffects(), 0);
+    audio_->Settle();
+    SDL_Delay(250);
+    audio_->Settle();
+    EXPECT_TRUE(audio_->DeviceClosed());
+    EXPECT_EQ(threads(), 0);
+
+    // Opened again: the cached effect plays to its end at the volume set before.
+    audio_->PlayEffect("tick.wav");
+    ASSERT_TRUE(settleUntilOpen());
+    EXPECT_EQ(audio_->CachedEffects(), 1u);
+    EXPECT_EQ(audio_->PlayingEffects(), 1);
+    EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME / 2);
+    for (int i = 0; i < 200 && audio_->PlayingEffects() > 0; ++i) SDL_Delay(10);
+    EXPECT_EQ(audio_->PlayingEffects(), 0);
+
+    // Music asked for while closed plays once open; paused, it keeps the device open (paused),
+    // however long it is quiet, and goes on when resumed.
+    audio_->Settle();
+    SDL_Delay(250);
+    audio_->Settle();
+    ASSERT_TRUE(audio_->DeviceClosed());
+    audio_->PlayMusic("beep.wav", true);
+    EXPECT_TRUE(audio_->MusicPlaying()) << "a track waiting for the device counts as playing";
+    ASSERT_TRUE(settleUntilOpen());
+    EXPECT_TRUE(audio_->MusicPlaying());
+    audio_->PauseMusic();
+    audio_->Settle();
+    SDL_Delay(250);
+    audio_->Settle();
+    EXPECT_FALSE(audio_->DeviceClosed());
+    EXPECT_TRUE(audio_->DeviceAsleep());
+    audio_->ResumeMusic();
+    EXPECT_TRUE(audio_->MusicPlaying());
+    EXPECT_FALSE(audio_->MusicPaused());
+    audio_->StopMusic();
+    audio_->Settle();
+    SDL_Delay(250);
+    audio_->Settle();
+    EXPECT_TRUE(audio_->DeviceClosed()) << "music stopped: nothing left to sound";
 }
