@@ -263,7 +263,14 @@ roundPeer() {  # $1: round, $2: fresh | desktop
   local pid="$peerPid" wid
   wid=$(waitPeerWindow "$pid")
   record peer "window$suffix (s)" "$(elapsed "$t0" "$(now)")"
-  # The first frame: the first capture of the window with more than a handful of colours.
+  # The first frame: the first capture of the window with more than a handful of colours. No
+  # window found: no capture (import without a window waits for a click on the screen).
+  if [ -z "$wid" ]; then
+    echo "measure.sh: the peer showed no window (round $1, $2)" >&2
+    stopPid "$pid"
+    [ -n "$keeper" ] && stopPid "$keeper"
+    return 0
+  fi
   if command -v import >/dev/null; then
     for _ in $(seq 200); do
       local colours
