@@ -100,27 +100,35 @@ protected:
         if (host_) host_->StepSeconds(0.2);
     }
 
-    // The buttons of the top-most view: what a tap can reach. Tiles on the board are left out
-    // (they stack by design) and so are cells scrolled out of their list.
-    std::vector<ButtonBox> ReachableButtons() const {
-        std::vector<ButtonBox> out;
+    // Every object shown in the top-most view, parents first; the tiles on the board are left
+    // out with what they hold (they stack by design).
+    template <typename Visit>
+    void ForEachShown(Visit visit) const {
         Lumo::LumoView* top = Lumo::CurrentTopDialog::Get();
-        if (top == nullptr) return out;
+        if (top == nullptr) return;
         std::vector<engine::GameObject*> stack{top->gameObject()};
         while (!stack.empty()) {
             engine::GameObject* go = stack.back();
             stack.pop_back();
-            if (!go->activeInHierarchy()) continue;
-            if (go->GetComponent<UIMahjong>() != nullptr) continue;
+            if (!go->activeInHierarchy() || go->GetComponent<UIMahjong>() != nullptr) continue;
             for (size_t i = 0; i < go->ChildCount(); ++i) stack.push_back(go->Child(i));
+            visit(go);
+        }
+    }
+
+    // The buttons of the top-most view: what a tap can reach. Tiles on the board are left out
+    // (they stack by design) and so are cells scrolled out of their list.
+    std::vector<ButtonBox> ReachableButtons() const {
+        std::vector<ButtonBox> out;
+        ForEachShown([&](engine::GameObject* go) {
             bool tappable = false;
             for (auto& c : go->Components()) {
                 auto* sel = dynamic_cast<engine::ui::Selectable*>(c.get());
                 if (sel != nullptr && sel->enabled() && sel->IsInteractable()) tappable = true;
             }
-            if (!tappable) continue;
+            if (!tappable) return;
             const engine::Rect box = ShownBox(go);
-            if (box.width <= 0.5f || box.height <= 0.5f) continue;
+            if (box.width <= 0.5f || box.height <= 0.5f) return;
             // A button drawn over by another part of its own screen (a locked cell's look over
             // its card) is not what a tap there reaches.
             const engine::Rect u = ShownUnits(go);
@@ -128,46 +136,30 @@ protected:
                 engine::ui::Raycast(host_->scene(), {u.x + u.width / 2, u.y + u.height / 2});
             const bool coveredInItsGroup = hit != nullptr && hit != go && !IsAncestor(go, hit) &&
                                            go->parent() != nullptr && IsAncestor(go->parent(), hit);
-            if (coveredInItsGroup) continue;
-            out.push_back({PathOf(go), box});
-        }
+            if (!coveredInItsGroup) out.push_back({PathOf(go), box});
+        });
         return out;
     }
 
     // Every text of the top-most view shows whole: none loses its last line or words to its box.
     void ExpectTextsWhole() const {
-        Lumo::LumoView* top = Lumo::CurrentTopDialog::Get();
-        if (top == nullptr) return;
-        std::vector<engine::GameObject*> stack{top->gameObject()};
-        while (!stack.empty()) {
-            engine::GameObject* go = stack.back();
-            stack.pop_back();
-            if (!go->activeInHierarchy()) continue;
-            if (go->GetComponent<UIMahjong>() != nullptr) continue;
-            for (size_t i = 0; i < go->ChildCount(); ++i) stack.push_back(go->Child(i));
+        ForEachShown([&](engine::GameObject* go) {
             auto* text = go->GetComponent<engine::ui::Text>();
-            if (text == nullptr || text->text.empty() || ShownUnits(go).width <= 0.5f) continue;
+            if (text == nullptr || text->text.empty() || ShownUnits(go).width <= 0.5f) return;
             size_t shown = 0;
             for (const auto& run : text->Layout().runs) shown += VisibleCharacters(run.text, false);
             EXPECT_EQ(shown, VisibleCharacters(text->text, text->richText))
                 << PathOf(go) << " shows only part of \"" << text->text << "\"";
-        }
+        });
     }
 
     // On every button of the top-most view the words keep clear of its icon.
     void ExpectLabelsClearOfIcons() const {
         using namespace engine::ui;
-        Lumo::LumoView* top = Lumo::CurrentTopDialog::Get();
-        if (top == nullptr) return;
-        std::vector<engine::GameObject*> stack{top->gameObject()};
-        while (!stack.empty()) {
-            engine::GameObject* go = stack.back();
-            stack.pop_back();
-            if (!go->activeInHierarchy()) continue;
-            for (size_t i = 0; i < go->ChildCount(); ++i) stack.push_back(go->Child(i));
+        ForEachShown([&](engine::GameObject* go) {
             engine::GameObject* icon = go->FindChild("Icon");
             if (go->GetComponent<Button>() == nullptr || icon == nullptr || !icon->activeSelf())
-                continue;
+                return;
             const engine::Rect iconBox = ShownUnits(icon);
             std::vector<Text*> texts;
             go->GetComponentsInChildren<Text>(texts);
@@ -189,7 +181,7 @@ protected:
                         << PathOf(icon) << " by " << o.width << " units";
                 }
             }
-        }
+        });
     }
 
     void ExpectUsable(const std::string& what) {
