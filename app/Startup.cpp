@@ -1,7 +1,9 @@
 // The scene at start: the game's scene, or the demo screen when the game's layout cannot be built.
 #include "app/Startup.h"
 
+#ifndef JL_NO_AUTOPLAY
 #include "app/AutoPlay.h"
+#endif
 #include "app/DemoScreen.h"
 #include "app/DesktopKeys.h"
 #include "engine/GameObject.h"
@@ -53,7 +55,9 @@ void BuildScene(engine::Scene& scene, const StartContext& context) {
     engine::Platform::SetQuitHook([quit = context.quit] {
         if (quit) quit(0);
     });
-    // --autoplay: a player that starts with the game, reports each level won and ends the run.
+#ifndef JL_NO_AUTOPLAY
+    // --autoplay: a player that starts with the game, reports each level won and ends the run
+    // (a build without the automatic player, the browser's, has no such option to set).
     if (context.options.autoplay > 0) {
         AutoPlay* player = AutoPlay::Attach(
             context.options.autoplay, context.options.seed.value_or(1), nullptr, context.quit);
@@ -64,6 +68,7 @@ void BuildScene(engine::Scene& scene, const StartContext& context) {
         player->useKeys = context.options.autoplayKeys;
         player->planOffFrame = !context.options.headless;
     }
+#endif
     // A headless run at another pace than real time keeps the wall clock in step with game time,
     // so that rules measured in minutes and seconds (ad pacing, days of play) see the time played.
     if (context.options.headless && context.options.timeScale != 1.0) {

@@ -9,9 +9,9 @@ prefix="$(mkdir -p "$1" && cd "$1" && pwd)"
 jobs="${2:-4}"
 work="$prefix/src"
 stamps="$prefix/stamps"
-# What the libraries are built as; a prefix built otherwise (with threads, SDL unchanged, for
-# speed, with every picture and sound format) is built again.
-flavour="one thread, SDL audio through an AudioWorklet, for size, PNG pictures and MP3 sounds"
+# What the libraries are built as; a prefix built otherwise (with threads, SDL unchanged or on
+# the C library's iconv, for speed, with every picture and sound format) is built again.
+flavour="one thread, SDL audio through an AudioWorklet, for size, PNG pictures and MP3 sounds, SDL without iconv"
 if [ -d "$stamps" ] && [ "$(cat "$prefix/flavour" 2>/dev/null)" != "$flavour" ]; then
   echo "web deps: the libraries in $prefix were built otherwise; building them again" >&2
   rm -rf "$stamps" "$work"/*-build "$work"/libsdl2-[0-9]*
@@ -146,10 +146,12 @@ fi
 if step sdl2; then
   src=$(fetch libsdl2)
   /usr/bin/python3 "$here/sdl-audio.py" "$src"
-  # No game controllers, haptics, sensors or power readings: the game uses none.
+  # No game controllers, haptics, sensors or power readings: the game uses none. SDL's own text
+  # conversion (the Unicode forms, ASCII, Latin-1) instead of the C library's iconv, whose
+  # Chinese, Japanese and Korean tables would be a tenth of the program's download.
   cm "$src" "$work/sdl2-build" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
-    -DSDL_SENSOR=OFF -DSDL_POWER=OFF
+    -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_SYSTEM_ICONV=OFF
   done_step sdl2
 fi
 
