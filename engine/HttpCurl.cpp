@@ -1,8 +1,11 @@
 // The desktop build's HTTP transport: libcurl on a small pool of worker threads; file:// reads on
-// the same workers.
+// the same workers. libcurl is loaded with the first network request, not linked: it maps its TLS
+// libraries (megabytes of code and tables) into every process that links it, and most sessions
+// never go online. Only its header is used at build time, for the types and option numbers.
 #include "engine/HttpTransport.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,9 +17,11 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "engine/FrameRequest.h"
+#include "engine/Log.h"
 #include "engine/SafeFile.h"
 
 namespace engine {
@@ -27,6 +32,63 @@ using http_transport::SchemeOf;
 namespace {
 
 constexpr int kWorkers = 4;
+
+// The functions of libcurl's easy interface this transport calls, looked up in the loaded library.
+struct CurlApi {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_global_cleanup) globalCleanup = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_strerror) strerror = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+};
+
+// The library the first network request loads: Debian's libcurl by its soname.
+std::mutex gLibraryMutex;
+std::string gLibrary = "libcurl.so.4";
+
+std::string LibraryName() {
+    std::lock_guard lock(gLibraryMutex);
+    return gLibrary;
+}
+
+// Loads the library and every function in CurlApi; on failure says why in *error. The library
+// stays loaded for the rest of the program (the worker threads may be inside it until exit).
+bool LoadCurl(const std::string& name, CurlApi& api, std::string* error) {
+    void* lib = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* why = dlerror();
+        *error = why ? why : "cannot load " + name;
+        return false;
+    }
+    bool ok = true;
+    auto find = [&](auto& fn, const char* symbol) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, symbol));
+        if (!fn && ok) {
+            ok = false;
+            *error = name + " has no " + symbol;
+        }
+    };
+    find(api.globalInit, "curl_global_init");
+    find(api.globalCleanup, "curl_global_cleanup");
+    find(api.easyInit, "curl_easy_init");
+    find(api.setopt, "curl_easy_setopt");
+    find(api.perform, "curl_easy_perform");
+    find(api.getinfo, "curl_easy_getinfo");
+    find(api.easyCleanup, "curl_easy_cleanup");
+    find(api.strerror, "curl_easy_strerror");
+    find(api.slistAppend, "curl_slist_append");
+    find(api.slistFreeAll, "curl_slist_free_all");
+    if (!ok) {
+        api = {};
+        dlclose(lib);
+    }
+    return ok;
+}
 
 // Writes into a string or a file, refusing to grow past the byte cap.
 struct Sink {
@@ -86,6 +148,7 @@ struct HttpWorker {
     std::once_flag curlStart;
     std::atomic<bool> curlStarted{false};
     bool curlReady = false;  // written once, under curlStart
+    CurlApi curl;            // written once, under curlStart
 
     static HttpWorker& Get() {
         static HttpWorker worker;
@@ -96,7 +159,15 @@ struct HttpWorker {
 
     bool StartCurl() {
         std::call_once(curlStart, [this] {
-            curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+            const std::string name = LibraryName();
+            std::string error;
+            if (!LoadCurl(name, curl, &error)) {
+                LogError("Http: network requests fail: cannot load " + name + ": " + error);
+            } else if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+                LogError("Http: network requests fail: " + name + " did not start");
+            } else {
+                curlReady = true;
+            }
             curlStarted = true;
         });
         return curlReady;
@@ -109,7 +180,7 @@ struct HttpWorker {
         }
         wake.notify_all();
         for (auto& t : threads) t.join();
-        if (curlStarted && curlReady) curl_global_cleanup();
+        if (curlStarted && curlReady) curl.globalCleanup();
     }
 
     // Completes a request that never reaches a worker.
@@ -236,8 +307,9 @@ struct HttpWorker {
             r.error = "HTTP client unavailable";
             return r;
         }
-        CURL* curl = curl_easy_init();
-        if (!curl) {
+        const CurlApi& api = curl;
+        CURL* handle = api.easyInit();
+        if (!handle) {
             r.error = "HTTP client unavailable";
             return r;
         }
@@ -248,7 +320,7 @@ struct HttpWorker {
             sink.text = &r.text;
         } else {
             if (auto err = dest.Open(); !err.empty()) {
-                curl_easy_cleanup(curl);
+                api.easyCleanup(handle);
                 r.error = err;
                 return r;
             }
@@ -258,41 +330,48 @@ struct HttpWorker {
         char errorBuffer[CURL_ERROR_SIZE] = {0};
         auto ms = [](double s) { return static_cast<long>(std::max(0.0, s) * 1000); };
 
-        curl_easy_setopt(curl, CURLOPT_URL, req.url_.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        api.setopt(handle, CURLOPT_URL, req.url_.c_str());
+        // Only http and https, redirects included; a library that cannot hold to that is not
+        // used (it would follow a redirect to file:// or any other scheme it knows).
+        if (api.setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+            api.setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK) {
+            api.easyCleanup(handle);
+            if (!req.filePath_.empty()) dest.Commit(false);
+            r.error = "HTTP client cannot restrict schemes";
+            return r;
+        }
         const bool post = req.method_ == "POST";
         curl_slist* headers = nullptr;
         if (post) {
-            curl_easy_setopt(curl, CURLOPT_POST, 1L);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, req.body_.data());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(req.body_.size()));
+            api.setopt(handle, CURLOPT_POST, 1L);
+            api.setopt(handle, CURLOPT_POSTFIELDS, req.body_.data());
+            api.setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(req.body_.size()));
             const std::string type = "Content-Type: " + req.contentType_;
-            headers = curl_slist_append(headers, type.c_str());
+            headers = api.slistAppend(headers, type.c_str());
             // No "Expect: 100-continue" round trip for larger bodies.
-            headers = curl_slist_append(headers, "Expect:");
-            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+            headers = api.slistAppend(headers, "Expect:");
+            api.setopt(handle, CURLOPT_HTTPHEADER, headers);
         } else {
-            curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+            api.setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+            api.setopt(handle, CURLOPT_MAXREDIRS, 5L);
         }
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms(req.options_.connectTimeoutSeconds));
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms(req.options_.timeoutSeconds));
-        curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, "Jadeloom/0.1");
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteCallback);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ProgressCallback);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
-        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+        api.setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        api.setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, ms(req.options_.connectTimeoutSeconds));
+        api.setopt(handle, CURLOPT_TIMEOUT_MS, ms(req.options_.timeoutSeconds));
+        api.setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+        api.setopt(handle, CURLOPT_USERAGENT, "Jadeloom/0.1");
+        api.setopt(handle, CURLOPT_WRITEFUNCTION, WriteCallback);
+        api.setopt(handle, CURLOPT_WRITEDATA, &sink);
+        api.setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        api.setopt(handle, CURLOPT_XFERINFOFUNCTION, ProgressCallback);
+        api.setopt(handle, CURLOPT_XFERINFODATA, &progress);
+        api.setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
 
-        CURLcode code = curl_easy_perform(curl);
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
-        curl_easy_cleanup(curl);
-        curl_slist_free_all(headers);
+        CURLcode code = api.perform(handle);
+        api.getinfo(handle, CURLINFO_RESPONSE_CODE, &r.status);
+        api.easyCleanup(handle);
+        api.slistFreeAll(headers);
 
         if (code == CURLE_ABORTED_BY_CALLBACK) {
             r.error = "cancelled";
@@ -301,7 +380,7 @@ struct HttpWorker {
         } else if (sink.writeFailed) {
             r.error = "cannot write " + req.filePath_;
         } else if (code != CURLE_OK) {
-            r.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+            r.error = errorBuffer[0] ? errorBuffer : api.strerror(code);
         } else if (r.status < 200 || r.status >= 300) {
             r.error = "HTTP " + std::to_string(r.status);
         }
@@ -338,6 +417,11 @@ void Delivered() {
 
 int Pending() {
     return HttpWorker::Get().pending.load();
+}
+
+void SetClientLibrary(std::string name) {
+    std::lock_guard lock(gLibraryMutex);
+    gLibrary = std::move(name);
 }
 
 }  // namespace http_transport

@@ -23,6 +23,11 @@ void Delivered();
 // Requests taken and not yet delivered.
 int Pending();
 
+// Desktop only: the HTTP client library (libcurl) the first network request loads, by name or
+// path; "libcurl.so.4" unless set. Takes effect only before that request. When it cannot be
+// loaded, an error is logged once and every network request fails with "HTTP client unavailable".
+void SetClientLibrary(std::string name);
+
 // The scheme, lower-cased, of an address of the form scheme://...; "" when it has none.
 std::string SchemeOf(const std::string& url);
 // "file:///abs/path" or "file://localhost/abs/path" to the path; "" when not of that form.

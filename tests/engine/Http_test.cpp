@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +22,8 @@
 #include <thread>
 
 #include "engine/Behaviour.h"
+#include "engine/HttpTransport.h"
+#include "engine/LogCapture.h"
 #include "engine/TestHost.h"
 
 namespace fs = std::filesystem;
@@ -319,6 +323,73 @@ TEST(HttpTest, FileUrlsReadLocalFiles) {
     auto relative = Http::Get("file://relative/path.png");
     ASSERT_TRUE(WaitDone(relative));
     EXPECT_EQ(relative->Error(), "malformed file URL");
+}
+
+// Whether the HTTP client library is mapped into this process.
+bool ClientLibraryMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libcurl") != std::string::npos) return true;
+    return false;
+}
+
+// The checks of ClientLibraryIsLoadedOnlyByTheFirstNetworkRequest, run in a fresh process (the
+// library, once loaded, stays for the program's life); returns what went wrong, "" when nothing.
+std::string ClientLibraryChecks() {
+    TempDir dir;
+    const std::string source = dir.File("local.txt");
+    WriteFile(source, "local");
+    auto local = Http::Get("file://" + source);
+    if (!WaitDone(local) || local->Text() != "local") return "file read failed";
+    if (ClientLibraryMapped()) return "libcurl mapped before any network request";
+
+    LoopbackServer server({{"/hello", Ok("hello")}});
+    auto online = Http::Get(server.Url("/hello"));
+    if (!WaitDone(online) || online->Text() != "hello") return "network GET failed";
+    if (!ClientLibraryMapped()) return "libcurl not mapped after a network request";
+    return "";
+}
+
+std::string MissingClientLibraryChecks() {
+    engine::LogCapture log;
+    engine::http_transport::SetClientLibrary("libjadeloom-absent-client.so.9");
+    LoopbackServer server({{"/hello", Ok("hello")}});
+    for (int i = 0; i < 2; ++i) {
+        auto req = i == 0 ? Http::Get(server.Url("/hello"))
+                          : Http::Post(server.Url("/hello"), "{}", "application/json");
+        if (!WaitDone(req)) return "request never finished";
+        if (req->Ok() || req->Error() != "HTTP client unavailable" || req->Status() != 0)
+            return "request " + std::to_string(i) + " ended with '" + req->Error() + "'";
+    }
+    const std::string line =
+        "Http: network requests fail: cannot load libjadeloom-absent-client.so.9";
+    int lines = 0;
+    for (const auto& l : log.lines) lines += l.find(line) != std::string::npos ? 1 : 0;
+    if (lines != 1) return "expected one log line '" + line + "', got:\n" + log.All();
+    TempDir dir;
+    WriteFile(dir.File("local.txt"), "local");
+    auto local = Http::Get("file://" + dir.File("local.txt"));
+    if (!WaitDone(local) || local->Text() != "local") return "file read failed without libcurl";
+    return "";
+}
+
+void ExitWith(const std::string& problem) {
+    if (!problem.empty()) std::fprintf(stderr, "%s\n", problem.c_str());
+    std::fflush(stderr);
+    std::_Exit(problem.empty() ? 0 : 1);
+}
+
+TEST(HttpTest, ClientLibraryIsLoadedOnlyByTheFirstNetworkRequest) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWith(ClientLibraryChecks()), testing::ExitedWithCode(0), "");
+}
+
+// Without the library the game runs on: network requests fail with a reason, one log line says
+// why, and local files are still read.
+TEST(HttpTest, AMissingClientLibraryFailsNetworkRequestsNotTheGame) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWith(MissingClientLibraryChecks()), testing::ExitedWithCode(0), "");
 }
 
 // A FIFO left at a download's temporary name held the worker (and the download) for ever.
