@@ -200,8 +200,7 @@ engine::Routine AutoPlay::PlayPair() {
                     std::async(std::launch::async,
                                [copy = board->mGame.Board()] { return copy.PlanClear(); }));
                 auto planned = [planning] {
-                    return planning->wait_for(std::chrono::seconds(0)) ==
-                           std::future_status::ready;
+                    return planning->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
                 };
                 co_await engine::WaitUntil{planned};
                 std::vector<std::array<int, 2>> plan = planning->get();

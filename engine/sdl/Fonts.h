@@ -66,7 +66,7 @@ private:
     std::vector<File> files_;
     std::map<std::string, std::vector<int>, std::less<>> chains_;
     std::vector<int> regularChain_;
-    int standIn_ = -1;  // the first file that opened (-1: none)
+    int standIn_ = -1;               // the first file that opened (-1: none)
     std::vector<Segment> segments_;  // scratch
     bool started_ = false;
 };

@@ -47,8 +47,8 @@ float DrawnScale(const ui::DrawCmd& cmd, float scaleFactor, Vec2 fileSize) {
                 unitsPerPixel = cmd.border[i] / px[i];
                 break;
             }
-        const float object = std::max(Length({cmd.world.a, cmd.world.b}),
-                                      Length({cmd.world.c, cmd.world.d}));
+        const float object =
+            std::max(Length({cmd.world.a, cmd.world.b}), Length({cmd.world.c, cmd.world.d}));
         return object * unitsPerPixel * scaleFactor;
     }
     // Corners: bottom-left, bottom-right, top-right, top-left. A picture stretched along one
@@ -88,11 +88,10 @@ SDL_Surface* ScaledSurface(SDL_Surface* surface, float scale) {
                     break;
                 }
         }
-        ok = stbir_resize_uint8_generic(pixels, rgba->w, rgba->h, rgba->pitch,
-                                        static_cast<unsigned char*>(out->pixels), w, h, out->pitch,
-                                        4, opaque ? STBIR_ALPHA_CHANNEL_NONE : 3, 0,
-                                        STBIR_EDGE_CLAMP, STBIR_FILTER_BOX,
-                                        STBIR_COLORSPACE_LINEAR, nullptr) == 1;
+        ok = stbir_resize_uint8_generic(
+                 pixels, rgba->w, rgba->h, rgba->pitch, static_cast<unsigned char*>(out->pixels), w,
+                 h, out->pitch, 4, opaque ? STBIR_ALPHA_CHANNEL_NONE : 3, 0, STBIR_EDGE_CLAMP,
+                 STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr) == 1;
         SDL_UnlockSurface(rgba);
     }
     if (rgba != surface) SDL_FreeSurface(rgba);

@@ -106,11 +106,11 @@ bool Renderer::PreparePictures(const std::vector<ui::DrawCmd>& cmds) {
 #else
         // Decoding only: textures belong to the renderer's thread.
         decoding_.emplace(path, std::async(std::launch::async, [file = path, scale] {
-            Decoded d = Decode(file, scale);
-            // SDL keeps its error text per thread; this thread is not SDL's.
-            SDL_TLSCleanup();
-            return d;
-        }));
+                              Decoded d = Decode(file, scale);
+                              // SDL keeps its error text per thread; this thread is not SDL's.
+                              SDL_TLSCleanup();
+                              return d;
+                          }));
 #endif
     }
     for (auto it = decoding_.begin(); it != decoding_.end();) {
@@ -193,8 +193,8 @@ const Renderer::Picture* Renderer::LoadPicture(const std::string& path, float dr
     }
     auto it = pictures_.find(path);
     // Drawn larger than it was decoded for: decoded again, at the size it now shows.
-    if (it != pictures_.end() && it->second.texture && decodeAtDrawnSize &&
-        it->second.scale < 1 && drawn > it->second.scale * kMagnifyLimit) {
+    if (it != pictures_.end() && it->second.texture && decodeAtDrawnSize && it->second.scale < 1 &&
+        drawn > it->second.scale * kMagnifyLimit) {
         if (it->second.texture == batchTexture_) Flush();
         SDL_DestroyTexture(it->second.texture);
         pictures_.erase(it);
@@ -209,8 +209,8 @@ const Renderer::Picture* Renderer::LoadPicture(const std::string& path, float dr
     return &it->second;
 }
 
-SDL_Texture* Renderer::PictureTexture(const std::string& path, int* width, int* height,
-                                      float drawn, float* scale) {
+SDL_Texture* Renderer::PictureTexture(const std::string& path, int* width, int* height, float drawn,
+                                      float* scale) {
     const Picture* pic = LoadPicture(path, drawn);
     if (!pic) return nullptr;
     if (width) *width = pic->width;
@@ -466,8 +466,8 @@ void Renderer::DrawList(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMa
                 Vec2 size{1, 1}, textureSize{1, 1};
                 bool resampled = false;
                 if (cmd.sprite) {
-                    const Picture* pic = LoadPicture(
-                        cmd.sprite->atlasPath, DrawnScale(cmd, mapping.scaleFactor, {}));
+                    const Picture* pic = LoadPicture(cmd.sprite->atlasPath,
+                                                     DrawnScale(cmd, mapping.scaleFactor, {}));
                     if (!pic || !pic->texture) break;
                     texture = pic->texture;
                     size = {static_cast<float>(pic->width), static_cast<float>(pic->height)};
@@ -496,15 +496,15 @@ void Renderer::DrawList(const std::vector<ui::DrawCmd>& cmds, const ui::ScreenMa
                 if (!cmd.texture) break;
                 const Vec2 fileSize{static_cast<float>(cmd.texture->width),
                                     static_cast<float>(cmd.texture->height)};
-                const Picture* pic = LoadPicture(cmd.texture->path,
-                                                 DrawnScale(cmd, mapping.scaleFactor, fileSize));
+                const Picture* pic =
+                    LoadPicture(cmd.texture->path, DrawnScale(cmd, mapping.scaleFactor, fileSize));
                 if (!pic || !pic->texture) break;
                 std::array<Vec2, 4> px;
                 for (int i = 0; i < 4; ++i) px[i] = mapping.ToPixels(cmd.corners[i]);
-                AddQuad(pic->texture,
-                        {static_cast<float>(pic->textureWidth),
-                         static_cast<float>(pic->textureHeight)},
-                        px, SourceUv(cmd.src, 1, 1), cmd.color, pic->scale < 1);
+                AddQuad(
+                    pic->texture,
+                    {static_cast<float>(pic->textureWidth), static_cast<float>(pic->textureHeight)},
+                    px, SourceUv(cmd.src, 1, 1), cmd.color, pic->scale < 1);
                 break;
             }
             case ui::DrawKind::Text:

@@ -175,8 +175,8 @@ private:
             size_t head = 0;
             while (head < shared && hashes[head] == shownHashes_[head]) ++head;
             size_t tail = 0;
-            while (tail < shared - head && hashes[hashes.size() - 1 - tail] ==
-                                               shownHashes_[shownHashes_.size() - 1 - tail])
+            while (tail < shared - head &&
+                   hashes[hashes.size() - 1 - tail] == shownHashes_[shownHashes_.size() - 1 - tail])
                 ++tail;
             for (size_t i = head; i < shownHashes_.size() - tail; ++i) include(shownBounds_[i]);
             for (size_t i = head; i < hashes.size() - tail; ++i)

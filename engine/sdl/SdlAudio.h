@@ -91,8 +91,8 @@ private:
         std::string name;
         bool loop = false;
     };
-    std::optional<PendingMusic> pendingMusic_;   // asked for while the device opens
-    std::vector<std::string> pendingEffects_;    // the same
+    std::optional<PendingMusic> pendingMusic_;  // asked for while the device opens
+    std::vector<std::string> pendingEffects_;   // the same
     std::optional<std::chrono::steady_clock::time_point> quietSince_;
     int channelCount_ = 0;  // the effect channels to make again when the device reopens
     // The device's format when the effects were loaded.

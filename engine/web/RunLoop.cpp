@@ -3,11 +3,11 @@
 // what it shows has changed (or a picture it waited for has arrived). Once the screen has been
 // still for a few ticks with no input, the loop sleeps: it is called back by a timer nine ticks
 // later, runs the ticks it owes back to back and looks at the screen again; input, a file that
-// arrives, an HTTP answer or the page shown again wake it at once. The data folder (/data, persistent
-// browser storage) is written back to the browser after every successful flush of the preference
-// store, and when the page is hidden (a phone may end a hidden page without warning). The audio
-// device opens once the page has had its first touch or key and the music has arrived: until
-// then the null back end keeps what the game asked for.
+// arrives, an HTTP answer or the page shown again wake it at once. The data folder (/data,
+// persistent browser storage) is written back to the browser after every successful flush of the
+// preference store, and when the page is hidden (a phone may end a hidden page without warning).
+// The audio device opens once the page has had its first touch or key and the music has arrived:
+// until then the null back end keeps what the game asked for.
 #include "engine/sdl/RunLoop.h"
 
 #include <SDL.h>
@@ -320,7 +320,8 @@ EM_JS(void, InstallScheduler, (), {
     Module.jlWake = loop.wake;
     const events = [
         "pointerdown", "pointermove", "pointerup", "touchstart", "touchmove", "touchend",
-        "mousedown", "mousemove", "mouseup", "wheel", "keydown", "keyup", "resize", "focus", "blur"
+        "mousedown", "mousemove", "mouseup", "wheel", "keydown", "keyup", "resize", "focus",
+        "blur"
     ];
     for (const e of events) window.addEventListener(e, loop.wake, {capture : true, passive : true});
 });

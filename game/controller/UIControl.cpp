@@ -161,8 +161,8 @@ bool UIControl::PauseShowing() const {
 
 engine::GameObject* UIControl::AskConfirm(const std::string& title, const std::string& text,
                                           std::function<void()> ok, engine::GameObject* parent) {
-    Lumo::LumoCommonMsgDialog* dialog =
-        Lumo::LumoCommonMsgDialog::Show(title, text, std::move(ok), [] {}, parent);
+    Lumo::LumoCommonMsgDialog* dialog = Lumo::LumoCommonMsgDialog::Show(
+        title, text, std::move(ok), [] {}, parent);
     return dialog != nullptr ? dialog->gameObject() : nullptr;
 }
 

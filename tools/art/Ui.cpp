@@ -860,12 +860,13 @@ std::string UiPage(const std::string& name) {
     // What the board screen draws (its bars, buttons and icons, the tile overlays, the match
     // sparkle): a board in play then holds none of the dialogs' panels and buttons.
     static const std::set<std::string> board{
-        "img_mahjong_mudium", "img_mahjong_select", "img_mahjong_hint", "badge_red",
-        "btn_round_gold",     "btn_round_green",    "btn_round_grey",   "icon_autofit",
-        "icon_chevron",       "icon_coin",          "icon_coins",       "icon_hint",
-        "icon_lock",          "icon_pause",         "icon_shuffle",     "icon_undo",
-        "img_white",          "panel_dark",         "star_small_on",    "star_small_off",
-        "fx_spark"};
+        "img_mahjong_mudium", "img_mahjong_select", "img_mahjong_hint",
+        "badge_red",          "btn_round_gold",     "btn_round_green",
+        "btn_round_grey",     "icon_autofit",       "icon_chevron",
+        "icon_coin",          "icon_coins",         "icon_hint",
+        "icon_lock",          "icon_pause",         "icon_shuffle",
+        "icon_undo",          "img_white",          "panel_dark",
+        "star_small_on",      "star_small_off",     "fx_spark"};
     if (board.count(name)) return "board";
     return "";
 }

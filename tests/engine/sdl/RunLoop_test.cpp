@@ -200,13 +200,13 @@ TEST_F(RunLoopTest, AStillScreenSleepsUntilARoutinesWaitAndRunsTheTicksItSleptTh
         co_await engine::Seconds{1.5f};
         c.Quit(0);
     };
-    ASSERT_EQ(engine::sdl::RunWindowed(scene, config, control,
-                                       [&] {
-                                           BuildPanel();
-                                           recorder = GameObject::Create("Recorder")
-                                                          ->AddComponent<Recorder>();
-                                           scene.StartRoutine(quitLater(control));
-                                       }),
+    ASSERT_EQ(engine::sdl::RunWindowed(
+                  scene, config, control,
+                  [&] {
+                      BuildPanel();
+                      recorder = GameObject::Create("Recorder")->AddComponent<Recorder>();
+                      scene.StartRoutine(quitLater(control));
+                  }),
               0);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -255,22 +255,21 @@ TEST_F(RunLoopTest, AFrameRequestFromAnotherThreadWakesAStillScreen) {
     config.height = 320;
     engine::sdl::RunControl control;
     std::thread worker;
-    ASSERT_EQ(engine::sdl::RunWindowed(scene, config, control,
-                                       [&] {
-                                           BuildPanel();
-                                           auto* w = GameObject::Create("Watcher")
-                                                         ->AddComponent<Watcher>();
-                                           w->shared = shared;
-                                           w->control = &control;
-                                           worker = std::thread([shared] {
-                                               // Long after the screen has settled.
-                                               std::this_thread::sleep_for(
-                                                   std::chrono::milliseconds(800));
-                                               shared->finishedAt = std::chrono::steady_clock::now();
-                                               shared->finished.store(true);
-                                               engine::RequestFrames();
-                                           });
-                                       }),
+    ASSERT_EQ(engine::sdl::RunWindowed(
+                  scene, config, control,
+                  [&] {
+                      BuildPanel();
+                      auto* w = GameObject::Create("Watcher")->AddComponent<Watcher>();
+                      w->shared = shared;
+                      w->control = &control;
+                      worker = std::thread([shared] {
+                          // Long after the screen has settled.
+                          std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                          shared->finishedAt = std::chrono::steady_clock::now();
+                          shared->finished.store(true);
+                          engine::RequestFrames();
+                      });
+                  }),
               0);
     worker.join();
     EXPECT_LT(shared->seenAt - shared->finishedAt, std::chrono::seconds(10));

@@ -49,8 +49,8 @@ struct FakeBoardHost : IBoardHost, BoardDrawing {
     int pauses = 0;
     int stores = 0;
     int coinOffers = 0;
-    std::vector<std::string> confirms;  // the questions asked, by title
-    bool pauseShowing = false;          // PauseShowing's answer
+    std::vector<std::string> confirms;          // the questions asked, by title
+    bool pauseShowing = false;                  // PauseShowing's answer
     std::vector<std::string> levelReports;      // "start 3", "fail 3", "finish 3"
     std::vector<std::array<int, 3>> levelWins;  // stars, time, best before
     std::vector<int> dailyWins;                 // times

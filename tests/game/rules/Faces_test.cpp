@@ -165,9 +165,9 @@ TEST(FaceTable, TheClassicIIArtIndexIsTheSuitNumberOrTheWindLetter) {
     const struct {
         int face;
         const char* index;
-    } cases[] = {{0, "1"},  {6, "7"},  {8, "9"},  {9, "1"},  {11, "3"}, {18, "1"}, {26, "9"},
-                 {27, "E"}, {28, "S"}, {29, "W"}, {30, "N"}, {31, ""},  {33, ""},  {34, ""},
-                 {37, ""},  {38, ""},  {41, ""}};
+    } cases[] = {{0, "1"},  {6, "7"},  {8, "9"},  {9, "1"},  {11, "3"}, {18, "1"},
+                 {26, "9"}, {27, "E"}, {28, "S"}, {29, "W"}, {30, "N"}, {31, ""},
+                 {33, ""},  {34, ""},  {37, ""},  {38, ""},  {41, ""}};
     for (const auto& c : cases)
         EXPECT_STREQ(rules::SkinFace(1, c.face)->artIndex, c.index) << c.face;
     // Every suit tile's index is the number its name ends with.
