@@ -47,9 +47,10 @@ TEST(MemoryUseTest, ReleasingFreePagesKeepsLiveBlocks) {
     dropped.clear();
     const std::size_t inUse = engine::CurrentMemoryUse().heapInUse;
     engine::ReleaseFreeHeap();
-    // The allocator's own bookkeeping may move by a few bytes; the blocks stay.
+    // The allocator's own bookkeeping may move a little (a sanitizer's allocator counts its
+    // per-thread caches too: 16 KiB seen under ThreadSanitizer); the kept blocks, 1 MiB, stay.
     EXPECT_NEAR(static_cast<double>(engine::CurrentMemoryUse().heapInUse),
-                static_cast<double>(inUse), 4096.0);
+                static_cast<double>(inUse), 64.0 * 1024);
     for (int i = 0; i < 1000; ++i)
         for (int k = 0; k < 256; k += 64) ASSERT_EQ(kept[i][k], 2 * i + 1 + k);
 }
