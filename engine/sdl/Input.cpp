@@ -10,6 +10,45 @@
 
 namespace engine::sdl {
 
+namespace {
+
+template <typename T>
+struct KeyOf {
+    SDL_Scancode code;
+    T key;
+};
+
+// The focus ring's keys, Ctrl+ shortcuts and plain-key shortcuts, by scancode.
+constexpr KeyOf<Key> kFocusKeys[] = {
+    {SDL_SCANCODE_UP, Key::Up},
+    {SDL_SCANCODE_DOWN, Key::Down},
+    {SDL_SCANCODE_LEFT, Key::Left},
+    {SDL_SCANCODE_RIGHT, Key::Right},
+    {SDL_SCANCODE_TAB, Key::Tab},
+    {SDL_SCANCODE_PAGEUP, Key::PageUp},
+    {SDL_SCANCODE_PAGEDOWN, Key::PageDown},
+    {SDL_SCANCODE_HOME, Key::Home},
+    {SDL_SCANCODE_END, Key::End},
+    {SDL_SCANCODE_RETURN, Key::Enter},
+    {SDL_SCANCODE_KP_ENTER, Key::Enter},
+    {SDL_SCANCODE_SPACE, Key::Space},
+};
+constexpr KeyOf<char> kCtrlShortcuts[] = {
+    {SDL_SCANCODE_Q, 'q'}, {SDL_SCANCODE_N, 'n'}, {SDL_SCANCODE_H, 'h'}, {SDL_SCANCODE_T, 't'}};
+constexpr KeyOf<char> kPlainShortcuts[] = {{SDL_SCANCODE_P, 'p'},       {SDL_SCANCODE_H, 'h'},
+                                           {SDL_SCANCODE_T, 't'},       {SDL_SCANCODE_EQUALS, '+'},
+                                           {SDL_SCANCODE_KP_PLUS, '+'}, {SDL_SCANCODE_MINUS, '-'},
+                                           {SDL_SCANCODE_KP_MINUS, '-'}};
+
+template <typename T, std::size_t N>
+const KeyOf<T>* Find(const KeyOf<T> (&table)[N], SDL_Scancode code) {
+    for (const KeyOf<T>& entry : table)
+        if (entry.code == code) return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
 void InputRouter::SetWindowSize(Vec2 points, Vec2 pixels) {
     if (points.x > 0 && points.y > 0) points_ = points;
     if (pixels.x > 0 && pixels.y > 0) pixels_ = pixels;
@@ -166,76 +205,22 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
             const bool shift = (mod & KMOD_SHIFT) != 0, alt = (mod & KMOD_ALT) != 0;
             // The focus keys repeat while held, as a desktop's lists and fields do.
             if (!ctrl && !alt) {
-                Key focusKey{};
-                bool isFocusKey = true;
-                switch (code) {
-                    case SDL_SCANCODE_UP:
-                        focusKey = Key::Up;
-                        break;
-                    case SDL_SCANCODE_DOWN:
-                        focusKey = Key::Down;
-                        break;
-                    case SDL_SCANCODE_LEFT:
-                        focusKey = Key::Left;
-                        break;
-                    case SDL_SCANCODE_RIGHT:
-                        focusKey = Key::Right;
-                        break;
-                    case SDL_SCANCODE_TAB:
-                        focusKey = Key::Tab;
-                        break;
-                    case SDL_SCANCODE_PAGEUP:
-                        focusKey = Key::PageUp;
-                        break;
-                    case SDL_SCANCODE_PAGEDOWN:
-                        focusKey = Key::PageDown;
-                        break;
-                    case SDL_SCANCODE_HOME:
-                        focusKey = Key::Home;
-                        break;
-                    case SDL_SCANCODE_END:
-                        focusKey = Key::End;
-                        break;
-                    case SDL_SCANCODE_RETURN:
-                    case SDL_SCANCODE_KP_ENTER:
-                        focusKey = Key::Enter;
-                        break;
-                    case SDL_SCANCODE_SPACE:
-                        focusKey = Key::Space;
-                        break;
-                    default:
-                        isFocusKey = false;
-                        break;
-                }
-                const bool press = focusKey == Key::Enter || focusKey == Key::Space;
-                if (isFocusKey && !(press && e.key.repeat)) {
-                    out.kind = Kind::FocusKey;
-                    out.focusKey = focusKey;
-                    out.shift = shift;
-                    return true;
+                if (const auto* focus = Find(kFocusKeys, code)) {
+                    const bool press = focus->key == Key::Enter || focus->key == Key::Space;
+                    if (!(press && e.key.repeat)) {
+                        out.kind = Kind::FocusKey;
+                        out.focusKey = focus->key;
+                        out.shift = shift;
+                        return true;
+                    }
                 }
             }
             if (e.key.repeat) return false;
             // Desktop commands: Ctrl+Q quits (through the quit dialog), Ctrl+N restarts the
             // level, Ctrl+H hints; F1 is the help, the Pause key pauses.
             if (ctrl && !alt && !shift) {
-                switch (code) {
-                    case SDL_SCANCODE_Q:
-                        out.key = 'q';
-                        break;
-                    case SDL_SCANCODE_N:
-                        out.key = 'n';
-                        break;
-                    case SDL_SCANCODE_H:
-                        out.key = 'h';
-                        break;
-                    case SDL_SCANCODE_T:
-                        out.key = 't';
-                        break;
-                    default:
-                        out.key = 0;
-                        break;
-                }
+                const auto* shortcut = Find(kCtrlShortcuts, code);
+                out.key = shortcut != nullptr ? shortcut->key : 0;
                 if (out.key != 0) {
                     out.kind = Kind::Shortcut;
                     return true;
@@ -246,53 +231,30 @@ bool InputRouter::FromSdl(const SDL_Event& e, WindowInput& out) {
                 out.key = code == SDL_SCANCODE_F1 ? '?' : 'p';
                 return true;
             }
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE ||
-                e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+            if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_BACKSPACE ||
+                code == SDL_SCANCODE_AC_BACK) {
                 out.kind = Kind::BackKey;
                 return true;
             }
-            if (e.key.keysym.scancode == SDL_SCANCODE_Z &&
-                (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0 &&
-                (e.key.keysym.mod & (KMOD_SHIFT | KMOD_ALT)) == 0) {
+            if (code == SDL_SCANCODE_Z && ctrl && !shift && !alt) {
                 out.kind = Kind::UndoKey;
                 return true;
             }
             // Ctrl+Shift+Z (Cmd+Shift+Z) redoes: the shortcut 'Z'.
-            if (e.key.keysym.scancode == SDL_SCANCODE_Z &&
-                (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0 &&
-                (e.key.keysym.mod & KMOD_SHIFT) != 0 && (e.key.keysym.mod & KMOD_ALT) == 0) {
+            if (code == SDL_SCANCODE_Z && ctrl && shift && !alt) {
                 out.key = 'Z';
                 out.kind = Kind::Shortcut;
                 return true;
             }
-            if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+            if (code == SDL_SCANCODE_F11) {
                 out.kind = Kind::FullScreenKey;
                 return true;
             }
             // Plain keys only: a shortcut with Ctrl, Alt or Cmd belongs to the desktop.
-            if ((e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI | KMOD_ALT)) != 0) return false;
-            switch (e.key.keysym.scancode) {
-                case SDL_SCANCODE_P:
-                    out.key = 'p';
-                    break;
-                case SDL_SCANCODE_H:
-                    out.key = 'h';
-                    break;
-                case SDL_SCANCODE_T:
-                    out.key = 't';
-                    break;
-                case SDL_SCANCODE_EQUALS:
-                case SDL_SCANCODE_KP_PLUS:
-                    out.key = '+';
-                    break;
-                case SDL_SCANCODE_MINUS:
-                case SDL_SCANCODE_KP_MINUS:
-                    out.key = '-';
-                    break;
-                default:
-                    return false;
-            }
+            if (ctrl || alt) return false;
+            const auto* plain = Find(kPlainShortcuts, code);
+            if (plain == nullptr) return false;
+            out.key = plain->key;
             out.kind = Kind::Shortcut;
             return true;
         }
